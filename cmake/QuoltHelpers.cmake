@@ -1,0 +1,34 @@
+# quolt_library(NAME FOLDER DEPS...) is plain add_library; tests use quolt_add_test.
+#
+# quolt_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DISPLAY] [QTTEST])
+#   DISPLAY: the test needs a window or OpenGL and runs under xvfb-run.
+#   QTTEST:  a Qt Test program (has its own main); otherwise GoogleTest's main.
+find_program(XVFB_RUN xvfb-run)
+set(QUOLT_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/lsan.supp)
+
+function(quolt_add_test name)
+  cmake_parse_arguments(T "DISPLAY;QTTEST" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(NOT T_QTTEST)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    QUOLT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    QUOLT_BUILD_DATA="${QUOLT_DATA_BUILD_DIR}")
+  if(T_DISPLAY AND XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set(env "LSAN_OPTIONS=suppressions=${QUOLT_LSAN_SUPPRESSIONS}:print_suppressions=0"
+          "ASAN_OPTIONS=detect_leaks=1"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "QT_QPA_PLATFORMTHEME=")
+  if(NOT T_DISPLAY)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,6 @@
+#include "libraries.h"
+
+TLibraries &Libraries() {
+  static TLibraries libraries;
+  return libraries;
+}
