@@ -1,0 +1,376 @@
+#include "xmlreader.h"
+#include "containerops.h"
+#include "document.h"
+#include "errors.h"
+#include "libraries.h"
+#include "numbertext.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Trims and folds runs of tab, LF, CR and space into one space.
+QString Normalized(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  bool pendingSpace = false;
+  for (QChar ch : text) {
+    const bool space = ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
+                       ch == QLatin1Char('\r');
+    if (space) {
+      pendingSpace = !out.isEmpty();
+      continue;
+    }
+    if (pendingSpace)
+      out += QLatin1Char(' ');
+    pendingSpace = false;
+    out += ch;
+  }
+  return out;
+}
+
+class TReader {
+public:
+  TReader(const QByteArray &bytes, TDocument &doc, TLibraries &libs, const TWarningFn &warn)
+      : m_xml(bytes), m_doc(doc), m_libs(libs), m_warn(warn) {}
+
+  void Run() {
+    try {
+      while (Next()) {
+        if (m_xml.isStartElement()) {
+          if (m_xml.name() == QLatin1String("quolt")) {
+            ReadRoot();
+            break;
+          }
+          m_xml.skipCurrentElement();
+          CheckError();
+        }
+      }
+    } catch (...) {
+      Finish();
+      throw;
+    }
+    Finish();
+  }
+
+private:
+  QXmlStreamReader m_xml;
+  TDocument &m_doc;
+  TLibraries &m_libs;
+  const TWarningFn &m_warn;
+
+  void CheckError() {
+    if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+      throw EQuoltError(QStringLiteral("XML error in line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString()));
+    if (m_xml.hasError())
+      throw EQuoltError(QStringLiteral("The file ends too early (line %1)").arg(m_xml.lineNumber()));
+  }
+
+  // Advances to the next start or end element; false at the end of the input.
+  bool Next() {
+    while (!m_xml.atEnd()) {
+      m_xml.readNext();
+      CheckError();
+      if (m_xml.isStartElement() || m_xml.isEndElement())
+        return true;
+    }
+    CheckError();
+    return false;
+  }
+
+  // True when the start element just read is written as <name/>: its end
+  // element then follows without consuming any input.
+  bool ReadEmptyElement() {
+    const qint64 offset = m_xml.characterOffset();
+    m_xml.readNext();
+    CheckError();
+    if (m_xml.isEndElement() && m_xml.characterOffset() == offset)
+      return true;
+    if (!m_xml.isEndElement())
+      SkipRest();
+    return false;
+  }
+
+  // Skips what is left of the element whose start (and maybe more) was read.
+  void SkipRest() {
+    int depth = m_xml.isStartElement() ? 2 : 1;
+    while (depth > 0 && Next()) {
+      if (m_xml.isStartElement())
+        ++depth;
+      else
+        --depth;
+    }
+  }
+
+  // Text of a simple element, normalized; nested elements are skipped.
+  QString ElementText() {
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !m_xml.atEnd()) {
+      m_xml.readNext();
+      CheckError();
+      if (m_xml.isCharacters() && depth == 1)
+        text += m_xml.text();
+      else if (m_xml.isStartElement())
+        ++depth;
+      else if (m_xml.isEndElement())
+        --depth;
+    }
+    CheckError();
+    return Normalized(text);
+  }
+
+  void ReadRoot() {
+    while (Next()) {
+      if (m_xml.isEndElement())
+        return; // end of the root
+      const auto name = m_xml.name();
+      if (name == QLatin1String("container"))
+        ReadContainer();
+      else if (name == QLatin1String("packinglist"))
+        ReadPackingList();
+      else if (name == QLatin1String("containertype"))
+        ReadContainerType();
+      else if (name == QLatin1String("packagetype")) {
+        auto *item = new TPackingListItem(&m_libs.PackageTypes);
+        item->ColorIndex = 0;
+        ReadItem(*item, nullptr);
+      } else if (name == QLatin1String("dangerousgoods"))
+        ReadDangerousGoods();
+      else if (name == QLatin1String("classsegregation"))
+        ReadSegregation();
+      else
+        m_xml.skipCurrentElement(), CheckError();
+    }
+  }
+
+  void ReadContainer() {
+    TContainer *c = m_doc.Containers.AddNew();
+    if (m_xml.attributes().hasAttribute(QLatin1String("id")))
+      c->Id = m_xml.attributes().value(QLatin1String("id")).toString();
+    while (Next() && m_xml.isStartElement()) {
+      const auto name = m_xml.name().toString();
+      if (name == QLatin1String("width"))
+        c->Width = ParseFileFloatOr(ElementText(), 0);
+      else if (name == QLatin1String("height"))
+        c->Height = ParseFileFloatOr(ElementText(), 0);
+      else if (name == QLatin1String("length"))
+        c->Length = ParseFileFloatOr(ElementText(), 0);
+      else if (name == QLatin1String("maxload"))
+        c->MaxLoad = ParseFileFloatOr(ElementText(), 0);
+      else if (name == QLatin1String("description"))
+        c->Description = ElementText();
+      else if (name == QLatin1String("type"))
+        c->TypeName = ElementText();
+      else
+        m_xml.skipCurrentElement(), CheckError();
+    }
+  }
+
+  void ReadContainerType() {
+    auto t = std::make_unique<TContainerType>();
+    while (Next() && m_xml.isStartElement()) {
+      const auto name = m_xml.name().toString();
+      if (name == QLatin1String("description"))
+        t->Description = ElementText();
+      else if (name == QLatin1String("group"))
+        t->Group = ElementText();
+      else if (name == QLatin1String("width"))
+        ReadNumber(t->Width);
+      else if (name == QLatin1String("height"))
+        ReadNumber(t->Height);
+      else if (name == QLatin1String("length"))
+        ReadNumber(t->Length);
+      else if (name == QLatin1String("maxload") || name == QLatin1String("maxpayload"))
+        ReadNumber(t->MaxLoad);
+      else
+        m_xml.skipCurrentElement(), CheckError();
+    }
+    if (!m_libs.ContainerTypes.IsDuplicate(*t))
+      m_libs.ContainerTypes.Add(std::move(t));
+  }
+
+  void ReadDangerousGoods() {
+    auto t = std::make_unique<TDangerousGoodsType>();
+    while (Next() && m_xml.isStartElement()) {
+      const auto name = m_xml.name().toString();
+      if (name == QLatin1String("imcoclass"))
+        t->IMDGClass = ElementText();
+      else if (name == QLatin1String("imcoclass_subsidiary"))
+        t->IMDGSubClass1 = ElementText();
+      else if (name == QLatin1String("imcoclass_subsidiary2"))
+        t->IMDGSubClass2 = ElementText();
+      else if (name == QLatin1String("unnumber"))
+        t->UNNumber = ElementText();
+      else if (name == QLatin1String("name"))
+        t->Name = ElementText();
+      else
+        m_xml.skipCurrentElement(), CheckError();
+    }
+    if (!m_libs.DangerousGoodsTypes.IsDuplicate(*t))
+      m_libs.DangerousGoodsTypes.Add(std::move(t));
+  }
+
+  void ReadSegregation() {
+    while (Next() && m_xml.isStartElement()) {
+      if (m_xml.name() == QLatin1String("seg")) {
+        const auto attrs = m_xml.attributes();
+        const QString c1 = attrs.value(QLatin1String("class1")).toString();
+        const QString c2 = attrs.value(QLatin1String("class2")).toString();
+        m_libs.Segregation.Add(c1, c2, ElementText());
+      } else {
+        m_xml.skipCurrentElement(), CheckError();
+      }
+    }
+    m_libs.Segregation.CheckSymmetry(m_warn);
+  }
+
+  void ReadNumber(float &target) {
+    const QString text = ElementText();
+    if (!text.isEmpty())
+      target = ParseFileFloat(text);
+  }
+  void ReadInteger(int &target) {
+    const QString text = ElementText();
+    if (!text.isEmpty())
+      target = ParseFileInt(text);
+  }
+
+  void ReadPackingList() {
+    if (m_doc.Containers.Count() == 0)
+      AddContainer(m_doc.Containers, m_libs.ContainerTypes, QString());
+    TContainer *readingContainer = m_doc.Containers[0];
+    while (Next() && m_xml.isStartElement()) {
+      if (m_xml.name() == QLatin1String("packinglistitem")) {
+        auto *item = new TPackingListItem(&m_doc.PackingList);
+        item->ColorIndex = (m_doc.PackingList.Count() - 1) % 5;
+        ReadItem(*item, readingContainer);
+      } else {
+        m_xml.skipCurrentElement(), CheckError();
+      }
+    }
+  }
+
+  // Reads an item's children until its end tag; dangerousgoods is transparent.
+  void ReadItem(TPackingListItem &item, TContainer *container) {
+    try {
+      ReadItemChildren(item, container);
+    } catch (...) {
+      if (item.Shape == ShapeCylinder)
+        item.Depth = item.Width;
+      throw;
+    }
+    if (item.Shape == ShapeCylinder)
+      item.Depth = item.Width;
+  }
+
+  void ReadItemChildren(TPackingListItem &item, TContainer *container) {
+    while (Next()) {
+      if (m_xml.isEndElement()) {
+        if (m_xml.name() == QLatin1String("dangerousgoods"))
+          continue;
+        return;
+      }
+      const auto name = m_xml.name().toString();
+      if (name == QLatin1String("dangerousgoods"))
+        continue;
+      if (name == QLatin1String("description"))
+        item.Description = ElementText();
+      else if (name == QLatin1String("width"))
+        ReadNumber(item.Width);
+      else if (name == QLatin1String("height"))
+        ReadNumber(item.Height);
+      else if (name == QLatin1String("depth"))
+        ReadNumber(item.Depth);
+      else if (name == QLatin1String("weight"))
+        ReadNumber(item.Weight);
+      else if (name == QLatin1String("baseheight"))
+        ReadNumber(item.BaseHeight);
+      else if (name == QLatin1String("colorindex"))
+        ReadInteger(item.ColorIndex);
+      else if (name == QLatin1String("imcoclass"))
+        item.IMDGClass = ElementText();
+      else if (name == QLatin1String("imcoclass_sub1"))
+        item.IMDGSubClass1 = ElementText();
+      else if (name == QLatin1String("imcoclass_sub2"))
+        item.IMDGSubClass2 = ElementText();
+      else if (name == QLatin1String("unnumber"))
+        item.UNNumber = ElementText();
+      else if (name == QLatin1String("shape")) {
+        const QString s = ElementText();
+        if (s == QLatin1String("box"))
+          item.Shape = ShapeBox;
+        else if (s == QLatin1String("pallet"))
+          item.Shape = ShapePallet;
+        else if (s == QLatin1String("cylinder"))
+          item.Shape = ShapeCylinder;
+      } else if (name == QLatin1String("notilt") || name == QLatin1String("noturn") ||
+                 name == QLatin1String("bottommost") || name == QLatin1String("topmost")) {
+        if (ReadEmptyElement())
+          item.Flags |= name == QLatin1String("notilt")   ? NoTilt
+                        : name == QLatin1String("noturn") ? NoTurn
+                        : name == QLatin1String("bottommost") ? BottomMost
+                                                              : TopMost;
+      } else if (name == QLatin1String("package")) {
+        auto *p = new TPackage(&item, container);
+        ReadPackage(*p);
+      } else {
+        m_xml.skipCurrentElement(), CheckError();
+      }
+    }
+  }
+
+  void ReadPackage(TPackage &p) {
+    while (Next() && m_xml.isStartElement()) {
+      const auto name = m_xml.name().toString();
+      if (name == QLatin1String("direction")) {
+        int d = 0;
+        ReadInteger(d);
+        d -= 1;
+        p.Direction = static_cast<std::uint8_t>(d >= 0 && d <= 5 ? d : 0);
+      } else if (name == QLatin1String("position-x"))
+        ReadNumber(p.X);
+      else if (name == QLatin1String("position-y"))
+        ReadNumber(p.Y);
+      else if (name == QLatin1String("position-z"))
+        ReadNumber(p.Z);
+      else if (name == QLatin1String("container")) {
+        const QString ref = m_xml.attributes().value(QLatin1String("ref")).toString();
+        if (ReadEmptyElement())
+          p.ContainerRef = ref;
+      } else
+        m_xml.skipCurrentElement(), CheckError();
+    }
+  }
+
+  // Runs also after an error, so packages read so far sit in their containers.
+  void Finish() {
+    for (auto *item : m_doc.PackingList.List())
+      for (TPackage *p : item->Items())
+        p->ResolveContainer(m_doc.Containers);
+    MatchTypes(m_doc.Containers, m_libs.ContainerTypes);
+  }
+};
+
+} // namespace
+
+void ReadXml(const QByteArray &bytes, const QString &fileName, TDocument &document, TLibraries &libraries,
+             const TWarningFn &warn) {
+  TReader reader(bytes, document, libraries, warn);
+  reader.Run();
+  if (!fileName.isEmpty() && QFileInfo(fileName).suffix().toLower() == QLatin1String("quolt"))
+    document.DocumentFileName = fileName;
+}
+
+void ReadFile(const QString &fileName, TDocument &document, TLibraries &libraries, const TWarningFn &warn) {
+  QFile file(fileName);
+  if (!file.exists())
+    return;
+  if (!file.open(QIODevice::ReadOnly))
+    throw EQuoltError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EQuoltError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+  ReadXml(bytes, fileName, document, libraries, warn);
+}

@@ -1,0 +1,287 @@
+#include "containerops.h"
+#include "document.h"
+#include "errors.h"
+#include "libraries.h"
+#include "xmlreader.h"
+#include "xmlwriter.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll();
+}
+
+QString DataFile(const char *name) { return QStringLiteral(QUOLT_TEST_DATA "/") + QLatin1String(name); }
+
+// Compares with a reference file; QUOLT_REGENERATE_GOLDEN=1 rewrites it instead.
+void ExpectGolden(const QByteArray &actual, const char *name) {
+  if (qEnvironmentVariableIsSet("QUOLT_REGENERATE_GOLDEN")) {
+    QFile f(DataFile(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(actual);
+    return;
+  }
+  EXPECT_EQ(actual, ReadAll(DataFile(name))) << name;
+}
+
+TPackage *Place(TPackingListItem *item, TContainer *c, float x, float y, float z, int dir) {
+  auto *p = new TPackage(item, c);
+  p->X = x, p->Y = y, p->Z = z, p->Direction = static_cast<std::uint8_t>(dir);
+  return p;
+}
+
+// A small document with boxes, a pallet, a cylinder, flags, dangerous goods,
+// an unplaced package and two containers.
+void BuildSample(TDocument &doc, TContainerTypes &types) {
+  types.CreateFactoryTypes();
+  TContainer *c1 = AddContainer(doc.Containers, types, "20' Standard Container");
+  TContainer *c2 = AddContainer(doc.Containers, types, "40' High Cube Container");
+  c2->Description = "Rear & <spare>";
+  auto *box = new TPackingListItem(&doc.PackingList);
+  box->Description = "Kisten für Ölpumpen <A&B>";
+  box->Width = 1200, box->Height = 800.5f, box->Depth = 1000, box->Weight = 250.25f;
+  box->Flags = NoTilt | BottomMost;
+  box->IMDGClass = "3", box->IMDGSubClass1 = "6.1", box->UNNumber = "1203";
+  box->ColorIndex = 0;
+  Place(box, c1, 0, 0, 0, 0);
+  Place(box, c2, 1200, 0, 0, 1);
+  new TPackage(box, nullptr); // unplaced, no container
+  auto *pallet = new TPackingListItem(&doc.PackingList);
+  pallet->Description = "Euro pallet";
+  pallet->Width = 800, pallet->Height = 1500, pallet->Depth = 1200, pallet->BaseHeight = 144;
+  pallet->Shape = ShapePallet, pallet->ColorIndex = 1, pallet->Flags = NoTurn | TopMost;
+  Place(pallet, c1, 0, 800.5f, 0, 0);
+  auto *drum = new TPackingListItem(&doc.PackingList);
+  drum->Description = "Drum";
+  drum->Width = 600, drum->Height = 900, drum->Depth = 600, drum->Weight = 0;
+  drum->Shape = ShapeCylinder, drum->ColorIndex = 7;
+  Place(drum, c2, 0.0004f, 0, 1000.125f, 2);
+}
+
+TEST(Xml, DocumentIsWrittenByteForByte) {
+  TDocument doc;
+  TContainerTypes types;
+  BuildSample(doc, types);
+  doc.Containers[0]->Id = "stale";
+  ExpectGolden(DocumentToXml(doc), "sample.quolt");
+  EXPECT_EQ(doc.Containers[0]->Id, "c1");
+}
+
+TEST(Xml, DocumentReadsBackToTheSameBytes) {
+  TDocument doc;
+  TLibraries libs;
+  libs.ContainerTypes.CreateFactoryTypes();
+  ReadFile(DataFile("sample.quolt"), doc, libs);
+  EXPECT_EQ(doc.DocumentFileName, DataFile("sample.quolt"));
+  ASSERT_EQ(doc.Containers.Count(), 2);
+  EXPECT_EQ(doc.Containers[0]->TypeName, "20' Standard Container");
+  const TPackingListItem *box = doc.PackingList[0];
+  EXPECT_EQ(box->Description, "Kisten für Ölpumpen <A&B>");
+  EXPECT_EQ(box->Quantity(), 3);
+  EXPECT_EQ(box->Package(1)->Container, doc.Containers[1]);
+  EXPECT_EQ(box->Package(2)->Container, nullptr);
+  EXPECT_EQ(doc.PackingList[2]->Depth, 600);
+  EXPECT_EQ(DocumentToXml(doc), ReadAll(DataFile("sample.quolt")));
+}
+
+TEST(Xml, LibraryFilesAreWrittenAndReadBack) {
+  TDocument doc;
+  TContainerTypes types;
+  BuildSample(doc, types);
+  types[3]->ExportMark = true;
+  types[5]->ExportMark = true;
+  ExpectGolden(ContainerTypesToXml(types, false), "two.containertypes");
+  TPackingList packageTypes; // descriptions only, as the library keeps them
+  for (const TPackingListItem *item : doc.PackingList.List())
+    (new TPackingListItem(&packageTypes))->AssignDescription(*item);
+  ExpectGolden(PackageTypesToXml(packageTypes), "sample.packagetypes");
+
+  TDocument empty;
+  TLibraries libs;
+  ReadFile(DataFile("two.containertypes"), empty, libs);
+  ReadFile(DataFile("two.containertypes"), empty, libs); // the same types only once
+  ASSERT_EQ(libs.ContainerTypes.Count(), 2);
+  EXPECT_EQ(ContainerTypesToXml(libs.ContainerTypes, true), ReadAll(DataFile("two.containertypes")));
+  ReadFile(DataFile("sample.packagetypes"), empty, libs);
+  EXPECT_EQ(libs.PackageTypes.Count(), 3);
+  EXPECT_EQ(PackageTypesToXml(libs.PackageTypes), ReadAll(DataFile("sample.packagetypes")));
+  EXPECT_TRUE(empty.DocumentFileName.isEmpty());
+}
+
+QByteArray Doc(const char *items, const char *containers = "<container id=\"c1\"><width>1</width></container>") {
+  return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quolt>") + containers + "<packinglist>" + items +
+         "</packinglist></quolt>";
+}
+
+TEST(Xml, ReadingRules) {
+  struct Case {
+    const char *name;
+    QByteArray xml;
+    std::function<void(const TDocument &, const TLibraries &)> check;
+  } cases[] = {
+      {"no weight", Doc("<packinglistitem><width>5</width></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Weight, 0); }},
+      {"cylinder depth", Doc("<packinglistitem><width>5</width><depth>9</depth><shape>cylinder</shape></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Depth, 5); }},
+      {"pallet base", Doc("<packinglistitem><shape>pallet</shape><baseheight>144.5</baseheight></packinglistitem>"),
+       [](auto &d, auto &) {
+         EXPECT_EQ(d.PackingList[0]->Shape, ShapePallet);
+         EXPECT_EQ(d.PackingList[0]->BaseHeight, 144.5f);
+       }},
+      {"unknown shape", Doc("<packinglistitem><shape>pallet</shape><shape>sphere</shape></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Shape, ShapePallet); }},
+      {"escaping and spaces", Doc("<packinglistitem><description>\n  a &lt;&amp;&gt;  b\tc  </description></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Description, "a <&> b c"); }},
+      {"direction 0 and 7", Doc("<packinglistitem><package><direction>0</direction></package>"
+                                "<package><direction>7</direction></package><package><direction>6</direction></package>"
+                                "<package/></packinglistitem>"),
+       [](auto &d, auto &) {
+         auto *i = d.PackingList[0];
+         ASSERT_EQ(i->Quantity(), 4);
+         EXPECT_EQ(i->Package(0)->Direction, 0);
+         EXPECT_EQ(i->Package(1)->Direction, 0);
+         EXPECT_EQ(i->Package(2)->Direction, 5);
+         EXPECT_TRUE(i->Package(3)->IsUnplaced());
+       }},
+      {"unknown ref", Doc("<packinglistitem><package><container ref=\"c9\"/></package></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Package(0)->Container, nullptr); }},
+      {"no containers", Doc("<packinglistitem><package/></packinglistitem>", ""),
+       [](auto &d, auto &) {
+         ASSERT_EQ(d.Containers.Count(), 1);
+         EXPECT_EQ(d.Containers[0]->Description, "Container #1");
+         EXPECT_EQ(d.PackingList[0]->Package(0)->Container, d.Containers[0]);
+       }},
+      {"flags only as empty elements", Doc("<packinglistitem><notilt></notilt><noturn/><topmost> </topmost><bottommost/></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Flags, NoTurn | BottomMost); }},
+      {"nested unknown elements", Doc("<packinglistitem><extra><width>7</width><deep><x/></deep></extra><width>3</width></packinglistitem>"),
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Width, 3); }},
+      {"goods inside and outside", Doc("<packinglistitem><dangerousgoods><imcoclass>3</imcoclass><unnumber>1203</unnumber></dangerousgoods><imcoclass_sub1>8</imcoclass_sub1></packinglistitem>"),
+       [](auto &d, auto &) {
+         EXPECT_EQ(d.PackingList[0]->IMDGClass, "3");
+         EXPECT_EQ(d.PackingList[0]->UNNumber, "1203");
+         EXPECT_EQ(d.PackingList[0]->IMDGSubClass1, "8");
+       }},
+      {"color index by position", Doc("<packinglistitem/><packinglistitem/><packinglistitem><colorindex>9</colorindex></packinglistitem>"),
+       [](auto &d, auto &) {
+         EXPECT_EQ(d.PackingList[1]->ColorIndex, 1);
+         EXPECT_EQ(d.PackingList[2]->ColorIndex, 9);
+       }},
+      {"container numbers fall back to 0", Doc("", "<container id=\"c1\"><width>abc</width><height>7</height></container>"),
+       [](auto &d, auto &) {
+         EXPECT_EQ(d.Containers[0]->Width, 0);
+         EXPECT_EQ(d.Containers[0]->Height, 7);
+       }},
+      {"library elements in a document",
+       "<quolt><containertype><description>T</description><maxpayload>5</maxpayload></containertype>"
+       "<containertype><description>T</description><maxload>5</maxload></containertype>"
+       "<dangerousgoods><unnumber>1</unnumber><name>a</name></dangerousgoods>"
+       "<dangerousgoods><unnumber>1</unnumber><name>b</name></dangerousgoods>"
+       "<classsegregation><seg class1=\"3\" class2=\"8\">X</seg></classsegregation></quolt>",
+       [](auto &, auto &l) {
+         ASSERT_EQ(l.ContainerTypes.Count(), 1);
+         EXPECT_EQ(l.ContainerTypes[0]->MaxLoad, 5);
+         ASSERT_EQ(l.DangerousGoodsTypes.Count(), 1);
+         EXPECT_EQ(l.DangerousGoodsTypes[0]->Name, "a");
+         EXPECT_EQ(l.Segregation.Lookup("3", "8"), "X");
+       }},
+      {"no root", "<other><packinglist><packinglistitem/></packinglist></other>",
+       [](auto &d, auto &) { EXPECT_EQ(d.PackingList.Count(), 0); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TDocument doc;
+    TLibraries libs;
+    ReadXml(c.xml, "x.xml", doc, libs);
+    c.check(doc, libs);
+  }
+}
+
+TEST(Xml, MalformedValuesStopReadingAndKeepWhatWasRead) {
+  struct Case {
+    const char *name;
+    QByteArray xml;
+    const char *message;
+    int items, packages, types;
+  } cases[] = {
+      {"item number", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem><width>1,5</width></packinglistitem><packinglistitem/>"),
+       "'1,5' is not a valid floating point value", 2, 0, 0},
+      {"package number", Doc("<packinglistitem><package/><package><position-x>nan</position-x></package></packinglistitem>"),
+       "'nan' is not a valid floating point value", 1, 2, 0},
+      {"integer", Doc("<packinglistitem><colorindex>2.5</colorindex></packinglistitem>"),
+       "'2.5' is not a valid integer value", 1, 0, 0},
+      {"direction", Doc("<packinglistitem><package><direction>x</direction></package></packinglistitem>"),
+       "'x' is not a valid integer value", 1, 1, 0},
+      {"container type", "<quolt><containertype><width>1</width></containertype><containertype><height>inf</height></containertype></quolt>",
+       "'inf' is not a valid floating point value", 0, 0, 1},
+      {"broken xml", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem>"),
+       "XML error", 2, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TDocument doc;
+    TLibraries libs;
+    try {
+      ReadXml(c.xml, "x.quolt", doc, libs);
+      ADD_FAILURE() << "no error";
+    } catch (const EQuoltError &e) {
+      EXPECT_TRUE(e.Message().contains(c.message)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(doc.PackingList.Count(), c.items);
+    EXPECT_EQ(doc.PackingList.PackageCount(), c.packages);
+    EXPECT_EQ(libs.ContainerTypes.Count(), c.types);
+    EXPECT_TRUE(doc.DocumentFileName.isEmpty());
+  }
+}
+
+TEST(Xml, WritingRenumbersContainersAfterRemoval) {
+  TDocument doc;
+  TContainerTypes types;
+  types.CreateFactoryTypes();
+  TContainer *a = AddContainer(doc.Containers, types, "");
+  TContainer *b = AddContainer(doc.Containers, types, "");
+  auto *item = new TPackingListItem(&doc.PackingList);
+  item->Width = item->Height = item->Depth = 100;
+  Place(item, a, 0, 0, 0, 0);
+  Place(item, b, 0, 0, 0, 0);
+  DocumentToXml(doc);
+  RemoveContainer(doc.Containers, doc.PackingList, a);
+  const QByteArray xml = DocumentToXml(doc);
+  EXPECT_TRUE(xml.contains("<container id=\"c1\">"));
+  EXPECT_TRUE(xml.contains("<container ref=\"c1\" />"));
+  EXPECT_FALSE(xml.contains("c2"));
+}
+
+TEST(Xml, FailedSaveKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plan.quolt");
+  TDocument doc;
+  TContainerTypes types;
+  BuildSample(doc, types);
+  WriteDocument(doc, path);
+  EXPECT_EQ(doc.DocumentFileName, path);
+  const QByteArray before = ReadAll(path);
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  doc.PackingList[0]->Description = "changed";
+  if (QFile(dir.filePath("probe")).open(QIODevice::WriteOnly)) {
+    GTEST_SKIP() << "running with rights that ignore folder permissions";
+  }
+  EXPECT_THROW(WriteDocument(doc, path), EQuoltError);
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(Xml, MissingFileIsIgnoredAndUnreadableFileReported) {
+  TDocument doc;
+  TLibraries libs;
+  EXPECT_NO_THROW(ReadFile("/nonexistent/plan.quolt", doc, libs));
+  QTemporaryDir dir;
+  EXPECT_THROW(ReadFile(dir.path(), doc, libs), EQuoltError); // a folder cannot be read as a file
+}
+
+} // namespace
