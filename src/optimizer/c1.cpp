@@ -1,0 +1,107 @@
+// C1 (one direction in slices) and C1-Cyl (upright cylinders in staggered rows).
+#include "heuristics.h"
+#include "optimizersteps.h"
+#include "packinglist.h"
+#include <algorithm>
+#include <cmath>
+
+namespace heuristics {
+
+namespace {
+
+// Layers of one slice or row: one for TopMost and BottomMost items.
+std::int64_t Layers(const TRun &run, const TRegion &r, float h) {
+  const std::int64_t n = TruncQ(r.AH, h);
+  return run.OneLayer() ? std::min<std::int64_t>(n, 1) : n;
+}
+
+bool Exceeds(const TExtents &e, const TRegion &r) { return e.W > r.AW || e.L > r.AL || e.H > r.AH; }
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+TOptimizerStep C1Direction(const TRun &run, const TRegion &r, int d) {
+  const TExtents e = ExtentsOf(*run.Item, d);
+  const std::int64_t perSlice = TruncQ(r.AW, e.W) * Layers(run, r, e.H);
+  if (Exceeds(e, r) || perSlice <= 0)
+    return {d, Infinity, 0};
+  std::int64_t n = run.Remaining;
+  float length = static_cast<float>(static_cast<long double>(e.L) * CeilDiv(n, perSlice));
+  if (length > r.AL) {
+    n = std::min<std::int64_t>(TruncQ(r.AL, e.L) * perSlice, run.Remaining);
+    length = static_cast<float>(static_cast<long double>(e.L) * CeilDiv(n, perSlice));
+  }
+  return {d, length, static_cast<int>(n)};
+}
+
+} // namespace
+
+TFillResult C1(const TRun &run, const TRegion &r) {
+  TOptimizerSteps steps;
+  for (int d = 0; d < 6; ++d)
+    if (run.Item->IsDirectionAllowed(d)) {
+      const TOptimizerStep s = C1Direction(run, r, d);
+      steps.Add(s.Code, s.Count, s.Length);
+    }
+  const TFillResult result{steps.BestCount(), steps.BestLength()};
+  if (!run.Apply || result.Count <= 0)
+    return result;
+  const int d = steps.BestCode();
+  const TExtents e = ExtentsOf(*run.Item, d);
+  const bool bottomMost = run.Has(BottomMost);
+  float u = r.X0, v = r.Y0, w = r.Z0;
+  for (int i = 0; i < result.Count; ++i) {
+    if (static_cast<long double>(e.W) + u - Tolerance > r.X1) { // row full
+      u = r.X0;
+      v = v + e.H;
+      if (static_cast<long double>(v) + e.H > r.Y1 || bottomMost) { // slice full
+        v = r.Y0;
+        w = w + e.L;
+      }
+    }
+    run.Place(i, d, u, v, w, "C1");
+    u = u + e.W;
+  }
+  return result;
+}
+
+TFillResult C1Cyl(const TRun &run, const TRegion &r) {
+  const TExtents e = ExtentsOf(*run.Item, 0);
+  const std::int64_t layers = Layers(run, r, e.H);
+  const std::int64_t rowA = TruncQ(r.AW, e.W) * layers;
+  const std::int64_t rowB = TruncQ(static_cast<long double>(r.AW) - e.W / 2.0L, e.W) * layers;
+  const long double pitch = std::sqrt(3.0L) * e.L / 2;
+  if (Exceeds(e, r) || rowA <= 0)
+    return {};
+  const std::int64_t remaining = run.Remaining;
+  float length = e.L;
+  std::int64_t count = std::min(rowA, remaining);
+  for (std::int64_t k = 1; count < remaining && length + pitch < r.AL; ++k) {
+    length = static_cast<float>(length + pitch);
+    count += std::min(k % 2 != 0 ? rowB : rowA, remaining - count);
+  }
+  const TFillResult result{static_cast<int>(count), length};
+  if (!run.Apply)
+    return result;
+  const float diameter = run.Item->Depth;
+  const bool bottomMost = run.Has(BottomMost);
+  float u = r.X0, v = r.Y0, w = r.Z0, rowStart = r.X0;
+  int rowNumber = 0;
+  for (int i = 0; i < result.Count; ++i) {
+    if (static_cast<long double>(e.W) + u - Tolerance > r.X1) {
+      v = v + e.H;
+      u = rowStart;
+      if (static_cast<long double>(v) + e.H > r.Y1 || bottomMost) {
+        ++rowNumber;
+        rowStart = rowNumber % 2 != 0 ? static_cast<float>(r.X0 + diameter / 2.0L) : r.X0;
+        u = rowStart;
+        v = r.Y0;
+        w = static_cast<float>(w + std::sqrt(3.0L) * diameter / 2);
+      }
+    }
+    run.Place(i, 0, u, v, w, "C1-Cyl");
+    u = u + e.W;
+  }
+  return result;
+}
+
+} // namespace heuristics

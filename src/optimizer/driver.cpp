@@ -1,0 +1,224 @@
+#include "driver.h"
+#include "container.h"
+#include "containerops.h"
+#include "freespace.h"
+#include "heuristics.h"
+#include "listsort.h"
+#include "packinglist.h"
+#include <cmath>
+
+namespace {
+
+constexpr long double Tolerance = heuristics::Tolerance;
+
+bool Near(long double a, long double b) { return std::fabs(a - b) < Tolerance; }
+
+// k covers j on an axis: starts no later than j (within the tolerance) and
+// ends after j's end less the tolerance.
+bool CoversX(const TBox &k, const TBox &j) {
+  return k.X <= j.X + Tolerance && static_cast<long double>(j.X) + j.DX < static_cast<long double>(k.X) + k.DX + Tolerance;
+}
+bool CoversY(const TBox &k, const TBox &j) {
+  return k.Y <= j.Y + Tolerance && static_cast<long double>(j.Y) + j.DY < static_cast<long double>(k.Y) + k.DY + Tolerance;
+}
+bool CoversZ(const TBox &k, const TBox &j) {
+  return k.Z <= j.Z + Tolerance && static_cast<long double>(j.Z) + j.DZ < static_cast<long double>(k.Z) + k.DZ + Tolerance;
+}
+
+// Sums a neighbour's size into size; false when the sum would not grow it
+// (so a scan that matches the same neighbour again cannot go on forever).
+bool Grow(float &size, float by) {
+  const float grown = size + by;
+  if (!(grown > size))
+    return false;
+  size = grown;
+  return true;
+}
+
+// One widening of j over k in the given direction, if k qualifies.
+enum TWiden { Left, Down, Front, Right, Up };
+
+bool WidenOnce(TBox &j, const TBox &k, TWiden step) {
+  switch (step) {
+  case Left:
+    if (Near(static_cast<long double>(k.X) + k.DX, j.X) && CoversY(k, j) && CoversZ(k, j) && Grow(j.DX, k.DX)) {
+      j.X = k.X;
+      return true;
+    }
+    return false;
+  case Down:
+    if (Near(static_cast<long double>(k.Y) + k.DY, j.Y) && CoversX(k, j) && CoversZ(k, j) && Grow(j.DY, k.DY)) {
+      j.Y = k.Y;
+      return true;
+    }
+    return false;
+  case Front:
+    if (Near(static_cast<long double>(k.Z) + k.DZ, j.Z) && CoversX(k, j) && CoversY(k, j) && Grow(j.DZ, k.DZ)) {
+      j.Z = k.Z;
+      return true;
+    }
+    return false;
+  case Right:
+    return Near(static_cast<long double>(j.X) + j.DX, k.X) && CoversY(k, j) && CoversZ(k, j) && Grow(j.DX, k.DX);
+  case Up:
+    return Near(static_cast<long double>(j.Y) + j.DY, k.Y) && CoversX(k, j) && CoversZ(k, j) && Grow(j.DY, k.DY);
+  }
+  return false;
+}
+
+// Widens box j over the other boxes in one direction, rescanning from the
+// first box after every widening.
+template <typename Match> void Widen(TSpace &space, int j, Match widen) {
+  TBox &box = *space[j];
+  for (int k = 0; k < space.Count();) {
+    if (k != j && widen(box, *space[k]))
+      k = 0;
+    else
+      ++k;
+  }
+}
+
+// Grows each box over its neighbours to the left, below, in front, to the
+// right and above. The neighbours stay, so grown boxes overlap them.
+void GrowBoxes(TSpace &space) {
+  for (int j = 0; j < space.Count(); ++j)
+    for (TWiden step : {Left, Down, Front, Right, Up})
+      Widen(space, j, [step](TBox &b, const TBox &k) { return WidenOnce(b, k, step); });
+}
+
+// Widens box j backwards over boxes that start where it ends, before the
+// loaded length, and cover it across.
+void WidenBackwards(TSpace &space, int j, float loadedLength) {
+  Widen(space, j, [loadedLength](TBox &b, const TBox &k) {
+    return Near(static_cast<long double>(b.Z) + b.DZ, k.Z) && k.Z + Tolerance < loadedLength &&
+           CoversX(k, b) && CoversY(k, b) && Grow(b.DZ, k.DZ);
+  });
+}
+
+std::vector<TPackingListItem *> ItemsAround(TPackingListItem &item) {
+  if (item.Owner)
+    return item.Owner->List();
+  return {&item};
+}
+
+} // namespace
+
+void FillFreeSpace(TContainer &container, TPackingListItem &item, int &placed) {
+  const std::vector<TPackingListItem *> items = ItemsAround(item);
+  ComputeFreeSpace(container, items);
+  TSpace &space = *container.FreeSpace;
+  if (placed >= item.Quantity())
+    return;
+  GrowBoxes(space);
+  const bool bottomMost = item.HasFlag(BottomMost);
+  int j = 0;
+  while (j < space.Count() && placed < item.Quantity()) {
+    WidenBackwards(space, j, container.LoadedLength);
+    const TBox &b = *space[j];
+    if (b.Y != 0 && bottomMost) {
+      ++j;
+      continue;
+    }
+    const TFillResult r =
+        FillRegion(item, placed, container, b.X, b.Y, b.Z, b.X + b.DX, b.Y + b.DY, b.Z + b.DZ, true);
+    if (r.Count > 0) {
+      placed += r.Count;
+      ComputeFreeSpace(container, items);
+      j = 0;
+    } else {
+      ++j;
+    }
+  }
+}
+
+void FillBehind(TContainer &container, TPackingListItem &item, bool apply, float &usedLength, int &placed) {
+  const TFillResult r = FillRegion(item, placed, container, 0, 0, usedLength, container.Width,
+                                   container.Height, container.Length, apply);
+  usedLength = usedLength + r.Length;
+  placed += r.Count;
+}
+
+void ParkPackage(TPackage &package, TContainer &first) {
+  package.Container = &first;
+  package.Direction = 0;
+  package.X = 0;
+  package.Y = 0;
+  package.Z = UnplacedMarker - package.ExtentZ();
+}
+
+bool IsContainerEmpty(const TContainer &container, const TPackingList &packingList) {
+  for (const TPackingListItem *item : packingList.List())
+    for (const TPackage *p : item->Items())
+      if (p->Container == &container)
+        return false;
+  return true;
+}
+
+void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers) {
+  for (int n = containers.Count() - 1; n >= 1; --n)
+    if (IsContainerEmpty(*containers[n], packingList))
+      RemoveContainer(containers, packingList, containers[n]);
+}
+
+namespace {
+
+float Volume(const TPackingListItem *item) {
+  return static_cast<float>(static_cast<long double>(item->Width) * item->Height * item->Depth);
+}
+
+// Asks for one more container; false when none came.
+bool OpenContainer(TContainers &containers, const TNeedContainer &needContainer) {
+  const int before = containers.Count();
+  if (needContainer)
+    needContainer();
+  return containers.Count() > before;
+}
+
+} // namespace
+
+void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNeedContainer &needContainer) {
+  for (TPackingListItem *item : packingList.List())
+    for (TPackage *p : item->Items()) {
+      p->DestroySceneObject();
+      p->Container = nullptr;
+    }
+  if (containers.Count() == 0 && !OpenContainer(containers, needContainer))
+    return;
+
+  std::vector<TPackingListItem *> work;
+  for (TPackingListItem *item : packingList.List())
+    if (item->Width > 0 && item->Height > 0 && item->Depth > 0)
+      work.push_back(item);
+  ListSort(work, [](const TPackingListItem *a, const TPackingListItem *b) {
+    const float va = Volume(a), vb = Volume(b);
+    return va > vb ? -1 : va < vb ? 1 : 0;
+  });
+
+  int lastContainer = 0;
+  bool freshContainer = true;
+  for (TPackingListItem *item : work) {
+    int placed = 0;
+    while (placed < item->Quantity()) {
+      const int before = placed;
+      for (int c = 0; c <= lastContainer; ++c)
+        FillFreeSpace(*containers[c], *item, placed);
+      if (placed != before) {
+        freshContainer = false;
+      } else if (freshContainer) {
+        ParkPackage(*item->Package(placed), *containers[0]);
+        ++placed;
+      }
+      if (placed < item->Quantity()) {
+        if (lastContainer + 1 < containers.Count() || OpenContainer(containers, needContainer)) {
+          ++lastContainer;
+          freshContainer = true;
+        } else if (placed == before) {
+          // No further container to open and nothing placed: park, so the
+          // loop always advances.
+          ParkPackage(*item->Package(placed), *containers[0]);
+          ++placed;
+        }
+      }
+    }
+  }
+}

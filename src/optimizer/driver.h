@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+
+class TContainer;
+class TContainers;
+class TPackage;
+class TPackingList;
+class TPackingListItem;
+
+// Must append one container to the list the optimizer works on.
+using TNeedContainer = std::function<void()>;
+
+// Stows every package of every item with positive dimensions, largest
+// package volume first, into the containers in order, appending containers
+// through needContainer while an item does not fit. Packages that fit nowhere
+// are parked in front of the first container. Every package's scene object
+// is destroyed first; the caller rebuilds the scene. An empty container list
+// is first given a container through needContainer; if it stays empty
+// nothing is stowed.
+void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNeedContainer &needContainer);
+
+// Offers the container's free boxes, end wall first, to FillRegion until the
+// item is done or no box takes a package; placed (the item's packages dealt
+// with so far) grows by the number placed.
+void FillFreeSpace(TContainer &container, TPackingListItem &item, int &placed);
+
+// Fills the whole container behind usedLength: usedLength grows by the length
+// used (+inf when nothing fits), placed by the number of packages.
+void FillBehind(TContainer &container, TPackingListItem &item, bool apply, float &usedLength, int &placed);
+
+// Puts a package that fits nowhere in front of the container (unplaced).
+void ParkPackage(TPackage &package, TContainer &first);
+
+// True when no package of packingList lies in (or is parked at) container.
+bool IsContainerEmpty(const TContainer &container, const TPackingList &packingList);
+
+// Removes every container but the first that holds no package; run after
+// OptimizeLoad, which may have appended containers that stayed empty.
+void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers);

@@ -1,0 +1,192 @@
+#include "freespace.h"
+#include "container.h"
+#include "listsort.h"
+#include "packinglist.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr long double Tolerance = 0.001L;
+constexpr long double MergeTolerance = 0.1L;
+
+// Access to one axis of a box: 0 = X, 1 = Y, 2 = Z.
+float &Start(TBox &b, int a) { return a == 0 ? b.X : a == 1 ? b.Y : b.Z; }
+float &Size(TBox &b, int a) { return a == 0 ? b.DX : a == 1 ? b.DY : b.DZ; }
+float Start(const TBox &b, int a) { return a == 0 ? b.X : a == 1 ? b.Y : b.Z; }
+float Size(const TBox &b, int a) { return a == 0 ? b.DX : a == 1 ? b.DY : b.DZ; }
+
+long double End(const TBox &b, int a) { return static_cast<long double>(Start(b, a)) + Size(b, a); }
+
+bool Covers(const TBox &o, const TBox &f, int a) {
+  return Start(o, a) - Tolerance <= Start(f, a) && End(f, a) <= End(o, a) + Tolerance;
+}
+
+bool Overlaps(const TBox &o, const TBox &f, int a) {
+  return End(o, a) - Tolerance > Start(f, a) && Start(o, a) + Tolerance < End(f, a);
+}
+
+bool IsSliver(const TBox &b) {
+  return !(b.DX >= Tolerance && b.DY >= Tolerance && b.DZ >= Tolerance);
+}
+
+void Trim(TSpace &space, TBox &f, const TBox &o, int a) {
+  float &fs = Start(f, a);
+  float &fd = Size(f, a);
+  if (Start(o, a) - Tolerance <= fs) { // o covers the low end: keep what lies beyond
+    fd = static_cast<float>(End(f, a) - End(o, a));
+    fs = static_cast<float>(End(o, a));
+  } else if (End(f, a) <= End(o, a) + Tolerance) { // o covers the high end
+    fd = static_cast<float>(Start(o, a) - static_cast<long double>(fs));
+  } else { // o lies inside: the part beyond it becomes a box of its own
+    TBox b = f;
+    Start(b, a) = static_cast<float>(End(o, a));
+    Size(b, a) = static_cast<float>(End(f, a) - Start(b, a));
+    space.AddCopy(b);
+    fd = static_cast<float>(Start(o, a) - static_cast<long double>(fs));
+  }
+}
+
+// Cuts f at one face of o and appends the part beyond the cut; f keeps the
+// part before it.
+void Split(TSpace &space, TBox &f, const TBox &o, int a) {
+  TBox b = f;
+  const float fs = Start(f, a);
+  const long double fe = End(f, a);
+  Start(b, a) = (Start(o, a) > fs && fe > Start(o, a)) ? Start(o, a) : static_cast<float>(End(o, a));
+  Size(b, a) = static_cast<float>(fe - Start(b, a));
+  Size(f, a) = static_cast<float>(static_cast<long double>(Start(b, a)) - fs);
+  space.AddCopy(b);
+}
+
+// index: where f stands in space, so removing it needs no search.
+void SubtractAt(TSpace &space, int index, TBox *f, const TBox &o) {
+  for (;;) {
+    bool covers[3];
+    for (int a = 0; a < 3; ++a) {
+      if (!Overlaps(o, *f, a))
+        return;
+      covers[a] = Covers(o, *f, a);
+    }
+    if (covers[0] && covers[1] && covers[2]) {
+      space.Delete(index);
+      return;
+    }
+    const int pattern = (covers[0] ? 4 : 0) | (covers[1] ? 2 : 0) | (covers[2] ? 1 : 0);
+    int axis = 2; // covers X only, Y only or none: split on Z
+    switch (pattern) {
+    case 6: Trim(space, *f, o, 2); return; // covers X, Y
+    case 5: Trim(space, *f, o, 1); return; // covers X, Z
+    case 3: Trim(space, *f, o, 0); return; // covers Y, Z
+    case 1: axis = 1; break;               // covers Z only: split on Y
+    default: break;
+    }
+    const float before = Size(*f, axis);
+    Split(space, *f, o, axis);
+    // f now lies clear of o or is covered by it on the split axis: go on
+    // with the other axes. (Only where float spacing exceeds the tolerance
+    // could a cut leave f as it was; stop rather than cut again.)
+    if (Size(*f, axis) == before)
+      return;
+  }
+}
+
+} // namespace
+
+void AddBox(TSpace &space, float x, float y, float z, float dx, float dy, float dz) {
+  space.Add(x, y, z, dx, dy, dz);
+}
+
+void Subtract(TSpace &space, TBox *f, const TBox &occupied) {
+  const int index = space.IndexOf(f);
+  if (index >= 0)
+    SubtractAt(space, index, f, occupied);
+}
+
+void SubtractFromAll(TSpace &space, float x, float y, float z, float dx, float dy, float dz) {
+  const TBox o(x, y, z, dx, dy, dz);
+  if (IsSliver(o))
+    return;
+  int i = 0;
+  while (i < space.Count()) {
+    TBox *f = space[i];
+    SubtractAt(space, i, f, o);
+    if (i < space.Count() && space[i] == f)
+      ++i;
+  }
+}
+
+void MergeFreeBoxes(TSpace &space) {
+  auto near = [](float a, float b) { return std::fabs(static_cast<long double>(a) - b) < MergeTolerance; };
+  auto meets = [](const TBox &a, const TBox &b, int axis) {
+    return std::fabs(End(a, axis) - Start(b, axis)) < MergeTolerance;
+  };
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int i = 0; i < space.Count(); ++i) {
+      TBox *a = space[i];
+      for (int j = 0; j < space.Count(); ++j) {
+        TBox *b = space[j];
+        // Compare identities: after a deletion before i, a has moved to a
+        // lower index and would otherwise meet (and swallow) itself.
+        if (j == i || b == a)
+          continue;
+        if (near(a->X, b->X) && near(a->DX, b->DX) && near(a->Y, b->Y) && near(a->DY, b->DY) &&
+            meets(*a, *b, 2))
+          a->DZ = static_cast<float>(End(*b, 2) - a->Z);
+        else if (near(a->Y, b->Y) && near(a->DY, b->DY) && near(a->Z, b->Z) && near(a->DZ, b->DZ) &&
+                 meets(*a, *b, 0))
+          a->DX = static_cast<float>(End(*b, 0) - a->X);
+        else if (near(a->X, b->X) && near(a->DX, b->DX) && near(a->Z, b->Z) && near(a->DZ, b->DZ) &&
+                 meets(*a, *b, 1))
+          a->DY = static_cast<float>(End(*b, 1) - a->Y);
+        else
+          continue;
+        space.Delete(j);
+        changed = true;
+      }
+    }
+  }
+}
+
+void SortFreeBoxes(TSpace &space) {
+  auto &owned = space.Boxes();
+  std::vector<TBox *> boxes;
+  boxes.reserve(owned.size());
+  for (auto &b : owned)
+    boxes.push_back(b.release());
+  ListSort(boxes, [](const TBox *a, const TBox *b) {
+    const float ka = a->Z + a->DZ / 2, kb = b->Z + b->DZ / 2;
+    return ka < kb ? -1 : ka == kb ? 0 : 1;
+  });
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    owned[i].reset(boxes[i]);
+}
+
+void ComputeFreeSpace(TContainer &container, const TPackingList &packingList) {
+  ComputeFreeSpace(container, packingList.List());
+}
+
+void ComputeFreeSpace(TContainer &container, const std::vector<TPackingListItem *> &items) {
+  container.LoadedLength = 0;
+  if (!container.FreeSpace)
+    container.FreeSpace = std::make_unique<TSpace>();
+  TSpace &space = *container.FreeSpace;
+  space.Clear();
+  AddBox(space, 0, 0, 0, container.Width, container.Height, container.Length);
+  for (const TPackingListItem *item : items)
+    for (const TPackage *p : item->Items())
+      if (p->Container == &container) {
+        const float ex = p->ExtentX(), ey = p->ExtentY(), ez = p->ExtentZ();
+        container.LoadedLength = std::max(container.LoadedLength, p->Z + ez);
+        SubtractFromAll(space, p->X, p->Y, p->Z, ex, ey, ez);
+      }
+  MergeFreeBoxes(space);
+  // A split at a face that lies within the tolerance of a free box's own
+  // face leaves a sliver; the widening scans would match it forever.
+  for (int i = space.Count() - 1; i >= 0; --i)
+    if (IsSliver(*space[i]))
+      space.Delete(i);
+  SortFreeBoxes(space);
+}

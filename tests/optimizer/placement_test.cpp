@@ -1,0 +1,3 @@
+#include "placement.h"
+#include <gtest/gtest.h>
+TEST(Placeholder, Builds) {}
