@@ -1,0 +1,80 @@
+#include "settingsstore.h"
+#include "translation.h"
+#include "units.h"
+#include <QSettings>
+
+bool ShowWizard = true;
+bool LearnMode = true;
+
+namespace {
+QString &FontName() {
+  static QString name = QStringLiteral("Tahoma");
+  return name;
+}
+int fontPointSize = 8;
+
+const QString kOrganisation = QStringLiteral("Vesk");
+const QString kApplication = QStringLiteral("Quolt");
+
+void ReadInt(const QSettings &settings, const char *name, int &target) {
+  const QVariant value = settings.value(QLatin1String(name));
+  bool ok = false;
+  const int read = value.toInt(&ok);
+  if (value.isValid() && ok)
+    target = read;
+}
+
+void ReadBool(const QSettings &settings, const char *name, bool &target) {
+  const QVariant value = settings.value(QLatin1String(name));
+  if (value.isValid())
+    target = value.toBool();
+}
+} // namespace
+
+bool IsImperialLocale(const QLocale &locale) {
+  const QLocale::MeasurementSystem system = locale.measurementSystem();
+  return system == QLocale::ImperialUSSystem || system == QLocale::ImperialUKSystem;
+}
+
+void LoadSettings() { LoadSettings(QLocale::system()); }
+
+void LoadSettings(const QLocale &systemLocale) {
+  const bool imperial = IsImperialLocale(systemLocale);
+  LengthUnit = imperial ? 3 : 1;
+  VolumeUnit = imperial ? 4 : 2;
+  WeightUnit = imperial ? 3 : 1;
+  ShowWizard = true;
+  LearnMode = true;
+  const QSettings settings(kOrganisation, kApplication);
+  ReadInt(settings, "LengthUnit", LengthUnit);
+  ReadInt(settings, "WeightUnit", WeightUnit);
+  ReadInt(settings, "VolumeUnit", VolumeUnit);
+  ReadBool(settings, "ShowWizard", ShowWizard);
+  ReadBool(settings, "LearnMode", LearnMode);
+}
+
+void SaveSettings() {
+  QSettings settings(kOrganisation, kApplication);
+  if (CurrentLanguageIndex() == LanguageFile) {
+    settings.setValue(QStringLiteral("Language"), Text(1));
+    settings.setValue(QStringLiteral("LanguageFile"), CurrentLanguageFile());
+  } else {
+    settings.setValue(QStringLiteral("Language"), BuiltInLanguageName(CurrentLanguageIndex()));
+    settings.remove(QStringLiteral("LanguageFile"));
+  }
+  settings.setValue(QStringLiteral("LengthUnit"), LengthUnit);
+  settings.setValue(QStringLiteral("WeightUnit"), WeightUnit);
+  settings.setValue(QStringLiteral("VolumeUnit"), VolumeUnit);
+  settings.setValue(QStringLiteral("ShowWizard"), ShowWizard);
+  // Written too, so that an unticked "Learn Package Types" survives a restart.
+  settings.setValue(QStringLiteral("LearnMode"), LearnMode);
+  settings.sync();
+}
+
+QString InterfaceFontName() { return FontName(); }
+int InterfaceFontPointSize() { return fontPointSize; }
+
+void SetInterfaceFont(const QString &name, int pointSize) {
+  FontName() = name;
+  fontPointSize = pointSize;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+
+// User settings kept between runs (QSettings, organisation "Vesk", application
+// "Quolt"): "LengthUnit", "WeightUnit", "VolumeUnit", "ShowWizard", "LearnMode",
+// "Language", "LanguageFile". Read once at start, written once at exit.
+
+// Process-wide switches: show the load wizard at start-up; add the package type of an
+// item to the package type library when the item editor closes with OK.
+extern bool ShowWizard;
+extern bool LearnMode;
+
+// Start-up: defaults (metric, or imperial for an imperial system locale), then the
+// stored values. Call after LanguageStartup and before any window exists.
+void LoadSettings();
+// The same with the system locale given (decides the imperial defaults).
+void LoadSettings(const QLocale &systemLocale);
+
+// Exit: writes the units, ShowWizard, LearnMode and the language in use.
+void SaveSettings();
+
+// True where the locale measures in inches and pounds (US or UK imperial).
+bool IsImperialLocale(const QLocale &locale);
+
+// The font every dialog uses. The core keeps only its name and point size; the
+// windowed program replaces the default by the system font (TakeSystemInterfaceFont).
+QString InterfaceFontName();
+int InterfaceFontPointSize();
+void SetInterfaceFont(const QString &name, int pointSize);

@@ -1,0 +1,30 @@
+#include "unitmenus.h"
+#include "translation.h"
+#include "units.h"
+#include <QAction>
+#include <QMenu>
+
+namespace {
+void BuildUnitMenu(QMenu *menu, int count, int firstTextId, int current,
+                   const std::function<void(int)> &onChosen) {
+  if (!menu)
+    return;
+  menu->clear();
+  for (int code = 0; code < count; ++code) {
+    QAction *action = menu->addAction(Text(firstTextId + code));
+    action->setData(code);
+    action->setCheckable(true);
+    action->setChecked(code == current);
+    if (onChosen)
+      QObject::connect(action, &QAction::triggered, menu, [onChosen, code] { onChosen(code); });
+  }
+}
+} // namespace
+
+void BuildLengthUnitMenu(QMenu *menu, std::function<void(int)> onChosen) {
+  BuildUnitMenu(menu, LengthUnitCount, 8000, LengthUnit, onChosen);
+}
+
+void BuildWeightUnitMenu(QMenu *menu, std::function<void(int)> onChosen) {
+  BuildUnitMenu(menu, WeightUnitCount, 8020, WeightUnit, onChosen);
+}

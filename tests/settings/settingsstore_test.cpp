@@ -1,0 +1,103 @@
+#include "settingsstore.h"
+#include "testsupport.h"
+#include "translation.h"
+#include "units.h"
+
+namespace {
+const QLocale kMetric(QLocale::German, QLocale::Germany);
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetLanguageFolder(m_languages.path());
+    SetLanguage(LanguageEnglish);
+  }
+  void TearDown() override {
+    SetLanguage(LanguageEnglish);
+    SetLanguageFolder(QString());
+  }
+  TTempSettings m_settings;
+  QTemporaryDir m_languages;
+};
+
+TEST_F(SettingsStoreTest, DefaultsFollowTheMeasurementSystem) {
+  LoadSettings(kMetric);
+  EXPECT_EQ(LengthUnit, 1);
+  EXPECT_EQ(VolumeUnit, 2);
+  EXPECT_EQ(WeightUnit, 1);
+  EXPECT_TRUE(ShowWizard);
+  EXPECT_TRUE(LearnMode);
+  LoadSettings(kUs);
+  EXPECT_EQ(LengthUnit, 3);
+  EXPECT_EQ(VolumeUnit, 4);
+  EXPECT_EQ(WeightUnit, 3);
+  EXPECT_TRUE(IsImperialLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)));
+  EXPECT_FALSE(IsImperialLocale(QLocale(QLocale::French, QLocale::France)));
+}
+
+TEST_F(SettingsStoreTest, StoredValuesOverrideTheSystem) {
+  {
+    QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+    s.setValue(QStringLiteral("LengthUnit"), 0);
+    s.setValue(QStringLiteral("WeightUnit"), QStringLiteral("not a number"));
+    s.setValue(QStringLiteral("VolumeUnit"), 77); // kept as it is, formats as ""
+  }
+  LoadSettings(kUs);
+  EXPECT_EQ(LengthUnit, 0);
+  EXPECT_EQ(WeightUnit, 3);
+  EXPECT_EQ(VolumeUnit, 77);
+  EXPECT_EQ(FormatVolumeCurrent(true, 1e9), QString());
+}
+
+TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
+  LoadSettings(kMetric);
+  LengthUnit = 6;
+  VolumeUnit = 3;
+  WeightUnit = 0;
+  ShowWizard = false;
+  LearnMode = false;
+  SetLanguage(LanguageGerman);
+  SaveSettings();
+
+  SetLanguage(LanguageEnglish);
+  LoadSettings(kUs);
+  LanguageStartup();
+  EXPECT_EQ(LengthUnit, 6);
+  EXPECT_EQ(VolumeUnit, 3);
+  EXPECT_EQ(WeightUnit, 0);
+  EXPECT_FALSE(ShowWizard);
+  EXPECT_FALSE(LearnMode); // an unticked "Learn Package Types" stays unticked
+  EXPECT_EQ(CurrentLanguageIndex(), LanguageGerman);
+  QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+  EXPECT_EQ(s.value(QStringLiteral("Language")).toString(), QStringLiteral("deutsch"));
+}
+
+TEST_F(SettingsStoreTest, LanguageFileIsStoredByItsOwnName) {
+  WriteTestFile(m_languages, QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xC3\xA7" "ais\n3000=D'accord\n");
+  SetLanguage(LanguageFile, QStringLiteral("fr.lng"));
+  SaveSettings();
+  {
+    QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+    EXPECT_EQ(s.value(QStringLiteral("Language")).toString(), QString::fromUtf8("Français"));
+    EXPECT_EQ(s.value(QStringLiteral("LanguageFile")).toString(), QStringLiteral("fr.lng"));
+  }
+  SetLanguage(LanguageEnglish);
+  LanguageStartup();
+  EXPECT_EQ(CurrentLanguageFile(), QStringLiteral("fr.lng"));
+  EXPECT_EQ(Text(3000), QStringLiteral("D'accord"));
+
+  // Back to a built-in language: the file name is no longer kept.
+  SetLanguage(LanguageEnglish);
+  SaveSettings();
+  QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+  EXPECT_EQ(s.value(QStringLiteral("Language")).toString(), QStringLiteral("english"));
+  EXPECT_FALSE(s.contains(QStringLiteral("LanguageFile")));
+}
+
+TEST(InterfaceFont, KeepsNameAndSize) {
+  SetInterfaceFont(QStringLiteral("DejaVu Sans"), 10);
+  EXPECT_EQ(InterfaceFontName(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(InterfaceFontPointSize(), 10);
+}
+} // namespace

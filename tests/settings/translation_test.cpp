@@ -1,0 +1,152 @@
+#include "testsupport.h"
+#include "texttables.h"
+#include "translation.h"
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+QSet<int> Ids(std::span<const TTextEntry> table) {
+  QSet<int> ids;
+  for (const auto &e : table)
+    ids.insert(e.id);
+  return ids;
+}
+
+// Each test starts in English with its own language folder and collects warnings.
+class TranslationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    SetLanguageFolder(m_dir.path());
+    SetLanguageWarningHandler([this](const QString &m) { m_warnings << m; });
+    SetLanguage(LanguageEnglish);
+  }
+  void TearDown() override {
+    SetLanguage(LanguageEnglish);
+    SetLanguageWarningHandler(nullptr);
+    SetLanguageFolder(QString());
+  }
+  void WriteLanguage(const QString &name, const QByteArray &content) { WriteTestFile(m_dir, name, content); }
+
+  QTemporaryDir m_dir;
+  QStringList m_warnings;
+};
+
+TEST(TextTables, SortedCompleteAndMatchingBetweenLanguages) {
+  for (auto table : {EnglishTextTable(), GermanTextTable()}) {
+    const auto unordered = std::adjacent_find(table.begin(), table.end(),
+                                              [](const TTextEntry &a, const TTextEntry &b) { return a.id >= b.id; });
+    EXPECT_EQ(unordered, table.end()) << "ids must ascend";
+    for (const auto &e : table)
+      EXPECT_GT(qstrlen(e.text), 0u) << e.id << " has no text (\"-\" is the empty text)";
+  }
+  const QSet<int> english = Ids(EnglishTextTable());
+  EXPECT_EQ(english.size(), 380);
+  QSet<int> german = english;
+  for (int id : {2923, 2924, 2926, 2927, 2928, 2929, 2930, 7007})
+    german.remove(id);
+  for (int id : {1131, 1132, 5924, 5925, 5926, 6674})
+    german.insert(id);
+  EXPECT_EQ(Ids(GermanTextTable()), german);
+}
+
+TEST_F(TranslationTest, BuiltInLanguages) {
+  EXPECT_EQ(Text(3000), QStringLiteral("OK"));
+  EXPECT_EQ(Text(12345), QStringLiteral("<12345>"));
+  EXPECT_EQ(HintText(12345), QStringLiteral(" "));
+  EXPECT_EQ(Text(2), QStringLiteral("english"));
+  EXPECT_EQ(Text(4000), QString()); // "-" is the empty text
+  EXPECT_EQ(HintText(2001), QStringLiteral("Create a new container load"));
+  EXPECT_EQ(Text(8023), QStringLiteral("Pound (lbs)"));
+
+  SetLanguage(LanguageGerman);
+  EXPECT_EQ(CurrentLanguageIndex(), LanguageGerman);
+  EXPECT_EQ(Text(3001), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(Text(1002), QString::fromUtf8("Ö&ffnen"));
+  EXPECT_EQ(Text(7007), QStringLiteral("<7007>")); // not in the German table
+  EXPECT_EQ(Text(9000), QString());
+}
+
+TEST_F(TranslationTest, LanguageFileOverridesOnlyItsIds) {
+  WriteLanguage(QStringLiteral("fr.lng"), "[Flag]\nPixels=abc\n3001=not this one\n"
+                                          "[Customizer]\r\n1=Fran\xC3\xA7" "ais\r\n 3000 = D'accord \r\n4110=-\r\n");
+  SetLanguage(LanguageFile, QStringLiteral("fr.lng"));
+  EXPECT_EQ(CurrentLanguageIndex(), LanguageFile);
+  EXPECT_EQ(CurrentLanguageFile(), QStringLiteral("fr.lng"));
+  EXPECT_EQ(Text(1), QString::fromUtf8("Français"));
+  EXPECT_EQ(Text(3000), QStringLiteral("D'accord"));
+  EXPECT_EQ(Text(3001), QStringLiteral("Cancel")); // English for the rest
+  EXPECT_EQ(HintText(4111), QStringLiteral("Edit selected packages"));
+  EXPECT_EQ(HintText(4110), QString());
+  EXPECT_EQ(Text(12345), QStringLiteral("<12345>"));
+  EXPECT_EQ(HintText(12345), QStringLiteral(" "));
+  EXPECT_TRUE(m_warnings.isEmpty());
+
+  SetLanguage(LanguageGerman);
+  EXPECT_EQ(CurrentLanguageFile(), QString());
+  EXPECT_EQ(Text(3001), QStringLiteral("Abbrechen"));
+}
+
+TEST_F(TranslationTest, BadEntriesAreReportedAndSkipped) {
+  WriteLanguage(QStringLiteral("bad.lng"), "\xEF\xBB\xBF[customizer]\n; comment\nabc=x\n3001=Abbruch\n12x=y\n"
+                                           "no equals sign\n\x01\xFF\xFE=\n99999999999=overflow\n3002=Zu");
+  SetLanguage(LanguageFile, QStringLiteral("bad.lng"));
+  EXPECT_EQ(m_warnings.size(), 5) << m_warnings.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Text(3001), QStringLiteral("Abbruch"));
+  EXPECT_EQ(Text(3002), QStringLiteral("Zu")); // last line without a line end
+  EXPECT_EQ(Text(3000), QStringLiteral("OK"));
+}
+
+TEST_F(TranslationTest, MissingFileGivesEnglishAndFolderIsFixed) {
+  SetLanguage(LanguageFile, QStringLiteral("none.lng"));
+  EXPECT_EQ(CurrentLanguageIndex(), LanguageFile);
+  EXPECT_EQ(Text(3001), QStringLiteral("Cancel"));
+
+  // A stored name with folders only ever reads from the language folder.
+  QTemporaryDir other;
+  WriteTestFile(other, QStringLiteral("x.lng"), "[Customizer]\n3001=Elsewhere\n");
+  SetLanguage(LanguageFile, other.path() + QStringLiteral("/x.lng"));
+  EXPECT_EQ(CurrentLanguageFile(), QStringLiteral("x.lng"));
+  EXPECT_EQ(Text(3001), QStringLiteral("Cancel"));
+}
+
+TEST_F(TranslationTest, AvailableLanguageFiles) {
+  WriteLanguage(QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xC3\xA7" "ais\n");
+  WriteLanguage(QStringLiteral("xx.lng"), "[Other]\n1=Nothing\n");
+  WriteLanguage(QStringLiteral("notes.txt"), "[Customizer]\n1=No\n");
+  const auto files = AvailableLanguageFiles();
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files[0].languageName, QString::fromUtf8("Français"));
+  EXPECT_EQ(files[0].fileName, QStringLiteral("fr.lng"));
+  EXPECT_EQ(files[1].languageName, QString());
+}
+
+TEST_F(TranslationTest, StartupFollowsStoredSettingThenLocale) {
+  TTempSettings temp;
+  WriteLanguage(QStringLiteral("fr.lng"), "[Customizer]\n3000=D'accord\n");
+  struct TCase {
+    const char *language;
+    const char *file;
+    int index;
+    const char *ok;
+  } cases[] = {{"deutsch", "", LanguageGerman, "OK"},
+               {"english", "", LanguageEnglish, "OK"},
+               {"Fran\xC3\xA7" "ais", "fr.lng", LanguageFile, "D'accord"},
+               {"<extern>", "fr.lng", LanguageFile, "OK"}};
+  for (const auto &c : cases) {
+    {
+      QSettings settings(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+      settings.setValue(QStringLiteral("Language"), QString::fromUtf8(c.language));
+      settings.setValue(QStringLiteral("LanguageFile"), QString::fromUtf8(c.file));
+    }
+    SetLanguage(c.index == LanguageGerman ? LanguageEnglish : LanguageGerman);
+    LanguageStartup();
+    EXPECT_EQ(CurrentLanguageIndex(), c.index) << c.language;
+    EXPECT_EQ(Text(3000), QString::fromUtf8(c.ok)) << c.language;
+  }
+  EXPECT_EQ(LanguageIndexForLocale(QLocale(QLocale::German, QLocale::Austria)), LanguageGerman);
+  EXPECT_EQ(LanguageIndexForLocale(QLocale(QLocale::English, QLocale::UnitedStates)), LanguageEnglish);
+  EXPECT_EQ(LanguageIndexForLocale(QLocale(QLocale::French, QLocale::France)), LanguageEnglish);
+}
+} // namespace
