@@ -55,11 +55,11 @@ void LoadSettings(const QLocale &systemLocale) {
 
 void SaveSettings() {
   QSettings settings(kOrganisation, kApplication);
-  if (CurrentLanguageIndex() == LanguageFile) {
+  if (LanguageIndex() == LanguageFile) {
     settings.setValue(QStringLiteral("Language"), Text(1));
     settings.setValue(QStringLiteral("LanguageFile"), CurrentLanguageFile());
   } else {
-    settings.setValue(QStringLiteral("Language"), BuiltInLanguageName(CurrentLanguageIndex()));
+    settings.setValue(QStringLiteral("Language"), BuiltInLanguageName(LanguageIndex()));
     settings.remove(QStringLiteral("LanguageFile"));
   }
   settings.setValue(QStringLiteral("LengthUnit"), LengthUnit);

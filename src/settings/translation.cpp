@@ -105,7 +105,7 @@ void LanguageStartup() {
   SetLanguage(LanguageIndexForLocale(QLocale::system()));
 }
 
-int CurrentLanguageIndex() { return State().index; }
+int LanguageIndex() { return State().index; }
 QString CurrentLanguageFile() { return State().file; }
 
 QString BuiltInLanguageName(int index) {

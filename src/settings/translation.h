@@ -31,7 +31,7 @@ void LanguageStartup();
 // The built-in language for a system locale: German for German, else English.
 int LanguageIndexForLocale(const QLocale &locale);
 
-int CurrentLanguageIndex();
+int LanguageIndex();
 QString CurrentLanguageFile();
 
 // Settings names of the built-in languages: "deutsch" (0), "english" (1); "" otherwise.

@@ -35,14 +35,14 @@ QString Decimals(double value, int decimals) {
 
 QString Whole(double value) { return Decimals(value, 0); }
 
-// Splits rest into a whole number and a fraction n/denominator rounded half to even,
-// reduced to lowest terms; 1/1 carries into the whole number.
 struct TWholeAndFraction {
   double whole;
   int n;
   int d;
 };
 
+// Splits value into a whole number and a fraction n/denominator rounded half to even,
+// reduced to lowest terms; 1/1 carries into the whole number.
 TWholeAndFraction SplitFraction(float value, int denominator) {
   double whole = std::trunc(double(value) + 0.0001);
   int n = int(std::nearbyint((double(value) - whole) * denominator));

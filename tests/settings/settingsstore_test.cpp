@@ -68,7 +68,7 @@ TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
   EXPECT_EQ(WeightUnit, 0);
   EXPECT_FALSE(ShowWizard);
   EXPECT_FALSE(LearnMode); // an unticked "Learn Package Types" stays unticked
-  EXPECT_EQ(CurrentLanguageIndex(), LanguageGerman);
+  EXPECT_EQ(LanguageIndex(), LanguageGerman);
   QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
   EXPECT_EQ(s.value(QStringLiteral("Language")).toString(), QStringLiteral("deutsch"));
 }

@@ -61,7 +61,7 @@ TEST_F(TranslationTest, BuiltInLanguages) {
   EXPECT_EQ(Text(8023), QStringLiteral("Pound (lbs)"));
 
   SetLanguage(LanguageGerman);
-  EXPECT_EQ(CurrentLanguageIndex(), LanguageGerman);
+  EXPECT_EQ(LanguageIndex(), LanguageGerman);
   EXPECT_EQ(Text(3001), QStringLiteral("Abbrechen"));
   EXPECT_EQ(Text(1002), QString::fromUtf8("Ö&ffnen"));
   EXPECT_EQ(Text(7007), QStringLiteral("<7007>")); // not in the German table
@@ -72,7 +72,7 @@ TEST_F(TranslationTest, LanguageFileOverridesOnlyItsIds) {
   WriteLanguage(QStringLiteral("fr.lng"), "[Flag]\nPixels=abc\n3001=not this one\n"
                                           "[Customizer]\r\n1=Fran\xC3\xA7" "ais\r\n 3000 = D'accord \r\n4110=-\r\n");
   SetLanguage(LanguageFile, QStringLiteral("fr.lng"));
-  EXPECT_EQ(CurrentLanguageIndex(), LanguageFile);
+  EXPECT_EQ(LanguageIndex(), LanguageFile);
   EXPECT_EQ(CurrentLanguageFile(), QStringLiteral("fr.lng"));
   EXPECT_EQ(Text(1), QString::fromUtf8("Français"));
   EXPECT_EQ(Text(3000), QStringLiteral("D'accord"));
@@ -100,7 +100,7 @@ TEST_F(TranslationTest, BadEntriesAreReportedAndSkipped) {
 
 TEST_F(TranslationTest, MissingFileGivesEnglishAndFolderIsFixed) {
   SetLanguage(LanguageFile, QStringLiteral("none.lng"));
-  EXPECT_EQ(CurrentLanguageIndex(), LanguageFile);
+  EXPECT_EQ(LanguageIndex(), LanguageFile);
   EXPECT_EQ(Text(3001), QStringLiteral("Cancel"));
 
   // A stored name with folders only ever reads from the language folder.
@@ -142,11 +142,30 @@ TEST_F(TranslationTest, StartupFollowsStoredSettingThenLocale) {
     }
     SetLanguage(c.index == LanguageGerman ? LanguageEnglish : LanguageGerman);
     LanguageStartup();
-    EXPECT_EQ(CurrentLanguageIndex(), c.index) << c.language;
+    EXPECT_EQ(LanguageIndex(), c.index) << c.language;
     EXPECT_EQ(Text(3000), QString::fromUtf8(c.ok)) << c.language;
   }
   EXPECT_EQ(LanguageIndexForLocale(QLocale(QLocale::German, QLocale::Austria)), LanguageGerman);
   EXPECT_EQ(LanguageIndexForLocale(QLocale(QLocale::English, QLocale::UnitedStates)), LanguageEnglish);
   EXPECT_EQ(LanguageIndexForLocale(QLocale(QLocale::French, QLocale::France)), LanguageEnglish);
+}
+} // namespace
+
+namespace {
+// The system-wide settings (for all users) choose the language unless the user's own do.
+TEST_F(TranslationTest, SystemWideLanguageYieldsToTheUsersOwn) {
+  TTempSettings temp;
+  {
+    QSettings system(QSettings::SystemScope, QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+    system.setValue(QStringLiteral("Language"), QStringLiteral("deutsch"));
+  }
+  LanguageStartup();
+  EXPECT_EQ(LanguageIndex(), LanguageGerman);
+  {
+    QSettings user(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+    user.setValue(QStringLiteral("Language"), QStringLiteral("english"));
+  }
+  LanguageStartup();
+  EXPECT_EQ(LanguageIndex(), LanguageEnglish);
 }
 } // namespace
