@@ -304,7 +304,7 @@ float ParseLength(const QString &text, float fallback) {
     if (!rest.isEmpty())
       value += ParseLengthValue(rest, restUnit, 0);
   }
-  return value;
+  return std::isfinite(value) ? value : fallback;
 }
 
 float ParseWeight(const QString &text, float fallback) {

@@ -139,3 +139,39 @@ TEST_F(UnitsTest, LocaleDecimalSeparatorAtTheInterface) {
   EXPECT_FLOAT_EQ(ParseLength(QStringLiteral("1.500 m"), -1), -1); // no group separators
 }
 } // namespace
+
+namespace {
+// Arbitrary typed text and stored codes: the parsers give a finite value or the
+// fallback, the formatters some text, and nothing trips the sanitizers.
+TEST_F(UnitsTest, ArbitraryInputNeverFails) {
+  const QString alphabet = QStringLiteral("0123456789./'\" inchmftlbgkLBMSe+-, \t%");
+  quint32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  QStringList texts = {QStringLiteral("3e38 mm 3e38"), QStringLiteral("1/"), QStringLiteral("/"),
+                       QStringLiteral("99999999999/99999999999 in"), QStringLiteral("''''"),
+                       QStringLiteral("5 ft ft ft 3")};
+  for (int i = 0; i < 3000; ++i) {
+    QString text;
+    const int length = int(next() % 14);
+    for (int k = 0; k < length; ++k)
+      text += alphabet.at(int(next() % alphabet.size()));
+    texts << text;
+  }
+  for (const QString &text : texts) {
+    LengthUnit = int(next() % 12) - 1;
+    WeightUnit = int(next() % 6) - 1;
+    const float length = ParseLength(text, -1);
+    const float weight = ParseWeight(text, -1);
+    EXPECT_TRUE(std::isfinite(length)) << text.toStdString();
+    EXPECT_TRUE(std::isfinite(weight)) << text.toStdString();
+  }
+  const double values[] = {0, -1, 1e-9, 0.5, 1e12, -1e12, 3e38, 1e300, -1e300};
+  for (int unit = -2; unit < 140; ++unit) {
+    for (double v : values) {
+      FormatLength(unit, true, v);
+      FormatVolume(unit, true, v);
+      FormatWeight(unit, true, v);
+    }
+  }
+}
+} // namespace
