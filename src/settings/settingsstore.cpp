@@ -13,8 +13,6 @@ QString &FontName() {
 }
 int fontPointSize = 8;
 
-const QString kOrganisation = QStringLiteral("Vesk");
-const QString kApplication = QStringLiteral("Quolt");
 
 void ReadInt(const QSettings &settings, const char *name, int &target) {
   const QVariant value = settings.value(QLatin1String(name));
@@ -45,7 +43,7 @@ void LoadSettings(const QLocale &systemLocale) {
   WeightUnit = imperial ? 3 : 1;
   ShowWizard = true;
   LearnMode = true;
-  const QSettings settings(kOrganisation, kApplication);
+  const QSettings settings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
   ReadInt(settings, "LengthUnit", LengthUnit);
   ReadInt(settings, "WeightUnit", WeightUnit);
   ReadInt(settings, "VolumeUnit", VolumeUnit);
@@ -54,7 +52,7 @@ void LoadSettings(const QLocale &systemLocale) {
 }
 
 void SaveSettings() {
-  QSettings settings(kOrganisation, kApplication);
+  QSettings settings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
   if (LanguageIndex() == LanguageFile) {
     settings.setValue(QStringLiteral("Language"), Text(1));
     settings.setValue(QStringLiteral("LanguageFile"), CurrentLanguageFile());

@@ -6,6 +6,10 @@
 // "Quolt"): "LengthUnit", "WeightUnit", "VolumeUnit", "ShowWizard", "LearnMode",
 // "Language", "LanguageFile". Read once at start, written once at exit.
 
+// Where QSettings keeps them.
+inline constexpr char SettingsOrganisation[] = "Vesk";
+inline constexpr char SettingsApplication[] = "Quolt";
+
 // Process-wide switches: show the load wizard at start-up; add the package type of an
 // item to the package type library when the item editor closes with OK.
 extern bool ShowWizard;

@@ -1,4 +1,5 @@
 #include "translation.h"
+#include "settingsstore.h"
 #include "texttables.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -89,7 +90,7 @@ int LanguageIndexForLocale(const QLocale &locale) {
 }
 
 void LanguageStartup() {
-  QSettings settings(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+  QSettings settings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
   if (settings.contains(QStringLiteral("Language"))) {
     const QString language = settings.value(QStringLiteral("Language")).toString();
     if (language == BuiltInLanguageName(LanguageGerman))
