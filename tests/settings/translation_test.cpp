@@ -1,6 +1,7 @@
 #include "testsupport.h"
 #include "texttables.h"
 #include "translation.h"
+#include <QProcess>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -167,5 +168,35 @@ TEST_F(TranslationTest, SystemWideLanguageYieldsToTheUsersOwn) {
   }
   LanguageStartup();
   EXPECT_EQ(LanguageIndex(), LanguageEnglish);
+}
+} // namespace
+
+namespace {
+// Nothing stored: the system locale decides. QLocale::system() reads the environment
+// once per process, so each locale runs in a child process of this test program.
+TEST(LanguageStartupLocale, SystemLocaleChoosesTheBuiltInLanguage) {
+  if (qEnvironmentVariableIsSet("QUOLT_STARTUP_EXPECT")) {
+    TTempSettings empty;
+    LanguageStartup();
+    EXPECT_EQ(LanguageIndex(), qEnvironmentVariableIntValue("QUOLT_STARTUP_EXPECT"));
+    return;
+  }
+  const struct {
+    const char *locale;
+    int expected;
+  } cases[] = {{"de_DE.UTF-8", LanguageGerman}, {"en_US.UTF-8", LanguageEnglish}, {"fr_FR.UTF-8", LanguageEnglish}};
+  for (const auto &c : cases) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+    env.insert(QStringLiteral("QUOLT_STARTUP_EXPECT"), QString::number(c.expected));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("/proc/self/exe"),
+                {QStringLiteral("--gtest_filter=LanguageStartupLocale.SystemLocaleChoosesTheBuiltInLanguage")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << c.locale << "\n" << child.readAll().toStdString();
+  }
 }
 } // namespace
