@@ -101,6 +101,10 @@ TEST_F(TranslateUiTest, ChecksRadiosGroupsTabsHeadersAndTitles) {
   model.setHeaderData(0, Qt::Horizontal, QStringLiteral("swatch"));
   view->setModel(&model);
   view->setProperty("headerTags", QVariantList{0, 5011, 5003});
+  auto *table = new QTreeView(page);
+  QStandardItemModel tableModel(0, 2);
+  table->setModel(&tableModel);
+  table->setProperty("headerTags", QVariant::fromValue(QList<int>{5002, 5007, 5008})); // one too many
 
   TranslateForm(&form);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Preferences"));
@@ -114,6 +118,7 @@ TEST_F(TranslateUiTest, ChecksRadiosGroupsTabsHeadersAndTitles) {
   EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("swatch"));
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("cannot be tilted"));
   EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Description"));
+  EXPECT_EQ(tableModel.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Weight"));
 }
 
 TEST_F(TranslateUiTest, MenusAndActions) {

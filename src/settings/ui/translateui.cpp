@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 int TagOf(const QObject *object) {
