@@ -48,18 +48,28 @@ TFillResult C1(const TRun &run, const TRegion &r) {
   const int d = steps.BestCode();
   const TExtents e = ExtentsOf(*run.Item, d);
   const bool bottomMost = run.Has(BottomMost);
+  // The cursor steps in float from the region's corner, so the float tests
+  // can find a row or slice full one package before the estimate's exact
+  // quotients do; the slices would then run past Z1. A row or slice is
+  // therefore never closed before it holds what the estimate counted.
+  const std::int64_t perRow = TruncQ(r.AW, e.W), layers = Layers(run, r, e.H);
+  std::int64_t inRow = 0, inSlice = 0;
   float u = r.X0, v = r.Y0, w = r.Z0;
   for (int i = 0; i < result.Count; ++i) {
-    if (static_cast<long double>(e.W) + u - Tolerance > r.X1) { // row full
+    if (static_cast<long double>(e.W) + u - Tolerance > r.X1 && inRow >= perRow) { // row full
       u = r.X0;
       v = v + e.H;
-      if (static_cast<long double>(v) + e.H > r.Y1 || bottomMost) { // slice full
+      inRow = 0;
+      ++inSlice;
+      if ((static_cast<long double>(v) + e.H > r.Y1 && inSlice >= layers) || bottomMost) { // slice full
         v = r.Y0;
         w = w + e.L;
+        inSlice = 0;
       }
     }
     run.Place(i, d, u, v, w, "C1");
     u = u + e.W;
+    ++inRow;
   }
   return result;
 }
@@ -84,22 +94,32 @@ TFillResult C1Cyl(const TRun &run, const TRegion &r) {
     return result;
   const float diameter = run.Item->Depth;
   const bool bottomMost = run.Has(BottomMost);
+  // As in C1: never close a row or layer before it holds what the estimate
+  // counted (RowA or RowB per layer, the estimate's layers per row).
+  const std::int64_t perLayerA = TruncQ(r.AW, e.W);
+  const std::int64_t perLayerB = TruncQ(static_cast<long double>(r.AW) - e.W / 2.0L, e.W);
+  std::int64_t inLayer = 0, inRow = 0;
   float u = r.X0, v = r.Y0, w = r.Z0, rowStart = r.X0;
   int rowNumber = 0;
   for (int i = 0; i < result.Count; ++i) {
-    if (static_cast<long double>(e.W) + u - Tolerance > r.X1) {
+    const std::int64_t perLayer = rowNumber % 2 != 0 ? perLayerB : perLayerA;
+    if (static_cast<long double>(e.W) + u - Tolerance > r.X1 && inLayer >= perLayer) {
       v = v + e.H;
       u = rowStart;
-      if (static_cast<long double>(v) + e.H > r.Y1 || bottomMost) {
+      inLayer = 0;
+      ++inRow;
+      if ((static_cast<long double>(v) + e.H > r.Y1 && inRow >= layers) || bottomMost) {
         ++rowNumber;
         rowStart = rowNumber % 2 != 0 ? static_cast<float>(r.X0 + diameter / 2.0L) : r.X0;
         u = rowStart;
         v = r.Y0;
         w = static_cast<float>(w + std::sqrt(3.0L) * diameter / 2);
+        inRow = 0;
       }
     }
     run.Place(i, 0, u, v, w, "C1-Cyl");
     u = u + e.W;
+    ++inLayer;
   }
   return result;
 }

@@ -164,10 +164,6 @@ TFillResult C2V(const TRun &run, const TRegion &r, int a, int b) {
 
 namespace {
 
-bool Better(const TFillResult &x, const TFillResult &best) {
-  return x.Count > best.Count || (x.Count == best.Count && x.Length < best.Length);
-}
-
 // Candidate i of the 72: C2H pairs first, then C2V pairs.
 TFillResult C2Candidate(const TRun &run, const TRegion &r, int i) {
   return i < 36 ? C2H(run, r, i / 6, i % 6) : C2V(run, r, (i - 36) / 6, (i - 36) % 6);

@@ -163,7 +163,7 @@ TFillResult C3(const TRun &run, const TRegion &r) {
       for (int d2 = 0; d2 < n; ++d2) {
         const int d[3] = {d0, d1, d2};
         const TFillResult x = C3Split(estimate, r, d, split);
-        if (x.Count > best.Count || (x.Count == best.Count && x.Length < best.Length)) {
+        if (Better(x, best)) {
           best = x;
           bestTriple[0] = d0, bestTriple[1] = d1, bestTriple[2] = d2;
         }

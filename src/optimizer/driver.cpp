@@ -1,4 +1,5 @@
 #include "driver.h"
+#include "boxaxis.h"
 #include "container.h"
 #include "containerops.h"
 #include "freespace.h"
@@ -11,18 +12,20 @@ namespace {
 
 constexpr long double Tolerance = heuristics::Tolerance;
 
+using boxaxis::End;
+using boxaxis::Size;
+using boxaxis::Start;
+
 bool Near(long double a, long double b) { return std::fabs(a - b) < Tolerance; }
 
-// k covers j on an axis: starts no later than j (within the tolerance) and
+// k covers j on axis a: starts no later than j (within the tolerance) and
 // ends after j's end less the tolerance.
-bool CoversX(const TBox &k, const TBox &j) {
-  return k.X <= j.X + Tolerance && static_cast<long double>(j.X) + j.DX < static_cast<long double>(k.X) + k.DX + Tolerance;
+bool Covers(const TBox &k, const TBox &j, int a) {
+  return Start(k, a) <= Start(j, a) + Tolerance && End(j, a) < End(k, a) + Tolerance;
 }
-bool CoversY(const TBox &k, const TBox &j) {
-  return k.Y <= j.Y + Tolerance && static_cast<long double>(j.Y) + j.DY < static_cast<long double>(k.Y) + k.DY + Tolerance;
-}
-bool CoversZ(const TBox &k, const TBox &j) {
-  return k.Z <= j.Z + Tolerance && static_cast<long double>(j.Z) + j.DZ < static_cast<long double>(k.Z) + k.DZ + Tolerance;
+
+bool CoversAcross(const TBox &k, const TBox &j, int a) {
+  return Covers(k, j, (a + 1) % 3) && Covers(k, j, (a + 2) % 3);
 }
 
 // Sums a neighbour's size into size; false when the sum would not grow it
@@ -35,35 +38,17 @@ bool Grow(float &size, float by) {
   return true;
 }
 
-// One widening of j over k in the given direction, if k qualifies.
-enum TWiden { Left, Down, Front, Right, Up };
+// Widens j on axis a over k that ends where j starts and covers it across.
+bool WidenLow(TBox &j, const TBox &k, int a) {
+  if (!(Near(End(k, a), Start(j, a)) && CoversAcross(k, j, a) && Grow(Size(j, a), Size(k, a))))
+    return false;
+  Start(j, a) = Start(k, a);
+  return true;
+}
 
-bool WidenOnce(TBox &j, const TBox &k, TWiden step) {
-  switch (step) {
-  case Left:
-    if (Near(static_cast<long double>(k.X) + k.DX, j.X) && CoversY(k, j) && CoversZ(k, j) && Grow(j.DX, k.DX)) {
-      j.X = k.X;
-      return true;
-    }
-    return false;
-  case Down:
-    if (Near(static_cast<long double>(k.Y) + k.DY, j.Y) && CoversX(k, j) && CoversZ(k, j) && Grow(j.DY, k.DY)) {
-      j.Y = k.Y;
-      return true;
-    }
-    return false;
-  case Front:
-    if (Near(static_cast<long double>(k.Z) + k.DZ, j.Z) && CoversX(k, j) && CoversY(k, j) && Grow(j.DZ, k.DZ)) {
-      j.Z = k.Z;
-      return true;
-    }
-    return false;
-  case Right:
-    return Near(static_cast<long double>(j.X) + j.DX, k.X) && CoversY(k, j) && CoversZ(k, j) && Grow(j.DX, k.DX);
-  case Up:
-    return Near(static_cast<long double>(j.Y) + j.DY, k.Y) && CoversX(k, j) && CoversZ(k, j) && Grow(j.DY, k.DY);
-  }
-  return false;
+// Widens j on axis a over k that starts where j ends and covers it across.
+bool WidenHigh(TBox &j, const TBox &k, int a) {
+  return Near(End(j, a), Start(k, a)) && CoversAcross(k, j, a) && Grow(Size(j, a), Size(k, a));
 }
 
 // Widens box j over the other boxes in one direction, rescanning from the
@@ -81,17 +66,19 @@ template <typename Match> void Widen(TSpace &space, int j, Match widen) {
 // Grows each box over its neighbours to the left, below, in front, to the
 // right and above. The neighbours stay, so grown boxes overlap them.
 void GrowBoxes(TSpace &space) {
-  for (int j = 0; j < space.Count(); ++j)
-    for (TWiden step : {Left, Down, Front, Right, Up})
-      Widen(space, j, [step](TBox &b, const TBox &k) { return WidenOnce(b, k, step); });
+  for (int j = 0; j < space.Count(); ++j) {
+    for (int a : {0, 1, 2}) // left, down, front
+      Widen(space, j, [a](TBox &b, const TBox &k) { return WidenLow(b, k, a); });
+    for (int a : {0, 1}) // right, up
+      Widen(space, j, [a](TBox &b, const TBox &k) { return WidenHigh(b, k, a); });
+  }
 }
 
 // Widens box j backwards over boxes that start where it ends, before the
 // loaded length, and cover it across.
 void WidenBackwards(TSpace &space, int j, float loadedLength) {
   Widen(space, j, [loadedLength](TBox &b, const TBox &k) {
-    return Near(static_cast<long double>(b.Z) + b.DZ, k.Z) && k.Z + Tolerance < loadedLength &&
-           CoversX(k, b) && CoversY(k, b) && Grow(b.DZ, k.DZ);
+    return k.Z + Tolerance < loadedLength && WidenHigh(b, k, 2);
   });
 }
 

@@ -1,4 +1,5 @@
 #include "freespace.h"
+#include "boxaxis.h"
 #include "container.h"
 #include "listsort.h"
 #include "packinglist.h"
@@ -10,13 +11,9 @@ namespace {
 constexpr long double Tolerance = 0.001L;
 constexpr long double MergeTolerance = 0.1L;
 
-// Access to one axis of a box: 0 = X, 1 = Y, 2 = Z.
-float &Start(TBox &b, int a) { return a == 0 ? b.X : a == 1 ? b.Y : b.Z; }
-float &Size(TBox &b, int a) { return a == 0 ? b.DX : a == 1 ? b.DY : b.DZ; }
-float Start(const TBox &b, int a) { return a == 0 ? b.X : a == 1 ? b.Y : b.Z; }
-float Size(const TBox &b, int a) { return a == 0 ? b.DX : a == 1 ? b.DY : b.DZ; }
-
-long double End(const TBox &b, int a) { return static_cast<long double>(Start(b, a)) + Size(b, a); }
+using boxaxis::End;
+using boxaxis::Size;
+using boxaxis::Start;
 
 bool Covers(const TBox &o, const TBox &f, int a) {
   return Start(o, a) - Tolerance <= Start(f, a) && End(f, a) <= End(o, a) + Tolerance;

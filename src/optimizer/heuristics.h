@@ -54,6 +54,11 @@ struct TSplit {
 };
 TSplit WidthSplit(float s, float a, float b);
 
+// x beats best: more packages, or as many in a strictly shorter length.
+inline bool Better(const TFillResult &x, const TFillResult &best) {
+  return x.Count > best.Count || (x.Count == best.Count && x.Length < best.Length);
+}
+
 // Whether some direction lets one package into the region; when none does,
 // every heuristic places nothing.
 bool AnyDirectionFits(const TRun &run, const TRegion &region);

@@ -106,6 +106,25 @@ TEST(C1, TopMostPlacementStacksLikeAnyOther) {
   EXPECT_FLOAT_EQ(back, 3000);
 }
 
+TEST(C1, PlacementKeepsToTheCountedSlices) {
+  // The region is 2400 high, three layers of 800; stepping up in float from
+  // Y0 = 299.80185 the third layer's top lands a hair above Y1. Closing the
+  // slice there would need 18 slices where 12 were counted and run past Z1.
+  Region r;
+  TPackingListItem *item = AddItem(r.list, 350, 800, 800, 40);
+  const float x0 = 203.233154296875f, y0 = 299.80184936523438f, z0 = 5218.4892578125f;
+  const float x1 = 803.233154296875f, y1 = 2699.8017578125f, z1 = 15118.4892578125f;
+  const TFillResult res = FillRegion(*item, 0, *r.c, x0, y0, z0, x1, y1, z1, true);
+  EXPECT_EQ(res.Count, 36);
+  EXPECT_FLOAT_EQ(res.Length, 9600);
+  for (const TPackage *p : item->Items()) {
+    if (!p->Container)
+      continue;
+    EXPECT_LE(p->Y + p->ExtentY(), y1 + 0.001f);
+    EXPECT_LE(p->Z + p->ExtentZ(), z0 + 9600 + 0.001f);
+  }
+}
+
 TEST(C1, LowerDirectionWinsATie) {
   Region r;
   TPackingListItem *cube = AddItem(r.list, 500, 500, 500, 7);

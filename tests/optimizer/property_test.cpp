@@ -43,8 +43,9 @@ bool Inside(const TPackage &p, const TContainer &c) {
          p.Y + p.ExtentY() <= c.Height + e && p.Z + p.ExtentZ() <= c.Length + e;
 }
 
+// Free boxes may overlap by up to the 0.1 mm within which they are merged.
 bool BoxesOverlap(const TBox &a, const TBox &b) {
-  const float e = 0.001f;
+  const float e = 0.1f;
   return a.X + e < b.X + b.DX && b.X + e < a.X + a.DX && a.Y + e < b.Y + b.DY && b.Y + e < a.Y + a.DY &&
          a.Z + e < b.Z + b.DZ && b.Z + e < a.Z + a.DZ;
 }
@@ -105,7 +106,7 @@ TEST_P(RandomLoad, OptimizeLoadIsSound) {
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomLoad, ::testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomLoad, ::testing::Range(1u, 61u));
 
 // Random runs and regions for the estimates.
 struct Case {
@@ -137,7 +138,7 @@ void ExpectSame(const TFillResult &fast, const TFillResult &ref, const char *wha
 
 TEST(FastEstimates, AgreeWithTheReference) {
   Random r(20261215);
-  for (int n = 0; n < 1500; ++n) {
+  for (int n = 0; n < 2000; ++n) {
     Case k(r);
     const int a = r.Int(0, 5), b = r.Int(0, 5), c = r.Int(0, 5);
     ExpectSame(heuristics::C2H(k.run, k.region, a, b), heuristics::C2H(k.Reference(), k.region, a, b), "C2H");
@@ -154,7 +155,7 @@ TEST(FastEstimates, AgreeWithTheReference) {
 
 TEST(FillRegion, PlacementMatchesItsEstimate) {
   Random r(7);
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < 1000; ++n) {
     Case k(r);
     const TRegion &g = k.region;
     TContainers containers;
