@@ -17,7 +17,8 @@ function(quolt_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     QUOLT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    QUOLT_BUILD_DATA="${QUOLT_DATA_BUILD_DIR}")
+    QUOLT_BUILD_DATA="${QUOLT_DATA_BUILD_DIR}"
+    QUOLT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(T_DISPLAY AND XVFB_RUN)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
   else()

@@ -1,0 +1,228 @@
+// The file commands of the main window: New, Open, Save, Save as, Send Mail,
+// Exit, files from the command line and files dropped on the window.
+#include "errors.h"
+#include "libraries.h"
+#include "mainwindow.h"
+#include "sendmail.h"
+#include "xmlreader.h"
+#include "xmlwriter.h"
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+// RAII hourglass cursor.
+struct TBusyCursor {
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString UpperSuffix(const QString &fileName) { return QFileInfo(fileName).suffix().toUpper(); }
+} // namespace
+
+bool TForm1::MaySkipUnsavedChanges() {
+  if (!m_doc.Modified || !AskSaveChanges)
+    return true;
+  switch (AskSaveChanges()) {
+  case TSaveAnswer::Save: return FileSaveExecute() && !m_doc.Modified;
+  case TSaveAnswer::Discard: return true;
+  case TSaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
+void TForm1::FileNewExecute() {
+  AnimationRunning = false;
+  CurrentPackage = nullptr;
+  m_doc.Clear();
+  RefreshPanels();
+  RefreshScene(true, true);
+}
+
+void TForm1::OpenByKind(const QString &fileName) {
+  const QString kind = UpperSuffix(fileName);
+  if (kind == QLatin1String("PTN") || kind == QLatin1String("0LL") || kind == QLatin1String("XLS"))
+    throw EQuoltError(QStringLiteral("Opening \"%1\": files of the kind .%2 are not supported yet.")
+                          .arg(QFileInfo(fileName).fileName(), QFileInfo(fileName).suffix()));
+  if (!QFileInfo::exists(fileName))
+    throw EQuoltError(QStringLiteral("The file \"%1\" does not exist.").arg(fileName));
+  try {
+    ReadFile(fileName, m_doc, Libraries(), [this](const QString &caption, const QString &text) {
+      QMessageBox::warning(this, caption, text);
+    });
+  } catch (...) {
+    m_doc.DocumentFileName = fileName;
+    throw;
+  }
+  m_doc.DocumentFileName = fileName;
+}
+
+void TForm1::SaveByKind(const QString &fileName) {
+  if (UpperSuffix(fileName) == QLatin1String("XLS"))
+    throw EQuoltError(QStringLiteral("Saving as an Excel workbook is not supported yet."));
+  WriteDocument(m_doc, fileName);
+  m_doc.Modified = false;
+}
+
+void TForm1::AfterOpening() {
+  EnsureContainer();
+  RefreshPanels();
+  LayOutContainers();
+  OptimizeIfAllUnplaced();
+  SetCurrentContainer(CurrentContainer < m_doc.Containers.Count() ? CurrentContainer : 0);
+}
+
+void TForm1::FileOpenExecute() {
+  if (!MaySkipUnsavedChanges())
+    return;
+  QString fileName;
+  if (ChooseOpenFile) {
+    fileName = ChooseOpenFile();
+  } else {
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls)"),
+                           QStringLiteral("Quolt! (*.quolt)"), QStringLiteral("Microsoft Excel (*.xls)"),
+                           QStringLiteral("Packing Pattern File (*.ptn)")});
+    dialog.setDefaultSuffix(QStringLiteral("quolt"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      fileName = dialog.selectedFiles().constFirst();
+  }
+  if (fileName.isEmpty())
+    return;
+  FileNewExecute();
+  m_doc.Containers.Clear();
+  try {
+    OpenByKind(fileName);
+  } catch (const EQuoltError &e) {
+    ReportError(e.Message());
+  }
+  m_doc.Modified = false;
+  AfterOpening();
+}
+
+bool TForm1::FileSaveExecute() {
+  if (!m_doc.DocumentFileName.isEmpty() && QFileInfo(m_doc.DocumentFileName).suffix() == QLatin1String("quolt")) {
+    TBusyCursor busy;
+    try {
+      SaveByKind(m_doc.DocumentFileName);
+      return true;
+    } catch (const EQuoltError &e) {
+      ReportError(e.Message());
+      return false;
+    }
+  }
+  return FileSaveAsExecute();
+}
+
+bool TForm1::FileSaveAsExecute() {
+  QString fileName;
+  const QString suggested = m_doc.DocumentFileName;
+  if (ChooseSaveFile) {
+    fileName = ChooseSaveFile(suggested);
+  } else {
+    QFileDialog dialog(this, QStringLiteral("Save as"), suggested);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)")});
+    dialog.setDefaultSuffix(QStringLiteral("quolt"));
+    // We ask ourselves below, so that every way of saving asks the same way.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      fileName = dialog.selectedFiles().constFirst();
+  }
+  if (fileName.isEmpty())
+    return false;
+  if (QFileInfo::exists(fileName)) {
+    const bool overwrite =
+        ConfirmOverwrite ? ConfirmOverwrite(fileName)
+                         : QMessageBox::question(this, QStringLiteral("Quolt!"),
+                                                 QStringLiteral("\"%1\" already exists. Do you want to replace it?")
+                                                     .arg(QFileInfo(fileName).fileName())) == QMessageBox::Yes;
+    if (!overwrite)
+      return false;
+  }
+  TBusyCursor busy;
+  try {
+    SaveByKind(fileName);
+  } catch (const EQuoltError &e) {
+    ReportError(e.Message());
+    return false;
+  }
+  return true;
+}
+
+void TForm1::FileSendMailExecute() {
+  const QString remembered = m_doc.DocumentFileName;
+  QString base = QFileInfo(remembered).completeBaseName();
+  if (base.isEmpty())
+    base = QStringLiteral("load");
+  const QString folder = QDir::tempPath();
+  const QString path = QDir(folder).filePath(base + QStringLiteral(".quolt"));
+  try {
+    WriteFileSafely(path, DocumentToXml(m_doc));
+  } catch (const EQuoltError &e) {
+    ReportError(e.Message());
+    return;
+  }
+  SendDocumentByMail(path);
+  m_doc.DocumentFileName = remembered;
+}
+
+void TForm1::FileExitExecute() {
+  AnimationRunning = false;
+  close();
+}
+
+void TForm1::HelpHomepageExecute() { QDesktopServices::openUrl(QUrl(QStringLiteral("https://quolt.example.org/"))); }
+
+void TForm1::OpenStartupFiles(const QStringList &arguments) {
+  for (const QString &argument : arguments) {
+    const QFileInfo info(argument);
+    if (!info.exists() || !info.isFile())
+      continue; // a name of no file is skipped silently
+    m_hadStartupFiles = true;
+    try {
+      ReadFile(info.absoluteFilePath(), m_doc, Libraries(), [this](const QString &caption, const QString &text) {
+        QMessageBox::warning(this, caption, text);
+      });
+    } catch (const EQuoltError &e) {
+      ReportError(e.Message());
+    }
+    OptimizeIfAllUnplaced();
+  }
+}
+
+void TForm1::OpenDroppedFiles(const QStringList &files) {
+  if (files.isEmpty() || !MaySkipUnsavedChanges())
+    return;
+  for (const QString &file : files) {
+    FileNewExecute();
+    m_doc.Containers.Clear();
+    try {
+      OpenByKind(file);
+    } catch (const EQuoltError &e) {
+      ReportError(e.Message());
+    }
+  }
+  m_doc.Modified = false;
+  EnsureContainer();
+  RefreshPanels();
+  LayOutContainers();
+  RefreshScene(true, true);
+  OptimizeIfAllUnplaced();
+}
+
+void TForm1::OptimizeIfAllUnplaced() {
+  if (m_doc.PackingList.PackageCount() > 0 && m_doc.PackingList.AllUnplaced() &&
+      Action("EditOptimize") && m_builtActions.contains(QStringLiteral("EditOptimize")))
+    EditOptimizeExecute();
+  else
+    RefreshScene(true, true);
+}
+
+void TForm1::EditOptimizeExecute() {}

@@ -1,0 +1,308 @@
+#include "mainwindow.h"
+#include "actiontable.h"
+#include "containerops.h"
+#include "libraries.h"
+#include "libraryfiles.h"
+#include "packinglistmodel.h"
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+// Commands whose handlers exist; the others stay disabled until they do.
+const char *const BuiltCommands[] = {"FileNew",   "FileOpen",     "FileSave",     "FileSaveAs",
+                                     "FileSendMail", "FileExit",  "HelpAbout",    "HelpHomepage",
+                                     "OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"};
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setAcceptDrops(true);
+  for (const char *name : BuiltCommands)
+    m_builtActions << QLatin1String(name);
+  CreateActions();
+  CreateLayout();
+  ConnectHandlers();
+  AskSaveChanges = [this] {
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Quolt!"),
+        QStringLiteral("The load has unsaved changes. Do you want to save them?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    return answer == QMessageBox::Save      ? TSaveAnswer::Save
+           : answer == QMessageBox::Discard ? TSaveAnswer::Discard
+                                            : TSaveAnswer::Cancel;
+  };
+  ShowError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Quolt!"), text); };
+  UpdateCommandStates(0, 0);
+  if (auto *dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TForm1::OnIdle);
+  resize(1100, 720);
+}
+
+TForm1::~TForm1() = default;
+
+QAction *TForm1::Action(const char *name) const { return m_actions.value(QLatin1String(name)); }
+
+void TForm1::CreateActions() {
+  int menuCount = 0, actionCount = 0;
+  const TMenuSpec *menus = MainMenus(menuCount);
+  const TActionSpec *actions = MainActions(actionCount);
+  for (int m = 0; m < menuCount; ++m) {
+    QMenu *menu = menuBar()->addMenu(QString::fromUtf8(menus[m].caption));
+    menu->setProperty("tag", menus[m].tag);
+    for (int a = 0; a < actionCount; ++a) {
+      const TActionSpec &spec = actions[a];
+      if (spec.menuTag != menus[m].tag)
+        continue;
+      auto *action = new QAction(QString::fromUtf8(spec.caption), this);
+      action->setObjectName(QLatin1String(spec.name));
+      action->setProperty("tag", spec.tag);
+      if (*spec.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+      action->setCheckable(spec.checkable);
+      m_actions.insert(QLatin1String(spec.name), action);
+      menu->addAction(action);
+      if (qstrcmp(spec.name, "FileSendMail") == 0 || qstrcmp(spec.name, "FileWizard") == 0 ||
+          qstrcmp(spec.name, "EditRemoveBox") == 0 || qstrcmp(spec.name, "EditPreferences") == 0 ||
+          qstrcmp(spec.name, "ViewN") == 0)
+        menu->addSeparator();
+    }
+  }
+  // The wizard's menu entry also answers to Ctrl+W.
+  Action("FileWizard")->setShortcuts({QKeySequence(QStringLiteral("Alt+W")), QKeySequence(QStringLiteral("Ctrl+W"))});
+  for (const char *name : {"OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"})
+    Action(name)->setChecked(true);
+  Action("ViewNormal")->setChecked(true);
+
+  m_mainToolBar = addToolBar(QStringLiteral("Main"));
+  m_mainToolBar->setObjectName(QStringLiteral("ToolBarMain"));
+  for (const char *name : {"FileNew", "FileOpen", "FileSave", "", "EditChooseContainer", "EditOptimize", "",
+                           "EditAddBox", "EditEditBox", "EditRemoveBox", "", "ViewTop", "ViewLeft", "ViewFront",
+                           "ViewRight", "ViewN", "", "ReportPackingList", "ReportScreenshot"}) {
+    if (*name)
+      m_mainToolBar->addAction(Action(name));
+    else
+      m_mainToolBar->addSeparator();
+  }
+  addToolBarBreak();
+  m_reportToolBar = addToolBar(QStringLiteral("Report"));
+  m_reportToolBar->setObjectName(QStringLiteral("ToolBarReport"));
+  for (const char *name : {"ReportPrint", "ReportZoomIn", "ReportZoomOut", "ReportZoomPage", "ReportMargins",
+                           "ReportClose"})
+    m_reportToolBar->addAction(Action(name));
+}
+
+void TForm1::CreateLayout() {
+  m_modes = new QStackedWidget(this);
+  auto *splitter = new QSplitter(Qt::Horizontal, m_modes);
+  splitter->setObjectName(QStringLiteral("PackingListSplitter"));
+  m_gridModel = new TPackingListModel(&m_doc.PackingList, this);
+  m_grid = new QTreeView(splitter);
+  m_grid->setObjectName(QStringLiteral("VirtualStringTree1"));
+  m_grid->setRootIsDecorated(false);
+  m_grid->setModel(m_gridModel);
+  m_grid->header()->setStretchLastSection(false);
+
+  m_viewArea = new QWidget(splitter);
+  m_viewArea->setObjectName(QStringLiteral("ViewArea"));
+  auto *viewLayout = new QVBoxLayout(m_viewArea);
+  m_viewUnavailableReason = QStringLiteral("The 3D view is not part of this version yet.");
+  auto *reason = new QLabel(m_viewUnavailableReason, m_viewArea);
+  reason->setObjectName(QStringLiteral("ViewUnavailableLabel"));
+  reason->setAlignment(Qt::AlignCenter);
+  reason->setWordWrap(true);
+  viewLayout->addWidget(reason);
+
+  m_processingPanel = new QFrame(m_viewArea);
+  m_processingPanel->setObjectName(QStringLiteral("ProcessingPanel"));
+  m_processingPanel->setFrameShape(QFrame::StyledPanel);
+  m_processingPanel->setAutoFillBackground(true);
+  auto *panelLayout = new QHBoxLayout(m_processingPanel);
+  m_processingLabel = new QLabel(QStringLiteral("Processing"), m_processingPanel);
+  m_processingLabel->setObjectName(QStringLiteral("ProcessingLabel"));
+  panelLayout->addWidget(m_processingLabel);
+  m_processingPanel->hide();
+
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 2);
+  m_modes->addWidget(splitter);
+
+  auto *preview = new QLabel(QStringLiteral("Report preview"), m_modes);
+  preview->setObjectName(QStringLiteral("VeskPrintPreview1"));
+  preview->setAlignment(Qt::AlignCenter);
+  m_modes->addWidget(preview);
+  setCentralWidget(m_modes);
+  statusBar();
+}
+
+void TForm1::ConnectHandlers() {
+  connect(Action("FileNew"), &QAction::triggered, this, [this] {
+    if (MaySkipUnsavedChanges())
+      FileNewExecute();
+  });
+  connect(Action("FileOpen"), &QAction::triggered, this, &TForm1::FileOpenExecute);
+  connect(Action("FileSave"), &QAction::triggered, this, &TForm1::FileSaveExecute);
+  connect(Action("FileSaveAs"), &QAction::triggered, this, &TForm1::FileSaveAsExecute);
+  connect(Action("FileSendMail"), &QAction::triggered, this, &TForm1::FileSendMailExecute);
+  connect(Action("FileExit"), &QAction::triggered, this, &TForm1::FileExitExecute);
+  connect(Action("EditOptimize"), &QAction::triggered, this, &TForm1::EditOptimizeExecute);
+  connect(Action("HelpAbout"), &QAction::triggered, this, &TForm1::HelpAboutExecute);
+  connect(Action("HelpHomepage"), &QAction::triggered, this, &TForm1::HelpHomepageExecute);
+}
+
+QString TForm1::Caption() const {
+  const QString base = QFileInfo(m_doc.DocumentFileName).completeBaseName();
+  if (m_doc.DocumentFileName.isEmpty() || base.isEmpty())
+    return QStringLiteral("Quolt!");
+  return base + QStringLiteral(" - Quolt!");
+}
+
+void TForm1::UpdateCommandStates(int mode, int pageCount) {
+  if (mode != m_lastMode || pageCount != m_lastPageCount) {
+    m_lastMode = mode;
+    m_lastPageCount = pageCount;
+    m_modes->setCurrentIndex(mode == 0 ? 0 : 1);
+    m_reportToolBar->setVisible(mode == 1);
+  }
+  const bool hasPackages = m_doc.PackingList.AnyPackages();
+  const bool anySelected = m_doc.PackingList.AnySelected();
+  auto enable = [this](const char *name, bool rule) {
+    Action(name)->setEnabled(rule && m_builtActions.contains(QLatin1String(name)));
+  };
+  for (const char *name : {"FileSave", "FileSaveAs", "FileSendMail"})
+    enable(name, hasPackages);
+  for (const char *name : {"EditChooseContainer", "EditAddBox"})
+    enable(name, mode == 0);
+  for (const char *name : {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis", "EditRemoveBox",
+                           "EditEditBox"})
+    enable(name, anySelected && mode == 0);
+  enable("EditOptimize", hasPackages && mode == 0);
+  // Commands without a rule of their own are on once their handler exists.
+  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+    static const QStringList ruled = {"FileSave", "FileSaveAs", "FileSendMail", "EditChooseContainer",
+                                      "EditAddBox", "EditTurnAlongYAxis", "EditTurnAlongXAxis",
+                                      "EditTurnAlongZAxis", "EditRemoveBox", "EditEditBox", "EditOptimize"};
+    if (!ruled.contains(it.key()))
+      it.value()->setEnabled(m_builtActions.contains(it.key()));
+  }
+  const QString caption = Caption();
+  if (windowTitle() != caption)
+    setWindowTitle(caption);
+}
+
+void TForm1::OnIdle() {
+  if (m_lastMode < 0)
+    return;
+  UpdateCommandStates(ViewMode, m_lastMode == ViewMode ? m_lastPageCount : 0);
+  const bool other = Action("ViewXRay")->isChecked() || Action("ViewWeightDistribution")->isChecked();
+  if (Action("ViewNormal")->isChecked() == other)
+    Action("ViewNormal")->setChecked(!other);
+}
+
+void TForm1::ShowProgress(const QString &text) {
+  m_processingLabel->setText(text);
+  m_processingPanel->adjustSize();
+  m_processingPanel->move((m_viewArea->width() - m_processingPanel->width()) / 2,
+                          (m_viewArea->height() - m_processingPanel->height()) / 2);
+  m_processingPanel->show();
+  m_processingPanel->raise();
+  // The work that follows runs without the message loop: paint now.
+  m_processingLabel->repaint();
+  m_processingPanel->repaint();
+}
+
+void TForm1::HideProgress() { m_processingPanel->hide(); }
+
+void TForm1::SetModified(bool modified) { m_doc.Modified = modified; }
+
+void TForm1::ReportError(const QString &text) {
+  if (ShowError)
+    ShowError(text);
+}
+
+void TForm1::RefreshPanels() { m_gridModel->Refresh(); }
+
+void TForm1::RefreshScene(bool, bool) {
+  // The 3D scene is rebuilt here once the view exists.
+}
+
+void TForm1::LayOutContainers() {}
+
+void TForm1::SetCurrentContainer(int index) { CurrentContainer = index; }
+
+void TForm1::EnsureContainer() {
+  if (m_doc.Containers.Count() == 0)
+    AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
+}
+
+void TForm1::LoadLibraryFiles(const QString &userFolder) {
+  m_userFolder = userFolder;
+  const QStringList errors =
+      LoadLibraries(userFolder, InstalledDataFolder(), m_doc, Libraries(),
+                    [this](const QString &caption, const QString &text) {
+                      QMessageBox::warning(this, caption, text);
+                    });
+  for (const QString &e : errors)
+    ReportError(e);
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (m_shownOnce)
+    return;
+  m_shownOnce = true;
+  EnsureContainer();
+  SetCurrentContainer(0);
+  if (m_hadStartupFiles) {
+    LayOutContainers();
+    RefreshPanels();
+    RefreshScene(true, true);
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+  if (!MaySkipUnsavedChanges()) {
+    event->ignore();
+    return;
+  }
+  AnimationRunning = false;
+  setAcceptDrops(false);
+  if (!m_userFolder.isEmpty())
+    SaveLibraries(m_userFolder, Libraries());
+  event->accept();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+  QStringList files;
+  for (const QUrl &url : event->mimeData()->urls())
+    if (url.isLocalFile())
+      files << url.toLocalFile();
+  event->acceptProposedAction();
+  OpenDroppedFiles(files);
+}
+
+void TForm1::HelpAboutExecute() {
+  QMessageBox::about(this, QStringLiteral("Quolt!"),
+                     QStringLiteral("<b>Quolt!</b> %1<br>Load planning for freight containers.")
+                         .arg(QCoreApplication::applicationVersion()));
+}

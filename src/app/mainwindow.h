@@ -1,0 +1,119 @@
+#pragma once
+#include "document.h"
+#include <QMainWindow>
+#include <QMap>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QFrame;
+class QStackedWidget;
+class QToolBar;
+class QTreeView;
+class TPackingListModel;
+
+// The main window: holds the one open document and its commands.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+public:
+  // The user's answer to "save the changes?".
+  enum class TSaveAnswer { Save, Discard, Cancel };
+
+  explicit TForm1(QWidget *parent = nullptr);
+  ~TForm1() override;
+
+  TDocument &Document() { return m_doc; }
+  QAction *Action(const char *name) const;
+
+  int CurrentContainer = 0;
+  int ViewMode = 0;
+  bool AnimationRunning = false;
+  bool WizardPending = false;
+  class TPackage *CurrentPackage = nullptr;
+
+  // Reads the library files from userFolder (installed data as fallback).
+  void LoadLibraryFiles(const QString &userFolder);
+  // Files named on the command line, before the window is shown.
+  void OpenStartupFiles(const QStringList &arguments);
+  // Files dropped on the window (also the path tests take).
+  void OpenDroppedFiles(const QStringList &files);
+
+  void UpdateCommandStates(int mode, int pageCount);
+  QString Caption() const;
+  void ShowProgress(const QString &text);
+  void HideProgress();
+
+  // Marks the document changed (every command that changes it calls this).
+  void SetModified(bool modified = true);
+
+  // Hooks for dialogs, so tests can answer them.
+  std::function<TSaveAnswer()> AskSaveChanges;
+  std::function<QString()> ChooseOpenFile;
+  std::function<QString(const QString &suggested)> ChooseSaveFile;
+  std::function<bool(const QString &fileName)> ConfirmOverwrite;
+  std::function<void(const QString &text)> ShowError;
+
+  // Commands.
+  void FileNewExecute();
+  void FileOpenExecute();
+  bool FileSaveExecute();
+  bool FileSaveAsExecute();
+  void FileSendMailExecute();
+  void FileExitExecute();
+  void EditOptimizeExecute();
+  void HelpAboutExecute();
+  void HelpHomepageExecute();
+
+  // Refresh steps after the document changed.
+  void RefreshPanels();
+  void RefreshScene(bool rebuild, bool updateAll);
+  void LayOutContainers();
+  void SetCurrentContainer(int index);
+
+  // Asks to save unsaved changes; false when the user cancels.
+  bool MaySkipUnsavedChanges();
+
+  // Reads one file into the document according to its kind; throws EQuoltError.
+  void OpenByKind(const QString &fileName);
+  // Writes the document according to the name's kind; throws EQuoltError.
+  void SaveByKind(const QString &fileName);
+
+  // The text shown where the 3D view would be when it cannot be shown.
+  QString ViewUnavailableReason() const { return m_viewUnavailableReason; }
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+
+private:
+  TDocument m_doc;
+  QMap<QString, QAction *> m_actions;
+  QStringList m_builtActions;
+  QToolBar *m_mainToolBar = nullptr;
+  QToolBar *m_reportToolBar = nullptr;
+  QStackedWidget *m_modes = nullptr;
+  QWidget *m_viewArea = nullptr;
+  QFrame *m_processingPanel = nullptr;
+  QLabel *m_processingLabel = nullptr;
+  QTreeView *m_grid = nullptr;
+  TPackingListModel *m_gridModel = nullptr;
+  QString m_viewUnavailableReason;
+  QString m_userFolder;
+  bool m_shownOnce = false;
+  bool m_hadStartupFiles = false;
+  int m_lastMode = -1;
+  int m_lastPageCount = -1;
+
+  void CreateActions();
+  void CreateLayout();
+  void ConnectHandlers();
+  void OnIdle();
+  void ReportError(const QString &text);
+  // Runs the optimizer when nothing of the document is placed.
+  void OptimizeIfAllUnplaced();
+  void AfterOpening();
+  void EnsureContainer();
+};

@@ -1,0 +1,133 @@
+#include "documentjson.h"
+#include "document.h"
+#include <QJsonArray>
+#include <QTextStream>
+
+namespace {
+
+struct TContainerLoad {
+  int packages = 0;
+  double cubage = 0;
+  double weight = 0;
+  double loadingLength = 0;
+};
+
+TContainerLoad LoadOf(const TDocument &doc, const TContainer *c) {
+  TContainerLoad load;
+  for (const TPackingListItem *item : doc.PackingList.List())
+    for (const TPackage *p : item->Items()) {
+      if (p->Container != c || p->IsUnplaced())
+        continue;
+      ++load.packages;
+      load.cubage += double(item->Width) * item->Height * item->Depth;
+      load.weight += item->Weight;
+      load.loadingLength = std::max(load.loadingLength, double(p->Z) + p->ExtentZ());
+    }
+  return load;
+}
+
+const char *ShapeText(std::uint8_t shape) {
+  return shape == ShapePallet ? "pallet" : shape == ShapeCylinder ? "cylinder" : "box";
+}
+
+QJsonArray FlagList(const TPackingListItem &item) {
+  QJsonArray flags;
+  if (item.HasFlag(NoTilt))
+    flags.append(QStringLiteral("notilt"));
+  if (item.HasFlag(NoTurn))
+    flags.append(QStringLiteral("noturn"));
+  if (item.HasFlag(BottomMost))
+    flags.append(QStringLiteral("bottommost"));
+  if (item.HasFlag(TopMost))
+    flags.append(QStringLiteral("topmost"));
+  return flags;
+}
+
+} // namespace
+
+QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
+  QJsonArray containers;
+  for (int i = 0; i < doc.Containers.Count(); ++i) {
+    const TContainer *c = doc.Containers[i];
+    const TContainerLoad load = LoadOf(doc, c);
+    containers.append(QJsonObject{{"index", i},
+                                  {"id", c->Id},
+                                  {"description", c->Description},
+                                  {"type", c->TypeName},
+                                  {"width", c->Width},
+                                  {"height", c->Height},
+                                  {"length", c->Length},
+                                  {"maxload", c->MaxLoad},
+                                  {"packages", load.packages},
+                                  {"cubage", load.cubage},
+                                  {"weight", load.weight},
+                                  {"loadingLength", load.loadingLength}});
+  }
+  QJsonArray items;
+  for (int i = 0; i < doc.PackingList.Count(); ++i) {
+    const TPackingListItem *item = doc.PackingList[i];
+    QJsonArray packages;
+    for (const TPackage *p : item->Items())
+      packages.append(QJsonObject{{"container", p->Container ? doc.Containers.IndexOf(p->Container) : -1},
+                                  {"direction", p->Direction},
+                                  {"x", p->X},
+                                  {"y", p->Y},
+                                  {"z", p->Z},
+                                  {"unplaced", p->IsUnplaced()}});
+    items.append(QJsonObject{{"index", i},
+                             {"description", item->Description},
+                             {"quantity", item->Quantity()},
+                             {"shape", ShapeText(item->Shape)},
+                             {"width", item->Width},
+                             {"height", item->Height},
+                             {"depth", item->Depth},
+                             {"baseHeight", item->BaseHeight},
+                             {"weight", item->Weight},
+                             {"colorIndex", item->ColorIndex},
+                             {"flags", FlagList(*item)},
+                             {"imdgClass", item->IMDGClass},
+                             {"imdgSubClass1", item->IMDGSubClass1},
+                             {"imdgSubClass2", item->IMDGSubClass2},
+                             {"unNumber", item->UNNumber},
+                             {"packages", packages}});
+  }
+  return QJsonObject{{"file", fileName}, {"containers", containers}, {"items", items}};
+}
+
+QString DocumentSummary(const TDocument &doc, const QString &fileName) {
+  QString out;
+  QTextStream s(&out);
+  s << fileName << "\n";
+  s << doc.Containers.Count() << " container(s), " << doc.PackingList.Count() << " item(s), "
+    << doc.PackingList.PackageCount() << " package(s)\n";
+  for (int i = 0; i < doc.Containers.Count(); ++i) {
+    const TContainer *c = doc.Containers[i];
+    const TContainerLoad load = LoadOf(doc, c);
+    const double volume = double(c->Width) * c->Height * c->Length;
+    s << "\n" << c->Description << " (" << c->TypeName << ")\n";
+    s << "  inside " << c->Length << " x " << c->Width << " x " << c->Height << " mm (L x W x H), max. load "
+      << c->MaxLoad << " kg\n";
+    s << "  " << load.packages << " package(s), " << QString::number(load.cubage / 1e9, 'f', 3) << " m3 ("
+      << QString::number(volume > 0 ? 100.0 * load.cubage / volume : 0, 'f', 1) << " %), "
+      << QString::number(load.weight, 'f', 1) << " kg, loading length " << load.loadingLength << " mm\n";
+  }
+  s << "\nItems:\n";
+  for (const TPackingListItem *item : doc.PackingList.List()) {
+    int unplaced = 0;
+    for (const TPackage *p : item->Items())
+      unplaced += p->IsUnplaced() || !p->Container ? 1 : 0;
+    s << "  " << item->Quantity() << " x " << (item->Description.isEmpty() ? QStringLiteral("(no description)") : item->Description)
+      << ": " << ShapeText(item->Shape) << " " << item->Width << " x " << item->Height << " x " << item->Depth
+      << " mm";
+    if (item->Weight > 0)
+      s << ", " << item->Weight << " kg";
+    if (!item->IMDGClass.isEmpty())
+      s << ", IMDG class " << item->IMDGClass;
+    if (!item->UNNumber.isEmpty())
+      s << ", UN " << item->UNNumber;
+    if (unplaced)
+      s << " (" << unplaced << " not loaded)";
+    s << "\n";
+  }
+  return out;
+}

@@ -1,0 +1,169 @@
+#include "errors.h"
+#include "libraries.h"
+#include "mainwindow.h"
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir m_dir;
+
+  QString Sample() const { return QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt"); }
+
+  // Errors go to the test log instead of a message box.
+  static void Quiet(TForm1 &w) {
+    w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
+  }
+
+  void AddItem(TForm1 &w, int quantity) {
+    auto *item = new TPackingListItem(&w.Document().PackingList);
+    item->Width = item->Height = item->Depth = 500;
+    item->SetQuantity(quantity);
+    w.SetModified();
+  }
+
+private slots:
+  void initTestCase() {
+    if (Libraries().ContainerTypes.Count() == 0)
+      Libraries().ContainerTypes.CreateFactoryTypes();
+  }
+
+  void captionFollowsTheDocument() {
+    TForm1 w;
+    Quiet(w);
+    w.UpdateCommandStates(0, 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quolt!"));
+    w.OpenDroppedFiles({Sample()});
+    w.UpdateCommandStates(0, 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("sample - Quolt!"));
+    QCOMPARE(w.Document().PackingList.Count(), 3);
+    QVERIFY(!w.Document().Modified);
+  }
+
+  void commandStates() {
+    TForm1 w;
+    Quiet(w);
+    w.UpdateCommandStates(0, 0);
+    for (const char *name : {"FileSave", "FileSaveAs", "FileSendMail", "EditOptimize"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
+    QVERIFY(w.Action("FileNew")->isEnabled());
+    AddItem(w, 2);
+    w.UpdateCommandStates(0, 0);
+    for (const char *name : {"FileSave", "FileSaveAs", "FileSendMail"})
+      QVERIFY2(w.Action(name)->isEnabled(), name);
+    // no package selected: turning, editing and removing are off
+    for (const char *name : {"EditTurnAlongXAxis", "EditTurnAlongYAxis", "EditTurnAlongZAxis", "EditEditBox",
+                             "EditRemoveBox"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
+    w.UpdateCommandStates(1, 0); // report preview
+    for (const char *name : {"EditChooseContainer", "EditAddBox", "EditOptimize"})
+      QVERIFY2(!w.Action(name)->isEnabled(), name);
+    QVERIFY(w.Action("FileSave")->isEnabled());
+  }
+
+  void actionsCarryTagsAndShortcuts() {
+    TForm1 w;
+    Quiet(w);
+    QCOMPARE(w.Action("FileNew")->property("tag").toInt(), 1001);
+    QCOMPARE(w.Action("FileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(w.Action("FileSaveAs")->shortcut(), QKeySequence(QStringLiteral("F12")));
+    QCOMPARE(w.Action("ViewFront")->property("tag").toInt(), 1213);
+    QCOMPARE(w.Action("FileWizard")->shortcuts().size(), 2);
+    QVERIFY(w.Action("OptionAutoElevate")->isChecked());
+  }
+
+  void newClearsTheDocument() {
+    TForm1 w;
+    Quiet(w);
+    w.OpenDroppedFiles({Sample()});
+    QVERIFY(w.Document().Containers.Count() > 0);
+    w.FileNewExecute();
+    QCOMPARE(w.Document().PackingList.Count(), 0);
+    QCOMPARE(w.Document().Containers.Count(), 0);
+    QVERIFY(w.Document().DocumentFileName.isEmpty());
+  }
+
+  void unsavedChangesAreAskedFor() {
+    TForm1 w;
+    Quiet(w);
+    int asked = 0;
+    TForm1::TSaveAnswer answer = TForm1::TSaveAnswer::Cancel;
+    w.AskSaveChanges = [&] {
+      ++asked;
+      return answer;
+    };
+    QVERIFY(w.MaySkipUnsavedChanges()); // nothing changed: no question
+    QCOMPARE(asked, 0);
+    AddItem(w, 1);
+    w.OpenDroppedFiles({Sample()}); // cancelled: the document stays
+    QCOMPARE(asked, 1);
+    QCOMPARE(w.Document().PackingList.Count(), 1);
+
+    const QString target = m_dir.filePath("saved.quolt");
+    answer = TForm1::TSaveAnswer::Save;
+    w.ChooseSaveFile = [&](const QString &) { return target; };
+    w.OpenDroppedFiles({Sample()});
+    QVERIFY(QFile::exists(target));
+    QCOMPARE(w.Document().PackingList.Count(), 3);
+
+    AddItem(w, 1);
+    answer = TForm1::TSaveAnswer::Discard;
+    QVERIFY(w.MaySkipUnsavedChanges());
+  }
+
+  void saveRules() {
+    TForm1 w;
+    Quiet(w);
+    int dialogs = 0;
+    w.ChooseSaveFile = [&](const QString &) {
+      ++dialogs;
+      return QString();
+    };
+    w.OpenDroppedFiles({Sample()});
+    // a copy with an upper-case extension goes through Save as
+    const QString upper = m_dir.filePath("PLAN.QUOLT");
+    QFile::copy(Sample(), upper);
+    w.OpenDroppedFiles({upper});
+    QVERIFY(!w.FileSaveExecute());
+    QCOMPARE(dialogs, 1);
+    const QString lower = m_dir.filePath("plan.quolt");
+    QFile::copy(Sample(), lower);
+    w.OpenDroppedFiles({lower});
+    QVERIFY(w.FileSaveExecute());
+    QCOMPARE(dialogs, 1);
+    // Save as asks before overwriting
+    bool asked = false;
+    w.ChooseSaveFile = [&](const QString &) { return lower; };
+    w.ConfirmOverwrite = [&](const QString &) {
+      asked = true;
+      return false;
+    };
+    QVERIFY(!w.FileSaveAsExecute());
+    QVERIFY(asked);
+  }
+
+  void unsupportedKindsAndStartupFiles() {
+    TForm1 w;
+    Quiet(w);
+    QStringList errors;
+    w.ShowError = [&](const QString &text) { errors << text; };
+    const QString pattern = m_dir.filePath("pattern.ptn");
+    QFile f(pattern);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    w.OpenDroppedFiles({pattern});
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors[0].contains("not supported yet"));
+    QCOMPARE(w.Document().Containers.Count(), 1); // the default container
+
+    TForm1 s;
+    Quiet(s);
+    s.OpenStartupFiles({Sample(), m_dir.filePath("missing.quolt"), Sample()});
+    QCOMPARE(s.Document().PackingList.Count(), 6);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"

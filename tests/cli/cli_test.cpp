@@ -1,0 +1,99 @@
+#include "clicommands.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Sample = QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt");
+
+struct TRun {
+  int code;
+  QByteArray out, err;
+};
+
+// Runs the real quolt-cli with HOME and XDG folders in a temporary place.
+TRun Cli(const QStringList &args) {
+  static QTemporaryDir home;
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("XDG_DATA_HOME", home.path() + "/data");
+  env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(QUOLT_CLI), args);
+  p.waitForFinished(60000);
+  return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+TEST(Cli, InfoJson) {
+  const TRun r = Cli({"info", Sample, "--json"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QJsonObject doc = QJsonDocument::fromJson(r.out).object();
+  EXPECT_EQ(doc["file"].toString(), Sample);
+  const QJsonArray containers = doc["containers"].toArray();
+  ASSERT_EQ(containers.size(), 2);
+  const QJsonObject c1 = containers[0].toObject();
+  EXPECT_EQ(c1["id"].toString(), "c1");
+  EXPECT_EQ(c1["type"].toString(), "20' Standard Container");
+  EXPECT_EQ(c1["width"].toDouble(), 2330);
+  EXPECT_EQ(c1["packages"].toInt(), 2);
+  EXPECT_DOUBLE_EQ(c1["weight"].toDouble(), 250.25);
+  EXPECT_DOUBLE_EQ(c1["loadingLength"].toDouble(), 1200);
+  const QJsonArray items = doc["items"].toArray();
+  ASSERT_EQ(items.size(), 3);
+  const QJsonObject box = items[0].toObject();
+  EXPECT_EQ(box["shape"].toString(), "box");
+  EXPECT_EQ(box["quantity"].toInt(), 3);
+  EXPECT_EQ(box["flags"].toArray(), QJsonArray({"notilt", "bottommost"}));
+  EXPECT_EQ(box["unNumber"].toString(), "1203");
+  const QJsonArray packages = box["packages"].toArray();
+  EXPECT_EQ(packages[1].toObject()["container"].toInt(), 1);
+  EXPECT_EQ(packages[2].toObject()["container"].toInt(), -1);
+  EXPECT_TRUE(packages[2].toObject()["unplaced"].toBool());
+  EXPECT_EQ(items[2].toObject()["shape"].toString(), "cylinder");
+
+  const TRun plain = Cli({"info", Sample});
+  EXPECT_EQ(plain.code, 0);
+  EXPECT_TRUE(plain.out.contains("2 container(s), 3 item(s), 5 package(s)")) << plain.out.toStdString();
+}
+
+TEST(Cli, ConvertWritesTheSameDocument) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("copy.quolt");
+  const TRun r = Cli({"convert", Sample, out});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile a(Sample), b(out);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+  EXPECT_NE(Cli({"convert", Sample, dir.filePath("copy.txt")}).code, 0);
+}
+
+TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {
+  QTemporaryDir dir;
+  const TRun missing = Cli({"info", dir.filePath("nothing.quolt")});
+  EXPECT_NE(missing.code, 0);
+  EXPECT_TRUE(missing.err.contains("no such file"));
+
+  const QString broken = dir.filePath("broken.quolt");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<quolt><packinglist><packinglistitem><width>12</width></packinglistitem>"
+          "<packinglistitem><width>x1</width></packinglistitem></packinglist></quolt>");
+  f.close();
+  const TRun partial = Cli({"info", broken, "--json"});
+  EXPECT_NE(partial.code, 0);
+  EXPECT_TRUE(partial.err.contains("'x1' is not a valid floating point value")) << partial.err.toStdString();
+  EXPECT_TRUE(partial.err.contains("only part of the file was read"));
+  EXPECT_EQ(QJsonDocument::fromJson(partial.out).object()["items"].toArray().size(), 2);
+  EXPECT_NE(Cli({"convert", broken, dir.filePath("x.quolt")}).code, 0);
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.quolt")));
+  EXPECT_NE(Cli({"frobnicate"}).code, 0);
+}
+
+} // namespace
