@@ -118,6 +118,40 @@ TEST(FreeSpace, SliverNextToAFaceIsDropped) {
   EXPECT_NEAR(Volume(s), 2350.0 * 2390 * 5900 - 1e9, 2350.0 * 2390 * 0.001);
 }
 
+TEST(Subtract, TrimsSplitsAndRemoves) {
+  const TBox f(0, 0, 0, 1000, 1000, 3000);
+  TSpace s;
+  // A slab across the whole cross-section in the middle: f keeps the part
+  // before it, the part beyond becomes a new box at the end of the list.
+  TBox *box = s.AddCopy(f);
+  Subtract(s, box, TBox(-5, -5, 1000, 1010, 1010, 500));
+  ASSERT_EQ(s.Count(), 2);
+  EXPECT_TRUE(Same(*s[0], TBox(0, 0, 0, 1000, 1000, 1000)));
+  EXPECT_TRUE(Same(*s[1], TBox(0, 0, 1500, 1000, 1000, 1500)));
+
+  // Covered within the tolerance on every axis: removed.
+  s.Clear();
+  box = s.AddCopy(f);
+  Subtract(s, box, TBox(0.0005f, 0, 0, 999.9995f, 1000, 3000.0005f));
+  EXPECT_EQ(s.Count(), 0);
+
+  // Touching only: unchanged.
+  box = s.AddCopy(f);
+  Subtract(s, box, TBox(1000, 0, 0, 500, 500, 500));
+  ASSERT_EQ(s.Count(), 1);
+  EXPECT_TRUE(Same(*s[0], f));
+
+  // A corner block: Z is split before Y, X is only trimmed.
+  SubtractFromAll(s, 0, 0, 0, 400, 300, 200);
+  ASSERT_EQ(s.Count(), 3);
+  ExpectDisjoint(s);
+  EXPECT_DOUBLE_EQ(Volume(s), 1000.0 * 1000 * 3000 - 400.0 * 300 * 200);
+  bool beside = false;
+  for (const auto &b : s.Boxes())
+    beside |= Same(*b, TBox(400, 0, 0, 600, 300, 200));
+  EXPECT_TRUE(beside);
+}
+
 struct MergeCase {
   TBox a, b;
   TBox merged;
