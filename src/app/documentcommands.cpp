@@ -225,4 +225,3 @@ void TForm1::OptimizeIfAllUnplaced() {
     RefreshScene(true, true);
 }
 
-void TForm1::EditOptimizeExecute() {}

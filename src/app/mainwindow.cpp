@@ -4,6 +4,9 @@
 #include "libraries.h"
 #include "libraryfiles.h"
 #include "packinglistmodel.h"
+#include "settingsstore.h"
+#include "translateui.h"
+#include "translation.h"
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -27,7 +30,8 @@ namespace {
 // Commands whose handlers exist; the others stay disabled until they do.
 const char *const BuiltCommands[] = {"FileNew",   "FileOpen",     "FileSave",     "FileSaveAs",
                                      "FileSendMail", "FileExit",  "HelpAbout",    "HelpHomepage",
-                                     "OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"};
+                                     "OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes",
+                                     "EditOptimize"};
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -48,6 +52,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
                                             : TSaveAnswer::Cancel;
   };
   ShowError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Quolt!"), text); };
+  TranslateForm(this);
   UpdateCommandStates(0, 0);
   if (auto *dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TForm1::OnIdle);
@@ -214,6 +219,11 @@ void TForm1::OnIdle() {
     Action("ViewNormal")->setChecked(!other);
 }
 
+void TForm1::SwitchLanguage(int index, const QString &fileName) {
+  SetLanguage(index, fileName);
+  RetranslateAllWindows();
+}
+
 void TForm1::ShowProgress(const QString &text) {
   m_processingLabel->setText(text);
   m_processingPanel->adjustSize();
@@ -282,8 +292,10 @@ void TForm1::closeEvent(QCloseEvent *event) {
   }
   AnimationRunning = false;
   setAcceptDrops(false);
-  if (!m_userFolder.isEmpty())
+  if (!m_userFolder.isEmpty()) {
     SaveLibraries(m_userFolder, Libraries());
+    SaveSettings();
+  }
   event->accept();
 }
 

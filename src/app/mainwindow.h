@@ -44,6 +44,9 @@ public:
   void ShowProgress(const QString &text);
   void HideProgress();
 
+  // Switches the interface language and translates every open window anew.
+  void SwitchLanguage(int index, const QString &fileName = QString());
+
   // Marks the document changed (every command that changes it calls this).
   void SetModified(bool modified = true);
 

@@ -1,4 +1,7 @@
 #include "clicommands.h"
+#include "brproblem.h"
+#include "containerops.h"
+#include "driver.h"
 #include "document.h"
 #include "documentjson.h"
 #include "errors.h"
@@ -25,7 +28,11 @@ QTextStream &Err() {
 const char *const Usage =
     "usage:\n"
     "  quolt-cli info FILE [--json]        show a load document\n"
-    "  quolt-cli convert IN OUT            read IN, write OUT (.quolt)\n";
+    "  quolt-cli convert IN OUT            read IN, write OUT (.quolt)\n"
+    "  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]\n"
+    "                                      compute a stowage plan for IN\n"
+    "  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]\n"
+    "                                      plan a benchmark problem, print the volume utilisation\n";
 
 void LoadUserLibraries(TDocument &scratch) {
   const QStringList errors = LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries(),
@@ -107,6 +114,105 @@ int Convert(const QStringList &args) {
   return 0;
 }
 
+// Loaded volume of the first container over its volume, in percent.
+double FirstContainerUtilisation(const TDocument &doc) {
+  if (doc.Containers.Count() == 0)
+    return 0;
+  const TContainer *c = doc.Containers[0];
+  double loaded = 0;
+  for (const TPackingListItem *item : doc.PackingList.List())
+    for (const TPackage *p : item->Items())
+      if (p->Container == c && !p->IsUnplaced())
+        loaded += double(item->Width) * item->Height * item->Depth;
+  const double volume = double(c->Width) * c->Height * c->Length;
+  return volume > 0 ? 100.0 * loaded / volume : 0;
+}
+
+int Optimize(const QStringList &args) {
+  QString in, out, type, br;
+  int problem = 0;
+  bool json = false;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString &a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--json"))
+      json = true;
+    else if (a == QLatin1String("-o") && hasValue)
+      out = args[++i];
+    else if (a == QLatin1String("--container") && hasValue)
+      type = args[++i];
+    else if (a == QLatin1String("--br") && hasValue)
+      br = args[++i];
+    else if (a == QLatin1String("--problem") && hasValue)
+      problem = args[++i].toInt();
+    else if (!a.startsWith(QLatin1Char('-')) && in.isEmpty())
+      in = a;
+    else {
+      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << Usage;
+      return 2;
+    }
+  }
+  if (in.isEmpty() == br.isEmpty() || (!br.isEmpty() && problem < 1)) {
+    Err() << Usage;
+    return 2;
+  }
+  TDocument scratch, doc;
+  LoadUserLibraries(scratch);
+  const TContainerTypes &types = Libraries().ContainerTypes;
+  if (!type.isEmpty() && !types.FindByDescription(type)) {
+    Err() << "quolt-cli: no container type \"" << type << "\"; known types:\n";
+    for (int i = 0; i < types.Count(); ++i)
+      Err() << "  " << types[i]->Description << "\n";
+    return 2;
+  }
+  QString source = in;
+  if (!br.isEmpty()) {
+    try {
+      ReadBRProblem(br, problem, doc);
+    } catch (const EQuoltError &e) {
+      Err() << "quolt-cli: " << br << ": " << e.Message() << Qt::endl;
+      return 1;
+    }
+    source = QStringLiteral("%1#%2").arg(br).arg(problem);
+  } else {
+    bool partial = false;
+    if (!ReadDocument(in, doc, partial))
+      return 1;
+  }
+  TNeedContainer more;
+  if (!br.isEmpty()) {
+    // Further containers are copies of the benchmark's own container.
+    const TContainerType same(QString(), doc.Containers[0]->TypeName, doc.Containers[0]->Width,
+                              doc.Containers[0]->Height, doc.Containers[0]->Length, 0);
+    more = [&doc, same] {
+      TContainer *c = doc.Containers.AddNew();
+      ApplyType(*c, same);
+      c->Description = QStringLiteral("Container #%1").arg(doc.Containers.Count());
+    };
+  } else {
+    if (doc.Containers.Count() == 0)
+      AddContainer(doc.Containers, types, type);
+    more = [&doc, &types, type] { AddContainer(doc.Containers, types, type); };
+  }
+  OptimizeLoad(doc.PackingList, doc.Containers, more);
+  RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
+  if (!out.isEmpty()) {
+    try {
+      WriteDocument(doc, out);
+    } catch (const EQuoltError &e) {
+      Err() << "quolt-cli: " << e.Message() << Qt::endl;
+      return 1;
+    }
+  }
+  if (!br.isEmpty() && !json) {
+    Out() << "Volume utilisation of the first container: "
+          << QString::number(FirstContainerUtilisation(doc), 'f', 2) << " %" << Qt::endl;
+  } else if (out.isEmpty() || json) {
+    PrintDocument(doc, source, json);
+  }
+  return 0;
+}
+
 } // namespace
 
 int RunCli(const QStringList &args) {
@@ -120,6 +226,8 @@ int RunCli(const QStringList &args) {
     return Info(rest);
   if (command == QLatin1String("convert"))
     return Convert(rest);
+  if (command == QLatin1String("optimize"))
+    return Optimize(rest);
   Err() << "quolt-cli: unknown command \"" << command << "\"\n" << Usage;
   return 2;
 }

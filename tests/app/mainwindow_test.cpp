@@ -144,6 +144,29 @@ private slots:
     QVERIFY(asked);
   }
 
+  void openingAnUnplacedListOptimizesIt() {
+    const QString list = m_dir.filePath("list.quolt");
+    QFile f(list);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<quolt><packinglist><packinglistitem><width>1000</width><height>1000</height><depth>1000</depth>"
+            "<package/><package/></packinglistitem></packinglist></quolt>");
+    f.close();
+    TForm1 w;
+    Quiet(w);
+    w.show();
+    w.OpenDroppedFiles({list});
+    const TPackingListItem *item = w.Document().PackingList[0];
+    QVERIFY(!item->Package(0)->IsUnplaced());
+    QVERIFY(!item->Package(1)->IsUnplaced());
+    QCOMPARE(w.Document().Containers.Count(), 1);
+    QVERIFY(w.Document().Modified);
+    // a document with placed packages is shown as stored
+    TForm1 stored;
+    Quiet(stored);
+    stored.OpenDroppedFiles({Sample()});
+    QVERIFY(stored.Document().PackingList[0]->Package(2)->IsUnplaced());
+  }
+
   void unsupportedKindsAndStartupFiles() {
     TForm1 w;
     Quiet(w);

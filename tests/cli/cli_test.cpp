@@ -96,4 +96,47 @@ TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {
   EXPECT_NE(Cli({"frobnicate"}).code, 0);
 }
 
+TEST(Cli, OptimizePlacesEverythingAndWritesTheResult) {
+  QTemporaryDir dir;
+  const QString in = dir.filePath("list.quolt");
+  QFile f(in);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<quolt><packinglist><packinglistitem><width>1200</width><height>1000</height><depth>800</depth>"
+          "<package/><package/><package/><package/></packinglistitem></packinglist></quolt>");
+  f.close();
+  const QString out = dir.filePath("plan.quolt");
+  const TRun r = Cli({"optimize", in, "-o", out, "--json", "--container", "40' High Cube Container"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QJsonObject doc = QJsonDocument::fromJson(r.out).object();
+  // The reader gave the list a default container; the stated type only fills new ones.
+  const QJsonArray containers = doc["containers"].toArray();
+  ASSERT_EQ(containers.size(), 1);
+  EXPECT_EQ(containers[0].toObject()["packages"].toInt(), 4);
+  for (const auto &p : doc["items"].toArray()[0].toObject()["packages"].toArray())
+    EXPECT_FALSE(p.toObject()["unplaced"].toBool());
+  EXPECT_TRUE(QFile::exists(out));
+  const TRun again = Cli({"info", out, "--json"});
+  EXPECT_EQ(QJsonDocument::fromJson(again.out).object()["containers"].toArray()[0].toObject()["packages"].toInt(), 4);
+  EXPECT_EQ(Cli({"optimize", in, "--container", "No such type"}).code, 2);
+}
+
+TEST(Cli, OptimizeABenchmarkProblem) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("br.txt");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  // Two problems; the second: a 100 x 50 x 40 container and 20 boxes of 50 x 25 x 20 standing upright only.
+  f.write(" 2\r\n 1 7\r\n 10 10 10\r\n 1\r\n 1 5 1 5 1 5 1 1\r\n"
+          " 2 9\r\n 100 50 40\r\n 1\r\n 1 50 0 25 0 20 1 20\r\n");
+  f.close();
+  const TRun r = Cli({"optimize", "--br", file, "--problem", "2"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("100.00 %")) << r.out.toStdString();
+  const TRun json = Cli({"optimize", "--br", file, "--problem", "2", "--json"});
+  const QJsonObject item = QJsonDocument::fromJson(json.out).object()["items"].toArray()[0].toObject();
+  EXPECT_EQ(item["height"].toDouble(), 200);
+  EXPECT_EQ(item["flags"].toArray(), QJsonArray({"notilt"}));
+  EXPECT_NE(Cli({"optimize", "--br", file, "--problem", "3"}).code, 0);
+}
+
 } // namespace
