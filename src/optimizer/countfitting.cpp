@@ -6,8 +6,8 @@
 #include <cmath>
 
 int CountFitting(const TContainer &container, const TPackingListItem &item) {
-  const float volumeBound = static_cast<float>(static_cast<long double>(container.Width) * container.Height *
-                                               container.Length / item.Width / item.Height / item.Depth);
+  const float volumeBound = heuristics::ToFloat(static_cast<long double>(container.Width) * container.Height *
+                                                 container.Length / item.Width / item.Height / item.Depth);
   long double n = std::trunc(static_cast<long double>(volumeBound));
   if (item.Weight > 0 && static_cast<long double>(container.MaxLoad) / item.Weight < n)
     n = std::trunc(static_cast<long double>(container.MaxLoad) / item.Weight);

@@ -150,7 +150,7 @@ void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containe
 namespace {
 
 float Volume(const TPackingListItem *item) {
-  return static_cast<float>(static_cast<long double>(item->Width) * item->Height * item->Depth);
+  return heuristics::ToFloat(static_cast<long double>(item->Width) * item->Height * item->Depth);
 }
 
 // Asks for one more container; false when none came.
@@ -164,6 +164,11 @@ bool OpenContainer(TContainers &containers, const TNeedContainer &needContainer)
 } // namespace
 
 void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNeedContainer &needContainer) {
+  driver::OptimizeLoad(packingList, containers, needContainer, false);
+}
+
+void driver::OptimizeLoad(TPackingList &packingList, TContainers &containers,
+                          const TNeedContainer &needContainer, bool offerEveryContainer) {
   for (TPackingListItem *item : packingList.List())
     for (TPackage *p : item->Items()) {
       p->DestroySceneObject();
@@ -181,14 +186,37 @@ void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNee
     return va > vb ? -1 : va < vb ? 1 : 0;
   });
 
+  // A container whose packages have not changed since it took nothing of
+  // an item takes nothing of it again (whether a package fits a free box
+  // does not depend on how many are left), so it is not offered again:
+  // the same result without rescanning full containers on every pass.
+  struct TTried {
+    int version = 0; // placements into the container so far
+    const TPackingListItem *refused = nullptr;
+    int refusedVersion = -1;
+  };
+  std::vector<TTried> tried(static_cast<std::size_t>(containers.Count()));
+
   int lastContainer = 0;
   bool freshContainer = true;
   for (TPackingListItem *item : work) {
     int placed = 0;
     while (placed < item->Quantity()) {
       const int before = placed;
-      for (int c = 0; c <= lastContainer; ++c)
+      tried.resize(static_cast<std::size_t>(containers.Count()));
+      for (int c = 0; c <= lastContainer; ++c) {
+        TTried &t = tried[static_cast<std::size_t>(c)];
+        if (!offerEveryContainer && t.refused == item && t.refusedVersion == t.version)
+          continue;
+        const int start = placed;
         FillFreeSpace(*containers[c], *item, placed);
+        if (placed != start) {
+          ++t.version;
+        } else {
+          t.refused = item;
+          t.refusedVersion = t.version;
+        }
+      }
       if (placed != before) {
         freshContainer = false;
       } else if (freshContainer) {

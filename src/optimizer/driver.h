@@ -37,3 +37,11 @@ bool IsContainerEmpty(const TContainer &container, const TPackingList &packingLi
 // Removes every container but the first that holds no package; run after
 // OptimizeLoad, which may have appended containers that stayed empty.
 void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers);
+
+namespace driver {
+// OptimizeLoad; offerEveryContainer true offers every container on every
+// pass, even one that took nothing of the item and has not changed since:
+// the reference the shortcut must agree with.
+void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNeedContainer &needContainer,
+                  bool offerEveryContainer);
+} // namespace driver

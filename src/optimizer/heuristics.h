@@ -45,6 +45,13 @@ struct TExtents {
 };
 TExtents ExtentsOf(const TPackingListItem &item, int direction);
 
+// Rounds to float; values beyond float's range become infinite instead of
+// undefined (absurd sizes must not break anything).
+inline float ToFloat(long double v) {
+  constexpr long double Max = std::numeric_limits<float>::max();
+  return v > Max ? Infinity : v < -Max ? -Infinity : static_cast<float>(v);
+}
+
 // trunc(a / b) in long double, saturated to +-2^31 so products stay in range.
 std::int64_t TruncQ(long double a, long double b);
 

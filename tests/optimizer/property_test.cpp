@@ -106,6 +106,32 @@ TEST_P(RandomLoad, OptimizeLoadIsSound) {
       }
 }
 
+TEST_P(RandomLoad, SkippingRefusedContainersChangesNothing) {
+  TPackingList lists[2];
+  TContainers containers[2];
+  for (int k = 0; k < 2; ++k) {
+    Random r(GetParam());
+    FillList(lists[k], r, r.Int(1, 12), true);
+    // One item over several containers, so that containers refuse it on
+    // later passes.
+    AddItem(lists[k], r.Size(800, 1400), r.Size(800, 1400), r.Size(800, 1400), r.Int(40, 80));
+    AddContainer(containers[k], 2350, 2390, 5900);
+    TContainers &cs = containers[k];
+    driver::OptimizeLoad(lists[k], cs, [&cs] { AddContainer(cs, 2350, 2390, 5900); }, k == 1);
+  }
+  ASSERT_EQ(containers[0].Count(), containers[1].Count());
+  for (int i = 0; i < lists[0].Count(); ++i)
+    for (int j = 0; j < lists[0][i]->Quantity(); ++j) {
+      const TPackage *a = lists[0][i]->Package(j), *b = lists[1][i]->Package(j);
+      EXPECT_EQ(containers[0].IndexOf(a->Container), containers[1].IndexOf(b->Container));
+      EXPECT_EQ(a->Direction, b->Direction);
+      EXPECT_EQ(a->X, b->X);
+      EXPECT_EQ(a->Y, b->Y);
+      EXPECT_EQ(a->Z, b->Z);
+      EXPECT_EQ(a->PlacedBy, b->PlacedBy);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomLoad, ::testing::Range(1u, 61u));
 
 // Random runs and regions for the estimates.
