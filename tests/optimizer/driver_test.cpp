@@ -41,6 +41,23 @@ TEST(OptimizeLoad, PackagesThatFitNowhereAreParked) {
   EXPECT_EQ(load.containers.Count(), 1);
 }
 
+TEST(OptimizeLoad, LargeQuantitiesFinish) {
+  // Every pass opens a container for the oversized item; full containers
+  // must not be rescanned on every pass.
+  Load load;
+  TPackingListItem *oversized = AddItem(load.list, 3000, 3000, 3000, 1000);
+  TPackingListItem *small = AddItem(load.list, 100, 100, 100, 5000);
+  load.Optimize();
+  for (const TPackage *p : oversized->Items())
+    EXPECT_TRUE(p->IsUnplaced());
+  int placed = 0;
+  for (const TPackage *p : small->Items())
+    placed += !p->IsUnplaced() && p->Container;
+  EXPECT_EQ(placed, 5000);
+  RemoveEmptyExtraContainers(load.list, load.containers);
+  EXPECT_EQ(load.containers.Count(), 1);
+}
+
 TEST(OptimizeLoad, ItemsWithAZeroSizeAreSkipped) {
   Load load;
   TPackingListItem *flat = AddItem(load.list, 500, 500, 0, 3);
