@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -94,7 +95,15 @@ void TForm1::CreateActions() {
     Action(name)->setChecked(true);
   Action("ViewNormal")->setChecked(true);
 
+  // Pictures for the file commands from the desktop's icon theme.
+  Action("FileNew")->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  Action("FileOpen")->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  Action("FileSave")->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  Action("FileExit")->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Action("HelpAbout")->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+
   m_mainToolBar = addToolBar(QStringLiteral("Main"));
+  m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   m_mainToolBar->setObjectName(QStringLiteral("ToolBarMain"));
   for (const char *name : {"FileNew", "FileOpen", "FileSave", "", "EditChooseContainer", "EditOptimize", "",
                            "EditAddBox", "EditEditBox", "EditRemoveBox", "", "ViewTop", "ViewLeft", "ViewFront",
@@ -122,6 +131,7 @@ void TForm1::CreateLayout() {
   m_grid->setRootIsDecorated(false);
   m_grid->setModel(m_gridModel);
   m_grid->header()->setStretchLastSection(false);
+  m_grid->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
   m_viewArea = new QWidget(splitter);
   m_viewArea->setObjectName(QStringLiteral("ViewArea"));

@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "libraries.h"
+#include "libraryfiles.h"
 #include "mainwindow.h"
 #include <QAction>
 #include <QFile>
@@ -28,6 +29,33 @@ private slots:
   void initTestCase() {
     if (Libraries().ContainerTypes.Count() == 0)
       Libraries().ContainerTypes.CreateFactoryTypes();
+  }
+
+  void startUpAndExitWithAFreshHome() {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    Libraries().ContainerTypes.Clear();
+    Libraries().DangerousGoodsTypes.Clear();
+    const QString folder = PerUserFolder();
+    QVERIFY(folder.startsWith(home.path()));
+    {
+      TForm1 w;
+      Quiet(w);
+      w.LoadLibraryFiles(folder);
+      QCOMPARE(Libraries().ContainerTypes.Count(), 9);
+      QVERIFY(Libraries().DangerousGoodsTypes.FindByUNNumber(QStringLiteral("1203")));
+      w.show();
+      QCOMPARE(w.Document().Containers.Count(), 1);
+      QCOMPARE(w.Document().Containers[0]->TypeName, QStringLiteral("20' Standard Container"));
+      QCOMPARE(w.Document().Containers[0]->Description, QStringLiteral("Container #1"));
+      QVERIFY(w.close());
+    }
+    QVERIFY(QFile::exists(folder + "/quolt.containertypes"));
+    QVERIFY(QFile::exists(folder + "/quolt.packagetypes"));
+    QVERIFY(!QFile::exists(folder + "/quolt.dangerousgoodstypes"));
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
   }
 
   void captionFollowsTheDocument() {
