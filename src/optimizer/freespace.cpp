@@ -115,7 +115,11 @@ void SubtractFromAll(TSpace &space, float x, float y, float z, float dx, float d
 
 void MergeFreeBoxes(TSpace &space) {
   auto near = [](float a, float b) { return std::fabs(static_cast<long double>(a) - b) < MergeTolerance; };
-  auto meets = [](const TBox &a, const TBox &b, int axis) {
+  // b starts where a ends on axis and matches a's cross-section across it.
+  auto joins = [&near](const TBox &a, const TBox &b, int axis) {
+    for (int o : {(axis + 1) % 3, (axis + 2) % 3})
+      if (!near(Start(a, o), Start(b, o)) || !near(Size(a, o), Size(b, o)))
+        return false;
     return std::fabs(End(a, axis) - Start(b, axis)) < MergeTolerance;
   };
   bool changed = true;
@@ -129,17 +133,23 @@ void MergeFreeBoxes(TSpace &space) {
         // lower index and would otherwise meet (and swallow) itself.
         if (j == i || b == a)
           continue;
-        if (near(a->X, b->X) && near(a->DX, b->DX) && near(a->Y, b->Y) && near(a->DY, b->DY) &&
-            meets(*a, *b, 2))
-          a->DZ = static_cast<float>(End(*b, 2) - a->Z);
-        else if (near(a->Y, b->Y) && near(a->DY, b->DY) && near(a->Z, b->Z) && near(a->DZ, b->DZ) &&
-                 meets(*a, *b, 0))
-          a->DX = static_cast<float>(End(*b, 0) - a->X);
-        else if (near(a->X, b->X) && near(a->DX, b->DX) && near(a->Z, b->Z) && near(a->DZ, b->DZ) &&
-                 meets(*a, *b, 1))
-          a->DY = static_cast<float>(End(*b, 1) - a->Y);
-        else
+        int axis = -1;
+        for (int candidate : {2, 0, 1}) // along Z, then X, then Y
+          if (joins(*a, *b, candidate)) {
+            axis = candidate;
+            break;
+          }
+        if (axis < 0)
           continue;
+        // Across the join the two cross-sections differ by up to 0.1 mm;
+        // keep only what both cover, so the joined box never reaches into
+        // a package beside one of them.
+        for (int o : {(axis + 1) % 3, (axis + 2) % 3}) {
+          const float start = std::max(Start(*a, o), Start(*b, o));
+          Size(*a, o) = static_cast<float>(std::min(End(*a, o), End(*b, o)) - start);
+          Start(*a, o) = start;
+        }
+        Size(*a, axis) = static_cast<float>(End(*b, axis) - Start(*a, axis));
         space.Delete(j);
         changed = true;
       }

@@ -175,8 +175,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 TBox(0, 0, 0, 100, 200, 1500.05f)},
                       MergeCase{TBox(0, 0, 0, 100, 200, 300), TBox(99.95f, 0, 0, 50, 200, 300),
                                 TBox(0, 0, 0, 149.95f, 200, 300)},
-                      MergeCase{TBox(0, 500, 0, 100, 200, 300), TBox(0, 0, 0, 100.04f, 500, 300),
-                                TBox(0, 0, 0, 100.04f, 700, 300)}));
+                      // Cross-sections 0.04 apart: the joined box keeps what both cover.
+                      MergeCase{TBox(0, 500, 0, 100, 200, 300), TBox(0.02f, 0, 0, 100.04f, 500, 300),
+                                TBox(0.02f, 0, 0, 99.98f, 700, 300)}));
+
+TEST(Merge, JoinedBoxStaysClearOfPackages) {
+  // A package 600.058 wide leaves a free box beside it from X = 2200.058;
+  // in front of it (along Z) the free box beside a 600 wide package starts
+  // at 2200. Joined, they must not reach back over the wider package.
+  TPackingList list;
+  TContainers containers;
+  TContainer *c = AddContainer(containers, 2350, 2390, 5900);
+  TPackingListItem *narrow = AddItem(list, 600, 2390, 1000, 1);
+  TPackingListItem *wide = AddItem(list, 600.058f, 2390, 1000, 1);
+  TPackage *p = narrow->Package(0), *q = wide->Package(0);
+  p->Container = q->Container = c;
+  p->X = q->X = 1600;
+  p->Y = q->Y = 0;
+  p->Z = 0;
+  q->Z = 1000;
+  ComputeFreeSpace(*c, list);
+  for (const auto &b : c->FreeSpace->Boxes()) {
+    const bool besideWide = b->Z < 2000 && b->Z + b->DZ > 1000 && b->X + b->DX > 2200;
+    EXPECT_TRUE(!besideWide || b->X >= 2200.058f - 0.001f) << b->X;
+  }
+}
 
 TEST(Merge, KeepsApartBeyondTheTolerance) {
   TSpace s;

@@ -45,9 +45,11 @@ bool Inside(const TPackage &p, const TContainer &c) {
 
 // Free boxes may overlap by up to the 0.1 mm within which they are merged.
 bool BoxesOverlap(const TBox &a, const TBox &b) {
+  auto depth = [](float s0, float d0, float s1, float d1) {
+    return std::min(s0 + d0, s1 + d1) - std::max(s0, s1);
+  };
   const float e = 0.1f;
-  return a.X + e < b.X + b.DX && b.X + e < a.X + a.DX && a.Y + e < b.Y + b.DY && b.Y + e < a.Y + a.DY &&
-         a.Z + e < b.Z + b.DZ && b.Z + e < a.Z + a.DZ;
+  return depth(a.X, a.DX, b.X, b.DX) > e && depth(a.Y, a.DY, b.Y, b.DY) > e && depth(a.Z, a.DZ, b.Z, b.DZ) > e;
 }
 
 class RandomLoad : public ::testing::TestWithParam<unsigned> {};
