@@ -69,6 +69,17 @@ void TForm1::SaveByKind(const QString &fileName) {
   m_doc.Modified = false;
 }
 
+void TForm1::OpenIntoNewDocument(const QString &fileName) {
+  FileNewExecute();
+  m_doc.Containers.Clear();
+  try {
+    OpenByKind(fileName);
+  } catch (const EQuoltError &e) {
+    ReportError(e.Message()); // what was read before the error stays
+  }
+  m_doc.Modified = false;
+}
+
 void TForm1::AfterOpening() {
   EnsureContainer();
   RefreshPanels();
@@ -95,14 +106,7 @@ void TForm1::FileOpenExecute() {
   }
   if (fileName.isEmpty())
     return;
-  FileNewExecute();
-  m_doc.Containers.Clear();
-  try {
-    OpenByKind(fileName);
-  } catch (const EQuoltError &e) {
-    ReportError(e.Message());
-  }
-  m_doc.Modified = false;
+  OpenIntoNewDocument(fileName);
   AfterOpening();
 }
 
@@ -200,16 +204,8 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
 void TForm1::OpenDroppedFiles(const QStringList &files) {
   if (files.isEmpty() || !MaySkipUnsavedChanges())
     return;
-  for (const QString &file : files) {
-    FileNewExecute();
-    m_doc.Containers.Clear();
-    try {
-      OpenByKind(file);
-    } catch (const EQuoltError &e) {
-      ReportError(e.Message());
-    }
-  }
-  m_doc.Modified = false;
+  for (const QString &file : files)
+    OpenIntoNewDocument(file);
   EnsureContainer();
   RefreshPanels();
   LayOutContainers();

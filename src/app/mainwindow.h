@@ -118,5 +118,7 @@ private:
   // Runs the optimizer when nothing of the document is placed.
   void OptimizeIfAllUnplaced();
   void AfterOpening();
+  // Clears the document and reads one file into it, reporting any error.
+  void OpenIntoNewDocument(const QString &fileName);
   void EnsureContainer();
 };
