@@ -29,10 +29,13 @@ struct Random {
   }
 };
 
-void FillList(TPackingList &list, Random &r, int items, bool cylinders) {
+// Seeds from 1000 on draw small goods in larger quantities.
+void FillList(TPackingList &list, Random &r, int items, bool cylinders, unsigned seed) {
+  const bool small = seed >= 1000;
+  const float lo = small ? 60 : 200, hi = small ? 900 : 1500;
   for (int i = 0; i < items; ++i) {
     const bool cylinder = cylinders && r.Int(0, 4) == 0;
-    AddItem(list, r.Size(200, 1500), r.Size(200, 1500), r.Size(200, 1500), r.Int(1, 25), r.Flags(),
+    AddItem(list, r.Size(lo, hi), r.Size(lo, hi), r.Size(lo, hi), r.Int(1, small ? 120 : 25), r.Flags(),
             cylinder ? ShapeCylinder : ShapeBox);
   }
 }
@@ -61,7 +64,7 @@ TEST_P(RandomLoad, OptimizeLoadIsSound) {
   const float w = 2350, h = 2390, l = r.Int(0, 1) ? 5900 : 12000;
   AddContainer(containers, w, h, l);
   const bool cylinders = GetParam() % 2 == 0;
-  FillList(list, r, r.Int(1, 12), cylinders);
+  FillList(list, r, r.Int(1, 12), cylinders, GetParam());
   OptimizeLoad(list, containers, [&] { AddContainer(containers, w, h, l); });
 
   for (int ci = 0; ci < containers.Count(); ++ci) {
@@ -113,7 +116,7 @@ TEST_P(RandomLoad, SkippingRefusedContainersChangesNothing) {
   TContainers containers[2];
   for (int k = 0; k < 2; ++k) {
     Random r(GetParam());
-    FillList(lists[k], r, r.Int(1, 12), true);
+    FillList(lists[k], r, r.Int(1, 12), true, GetParam());
     // One item over several containers, so that containers refuse it on
     // later passes.
     AddItem(lists[k], r.Size(800, 1400), r.Size(800, 1400), r.Size(800, 1400), r.Int(40, 80));
@@ -135,6 +138,8 @@ TEST_P(RandomLoad, SkippingRefusedContainersChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomLoad, ::testing::Range(1u, 61u));
+// 1214 joined free boxes across cross-sections 0.058 mm apart.
+INSTANTIATE_TEST_SUITE_P(SmallGoods, RandomLoad, ::testing::Values(1001u, 1002u, 1214u, 1252u));
 
 // Random runs and regions for the estimates.
 struct Case {
