@@ -60,7 +60,7 @@ void Split(TSpace &space, TBox &f, const TBox &o, int a) {
 void SubtractAt(TSpace &space, int index, TBox *f, const TBox &o) {
   for (;;) {
     bool covers[3];
-    for (int a = 0; a < 3; ++a) {
+    for (int a : {2, 1, 0}) { // boxes lie mostly apart along Z: test it first
       if (!Overlaps(o, *f, a))
         return;
       covers[a] = Covers(o, *f, a);
@@ -115,12 +115,17 @@ void SubtractFromAll(TSpace &space, float x, float y, float z, float dx, float d
 
 void MergeFreeBoxes(TSpace &space) {
   auto near = [](float a, float b) { return std::fabs(static_cast<long double>(a) - b) < MergeTolerance; };
-  // b starts where a ends on axis and matches a's cross-section across it.
-  auto joins = [&near](const TBox &a, const TBox &b, int axis) {
-    for (int o : {(axis + 1) % 3, (axis + 2) % 3})
-      if (!near(Start(a, o), Start(b, o)) || !near(Size(a, o), Size(b, o)))
-        return false;
-    return std::fabs(End(a, axis) - Start(b, axis)) < MergeTolerance;
+  // The axis along which b joins a: b starts where a ends on it and matches
+  // a's cross-section across it; -1 when none. Z is tried first, then X, Y.
+  auto joinAxis = [&near](const TBox &a, const TBox &b) {
+    bool same[3];
+    for (int o = 0; o < 3; ++o)
+      same[o] = near(Start(a, o), Start(b, o)) && near(Size(a, o), Size(b, o));
+    for (int axis : {2, 0, 1})
+      if (same[(axis + 1) % 3] && same[(axis + 2) % 3] &&
+          std::fabs(End(a, axis) - Start(b, axis)) < MergeTolerance)
+        return axis;
+    return -1;
   };
   bool changed = true;
   while (changed) {
@@ -133,12 +138,7 @@ void MergeFreeBoxes(TSpace &space) {
         // lower index and would otherwise meet (and swallow) itself.
         if (j == i || b == a)
           continue;
-        int axis = -1;
-        for (int candidate : {2, 0, 1}) // along Z, then X, then Y
-          if (joins(*a, *b, candidate)) {
-            axis = candidate;
-            break;
-          }
+        const int axis = joinAxis(*a, *b);
         if (axis < 0)
           continue;
         // Across the join the two cross-sections differ by up to 0.1 mm;
