@@ -2,6 +2,7 @@
 #include "brproblem.h"
 #include "containerops.h"
 #include "driver.h"
+#include "optimizedocument.h"
 #include "document.h"
 #include "documentjson.h"
 #include "errors.h"
@@ -179,23 +180,20 @@ int Optimize(const QStringList &args) {
     if (!ReadDocument(in, doc, partial))
       return 1;
   }
-  TNeedContainer more;
   if (!br.isEmpty()) {
     // Further containers are copies of the benchmark's own container.
     const TContainerType same(QString(), doc.Containers[0]->TypeName, doc.Containers[0]->Width,
                               doc.Containers[0]->Height, doc.Containers[0]->Length, 0);
-    more = [&doc, same] {
+    const TNeedContainer more = [&doc, same] {
       TContainer *c = doc.Containers.AddNew();
       ApplyType(*c, same);
       c->Description = QStringLiteral("Container #%1").arg(doc.Containers.Count());
     };
+    OptimizeLoad(doc.PackingList, doc.Containers, more);
+    RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
   } else {
-    if (doc.Containers.Count() == 0)
-      AddContainer(doc.Containers, types, type);
-    more = [&doc, &types, type] { AddContainer(doc.Containers, types, type); };
+    OptimizeDocument(doc, types, type);
   }
-  OptimizeLoad(doc.PackingList, doc.Containers, more);
-  RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
   if (!out.isEmpty()) {
     try {
       WriteDocument(doc, out);

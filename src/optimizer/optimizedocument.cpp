@@ -1,0 +1,13 @@
+#include "optimizedocument.h"
+#include "containerops.h"
+#include "document.h"
+#include "driver.h"
+
+void OptimizeDocument(TDocument &document, const TContainerTypes &types, const QString &typeName) {
+  if (document.Containers.Count() == 0)
+    AddContainer(document.Containers, types, typeName);
+  OptimizeLoad(document.PackingList, document.Containers,
+               [&] { AddContainer(document.Containers, types, typeName); });
+  RemoveEmptyExtraContainers(document.PackingList, document.Containers);
+  document.Modified = true;
+}
