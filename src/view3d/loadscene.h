@@ -1,0 +1,118 @@
+#pragma once
+#include "materials.h"
+#include "scenenode.h"
+#include <functional>
+#include <memory>
+
+struct TDocument;
+class TContainer;
+class TPackage;
+
+// The 3D objects of one container, owned by TContainer::SceneObjects. The
+// floor and walls hang under the scene's ContainerDummy, the FrameObject too;
+// all die with this bundle.
+class TContainerScene : public TSceneObject {
+public:
+  std::unique_ptr<TBoxNode> Floor, RightWall, LeftWall, EndWall;
+  std::unique_ptr<TSceneNode> FrameObject;
+  TSceneNode *CentreMarker = nullptr;         // owned by FrameObject
+  TSceneNode *PackageFrame = nullptr;         // owned by FrameObject
+  THeightFieldNode *HeightField = nullptr;    // owned by FrameObject
+  std::vector<TBoxNode *> XRayCubes;          // owned by PackageFrame
+};
+
+// Which objects the view shows.
+enum class TViewMode { Normal, XRay, WeightDistribution };
+
+// The load view's scene: fixed content, one bundle per container and one
+// object per placed package, kept in step with the document. No OpenGL here.
+class TLoadScene {
+public:
+  explicit TLoadScene(TDocument *document);
+  // Frees every package object and container bundle it made.
+  ~TLoadScene();
+  TLoadScene(const TLoadScene &) = delete;
+  TLoadScene &operator=(const TLoadScene &) = delete;
+
+  TDocument *Document() const { return m_document; }
+  const TMaterialLibrary &Materials() const { return LoadViewMaterials(); }
+
+  // Fixed content.
+  TSceneNode &Root() const { return *m_root; }
+  TSceneNode &ContainerDummy() const { return *m_containerDummy; }
+  TSceneNode &FocusCenter() const { return *m_focusCenter; }
+  TSceneNode &SelectionCube() const { return *m_selectionCube; }
+  TLinesNode &Lines() const { return *m_lines; } // GLLines1, the rubber band
+  TCameraNode &Camera() const { return *m_camera; }
+
+  TViewMode Mode = TViewMode::Normal;
+  // The analysis views plug in here (both may be empty).
+  std::function<void(TContainer &)> BuildXRay;
+  std::function<THeightFieldNode::TSample(TContainer &, float x, float y)> LoadHeight;
+  // Called whenever a change needs a redraw (may be empty).
+  std::function<void()> Changed;
+
+  // The package under the mouse, or null.
+  TPackage *CurrentPackage = nullptr;
+
+  // Creates missing container bundles and places the containers in a row
+  // along -X (each 1.2 widths beyond the one before), centres FocusCenter.
+  void LayOutContainers();
+  static TContainerScene *ContainerScene(const TContainer &container);
+  void CreateContainerObjects(TContainer &container);
+  void PlaceContainerObjects(TContainer &container, float centreX);
+  void SetContainerVisible(TContainer &container, bool visible);
+  void ClearXRay(TContainer &container);
+
+  // rebuild drops every package object first; updateAll re-sizes, re-places
+  // and re-checks the collisions of every existing one.
+  void RefreshScene(bool rebuild, bool updateAll);
+
+  static TSceneNode *PackageObject(const TPackage &package);
+  void CreateSceneObject(TPackage &package);
+  static void DestroySceneObject(TPackage &package);
+  void UpdateSceneObject(TPackage &package, bool markCollisions);
+  // Cuts the package's box at one inner face of its container: axis 0..2,
+  // sign -1 at the face at 0, +1 at the far face; face in metres.
+  static void ClipToContainer(TPackage &package, int axis, int sign, float face);
+  void ApplyPackageMaterial(TPackage &package, bool highlighted);
+  // Brings package's collision list (and its partners') up to date.
+  void UpdateCollisions(TPackage &package);
+  // The same for every package with an object at once (a sweep, not all pairs).
+  void UpdateAllCollisions();
+
+  int CurrentContainer() const { return m_currentContainer; }
+  // Stores the index and hangs SelectionCube under that container's frame.
+  void SetCurrentContainer(int index);
+
+  // The package whose object (or a part of it) the world ray hits nearest to
+  // start; null for none.
+  TPackage *PickPackage(const QVector3D &start, const QVector3D &direction) const;
+
+  // Whether node hangs in this scene's tree (not in a scene that is gone).
+  bool Owns(const TSceneNode *node) const;
+  // The container's bundle when this scene made it, else null.
+  TContainerScene *OwnBundle(const TContainer &container) const;
+
+  // Whether a drawn box has no volume left (then it is "Invisible").
+  static bool HasNoVolume(const TBoxNode &box);
+
+private:
+  void NotifyChanged() {
+    if (Changed)
+      Changed();
+  }
+  void PlacePackageObject(TPackage &package);
+  void FinishPackageObject(TPackage &package);
+
+  TDocument *m_document;
+  std::unique_ptr<TSceneNode> m_root;
+  TSceneNode *m_containerDummy = nullptr;
+  TSceneNode *m_focusCenter = nullptr;
+  std::unique_ptr<TSceneNode> m_selectionCube; // hangs wherever SetCurrentContainer puts it
+  TLinesNode *m_lines = nullptr;
+  TCameraNode *m_camera = nullptr;
+  int m_currentContainer = 0;
+  // Package objects reach the scene through this; cleared when the scene dies.
+  std::shared_ptr<TLoadScene *> m_self;
+};

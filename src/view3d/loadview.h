@@ -1,0 +1,88 @@
+#pragma once
+#include "loadscene.h"
+#include "viewcontroller.h"
+#include <QImage>
+#include <QOpenGLWidget>
+#include <memory>
+
+struct TDocument;
+class TFrameTimer;
+class TSceneRenderer;
+
+// The main window's 3D view of the load: the scene of the document, the
+// camera views with their flights, wheel zoom, right-button pan and the load
+// animation. Survives a system without usable OpenGL (it then stays blank;
+// ask OpenGLAvailable first to show an explanation instead).
+class TLoadView : public QOpenGLWidget {
+  Q_OBJECT
+public:
+  // document may be null (nothing is shown); it must outlive the view or be
+  // cleared before it goes.
+  TLoadView(TDocument *document, QWidget *parent = nullptr);
+  ~TLoadView() override;
+
+  // Brings the package objects up to date: rebuild drops them all first,
+  // updateAll re-sizes, re-places and re-checks collisions of existing ones.
+  // Pauses the frame timer (a flight or animation resumes with the next view).
+  void RefreshScene(bool rebuild, bool updateAll);
+  // Creates missing container objects, places the containers in a row,
+  // centres the focus, flies to the top view and resets the field of view.
+  // Emits LayoutChanged (the main window refreshes its panels on it). Also
+  // run by every resize of the view.
+  void LayOutContainers();
+  // Stores the current container (the side views look at it) and hangs the
+  // selection outline under it.
+  void SetCurrentContainer(int index);
+  int CurrentContainer() const { return m_scene.CurrentContainer(); }
+
+  // Starts a one-second flight to a standard view (nothing without containers).
+  void SetView(TStandardView view);
+  void ViewTop() { SetView(TStandardView::Top); }
+  void ViewLeft() { SetView(TStandardView::Left); }
+  void ViewFront() { SetView(TStandardView::Front); }
+  void ViewRight() { SetView(TStandardView::Right); }
+  void ViewAngle() { SetView(TStandardView::Angle); }
+
+  // Rebuilds the scene and shows the packages in loading order, three per second.
+  void StartLoadAnimation();
+  // Stops it, leaving the packages shown or hidden as the last frame did.
+  void StopLoadAnimation();
+  bool AnimationRunning() const { return m_controller.AnimationRunning(); }
+
+  // Hides the selection outline (after a drag ends).
+  void ClearSelectionOutline();
+
+  // The current view rendered off screen at size (null image on failure).
+  QImage RenderToImage(QSize size, QString *error = nullptr) const;
+  // False when initialising OpenGL failed; the reason is in GLError.
+  bool GLReady() const { return m_glReady; }
+  QString GLError() const { return m_glError; }
+
+  // For the later interaction parts and tests.
+  TLoadScene &Scene() { return m_scene; }
+  TViewController &Controller() { return m_controller; }
+  TFrameTimer &FrameTimer() { return *m_timer; }
+
+signals:
+  void LayoutChanged();
+
+protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void resizeEvent(QResizeEvent *event) override;
+  void wheelEvent(QWheelEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+  void OnFrame(double dt);
+  void ReleaseGL();
+
+  TLoadScene m_scene;
+  TViewController m_controller;
+  TFrameTimer *m_timer;
+  std::unique_ptr<TSceneRenderer> m_renderer;
+  bool m_glReady = false;
+  QString m_glError;
+  bool m_panning = false;
+};

@@ -1,0 +1,142 @@
+#include "offscreen.h"
+#include "document.h"
+#include "loadscene.h"
+#include "renderer.h"
+#include "viewcontroller.h"
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+#include <memory>
+
+namespace {
+constexpr int MaxPictureSide = 16384;
+
+void SetError(QString *error, const QString &text) {
+  if (error)
+    *error = text;
+}
+
+// A current context on an off-screen surface, released on destruction.
+struct TOffscreenContext {
+  QOffscreenSurface Surface;
+  QOpenGLContext Context;
+  bool Current = false;
+
+  bool Make(QString *reason) {
+    if (!QGuiApplication::instance()) {
+      SetError(reason, QStringLiteral("OpenGL needs a running application object."));
+      return false;
+    }
+    const QSurfaceFormat format = LoadViewSurfaceFormat();
+    Surface.setFormat(format);
+    Surface.create();
+    Context.setFormat(format);
+    if (!Surface.isValid() || !Context.create()) {
+      SetError(reason, QStringLiteral("No OpenGL context could be created on this display."));
+      return false;
+    }
+    const QSurfaceFormat got = Context.format();
+    if (got.majorVersion() * 10 + got.minorVersion() < 33 || Context.isOpenGLES()) {
+      SetError(reason, QStringLiteral("The 3D view needs OpenGL 3.3; this system offers %1%2.%3.")
+                           .arg(Context.isOpenGLES() ? QStringLiteral("OpenGL ES ") : QString())
+                           .arg(got.majorVersion())
+                           .arg(got.minorVersion()));
+      return false;
+    }
+    if (!Context.makeCurrent(&Surface)) {
+      SetError(reason, QStringLiteral("The OpenGL context could not be made current."));
+      return false;
+    }
+    Current = true;
+    return true;
+  }
+  ~TOffscreenContext() {
+    if (Current)
+      Context.doneCurrent();
+  }
+};
+} // namespace
+
+QSurfaceFormat LoadViewSurfaceFormat() {
+  QSurfaceFormat f;
+  f.setRenderableType(QSurfaceFormat::OpenGL);
+  f.setVersion(3, 3);
+  f.setProfile(QSurfaceFormat::CoreProfile);
+  // Not forward compatible: the hidden-line edges need lines wider than one pixel.
+  f.setOption(QSurfaceFormat::DeprecatedFunctions);
+  f.setDepthBufferSize(24);
+  return f;
+}
+
+bool OpenGLAvailable(QString *reason) {
+  TOffscreenContext c;
+  return c.Make(reason);
+}
+
+QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, QString *error) {
+  if (size.width() < 1 || size.height() < 1 || size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+    SetError(error, QStringLiteral("The picture size must be between 1 and %1 pixels per side.").arg(MaxPictureSide));
+    return {};
+  }
+  TOffscreenContext c;
+  if (!c.Make(error))
+    return {};
+  QOpenGLFramebufferObjectFormat fboFormat;
+  fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+  QOpenGLFramebufferObject fbo(size, fboFormat);
+  if (!fbo.isValid() || !fbo.bind()) {
+    SetError(error, QStringLiteral("No off-screen framebuffer of %1 x %2 pixels could be made.")
+                        .arg(size.width())
+                        .arg(size.height()));
+    return {};
+  }
+  TSceneRenderer renderer;
+  if (!renderer.Initialize(error))
+    return {};
+  TFrameInput frame;
+  frame.Root = &scene.Root();
+  frame.Camera = &scene.Camera();
+  frame.Materials = &scene.Materials();
+  frame.FieldOfView = fieldOfView;
+  frame.Width = size.width();
+  frame.Height = size.height();
+  renderer.Render(frame);
+  QImage image = fbo.toImage();
+  renderer.Release();
+  fbo.release();
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, const QString &outputPng,
+                          QString *error) {
+  TStandardView standard;
+  if (!ParseStandardView(view, &standard)) {
+    SetError(error, QStringLiteral("Unknown view \"%1\"; use top, left, front, right or angle.").arg(view));
+    return 1;
+  }
+  TLoadScene scene(&document);
+  TViewController controller(scene);
+  scene.LayOutContainers();
+  scene.RefreshScene(true, true);
+  scene.SetCurrentContainer(0);
+  controller.StartFlight(standard);
+  controller.FinishFlight();
+  const QImage image = RenderSceneImage(scene, size, controller.FieldOfView, error);
+  // Leave the document without objects of a scene that is about to go.
+  for (TPackingListItem *item : document.PackingList.List())
+    for (TPackage *p : item->Items())
+      if (scene.Owns(TLoadScene::PackageObject(*p)))
+        TLoadScene::DestroySceneObject(*p);
+  for (int i = 0; i < document.Containers.Count(); ++i)
+    if (scene.OwnBundle(*document.Containers[i]))
+      document.Containers[i]->SceneObjects.reset();
+  if (image.isNull())
+    return 1;
+  if (!image.save(outputPng, "PNG")) {
+    SetError(error, QStringLiteral("The picture could not be written to \"%1\".").arg(outputPng));
+    return 1;
+  }
+  return 0;
+}

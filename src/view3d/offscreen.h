@@ -1,0 +1,29 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+struct TDocument;
+class TLoadScene;
+
+// Whether OpenGL 3.3 can be used here: tries a context on an off-screen
+// surface. On false, reason says why (for the user).
+bool OpenGLAvailable(QString *reason);
+
+// The surface format the 3D view and the off-screen pictures ask for.
+class QSurfaceFormat;
+QSurfaceFormat LoadViewSurfaceFormat();
+
+// Renders the scene as its camera sees it into an image of size pixels, off
+// screen. A null image and error set when no context, framebuffer or shader
+// could be made. Needs a QGuiApplication.
+QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, QString *error);
+
+// Builds the scene of document (all package objects, containers laid out),
+// moves the camera to the named view ("top", "left", "front", "right",
+// "angle") and saves the picture as a PNG file. Returns 0 on success, else
+// 1 with error set (unknown view, bad size, no OpenGL, unwritable file).
+// The document's package objects are rebuilt; the caller refreshes its own
+// view afterwards if it shows the same document.
+int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, const QString &outputPng,
+                          QString *error);

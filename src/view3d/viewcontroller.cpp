@@ -1,0 +1,188 @@
+#include "viewcontroller.h"
+#include "document.h"
+#include "loadscene.h"
+#include "viewmath.h"
+#include <QString>
+#include <cmath>
+
+namespace {
+constexpr double FlightSeconds = 1.0;
+constexpr double PackagesPerSecond = 3.0;
+constexpr float ZoomStep = 1.05f;
+
+// Exact at both ends, also far from the origin.
+QVector3D Lerp(const QVector3D &a, const QVector3D &b, float f) { return a * (1 - f) + b * f; }
+} // namespace
+
+bool ParseStandardView(const QString &text, TStandardView *view) {
+  static const struct {
+    const char *name;
+    TStandardView view;
+  } names[] = {{"top", TStandardView::Top},
+               {"left", TStandardView::Left},
+               {"front", TStandardView::Front},
+               {"right", TStandardView::Right},
+               {"angle", TStandardView::Angle}};
+  for (const auto &n : names)
+    if (text.trimmed().compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) {
+      if (view)
+        *view = n.view;
+      return true;
+    }
+  return false;
+}
+
+TViewController::TCameraState TViewController::CurrentState() const {
+  const TCameraNode &c = m_scene.Camera();
+  return {c.Position, c.Direction(), c.Up()};
+}
+
+bool TViewController::StartFlight(TStandardView view) {
+  TDocument *doc = m_scene.Document();
+  if (!doc || doc->Containers.Count() == 0)
+    return false;
+  const TContainers &containers = doc->Containers;
+  m_flightTimeLeft = 0;
+  m_start = CurrentState();
+
+  const TContainer &first = *containers[0];
+  const float w0 = first.Width / 1000, h0 = first.Height / 1000, l0 = first.Length / 1000;
+  int current = m_scene.CurrentContainer();
+  if (current < 0 || current >= containers.Count())
+    current = 0;
+  const QVector3D keepDirection = m_targetDirectionSet ? m_target.Direction : m_start.Direction;
+  bool showAll = true;
+  m_lookAt = TLookAt::Centre;
+  m_lookAtContainer = current;
+  switch (view) {
+  case TStandardView::Top: {
+    float d = 0;
+    for (int i = 0; i < containers.Count(); ++i)
+      d = std::max(d, containers[i]->Length / 1000);
+    const float row = std::fabs(2 * m_scene.FocusCenter().Position.x());
+    if (row > d)
+      d = 1.5f * row; // a long row of containers is seen from higher up
+    const TContainer &last = *containers[containers.Count() - 1];
+    const TContainerScene *s = TLoadScene::ContainerScene(last);
+    const float xLast = s ? s->Floor->Position.x() : (last.SceneLeft + last.SceneRight) / 2;
+    m_target = {{xLast / 2, 1.5f * d, 0}, {0, -1, 0}, {1, 0, 0}};
+    m_lookAt = TLookAt::Focus;
+    break;
+  }
+  case TStandardView::Left:
+    m_target = {{-1.5f * l0, h0 / 2, 0}, {1, 0, 0}, {0, 1, 0}};
+    showAll = false;
+    break;
+  case TStandardView::Front:
+    m_target = {{0, h0 / 2, 1.5f * l0}, {0, 0, -1}, {0, 1, 0}};
+    break;
+  case TStandardView::Right:
+    m_target = {{1.5f * l0, h0 / 2, 0}, {-1, 0, 0}, {0, 1, 0}};
+    showAll = false;
+    break;
+  case TStandardView::Angle:
+    m_target = {{-1.8f * w0, 2 * h0, 1.5f * l0}, keepDirection, {0, 1, 0}};
+    break;
+  }
+  m_targetDirectionSet = true;
+  for (int i = 0; i < containers.Count(); ++i)
+    m_scene.SetContainerVisible(*containers[i], showAll || i == current);
+  m_flightTimeLeft = FlightSeconds;
+  return true;
+}
+
+void TViewController::FinishFlight() {
+  if (m_flightTimeLeft > 0)
+    Advance(m_flightTimeLeft);
+}
+
+QVector3D TViewController::TargetPoint() const {
+  if (m_lookAt == TLookAt::Focus)
+    return m_scene.FocusCenter().AbsolutePosition();
+  TDocument *doc = m_scene.Document();
+  if (doc && m_lookAtContainer >= 0 && m_lookAtContainer < doc->Containers.Count())
+    if (const TContainerScene *s = TLoadScene::ContainerScene(*doc->Containers[m_lookAtContainer]))
+      return s->CentreMarker->AbsolutePosition();
+  return m_scene.FocusCenter().AbsolutePosition();
+}
+
+void TViewController::StartAnimation() {
+  TDocument *doc = m_scene.Document();
+  m_scene.RefreshScene(true, true);
+  m_animationRunning = true;
+  m_animationPosition = 0;
+  m_animationSpeed = PackagesPerSecond;
+  if (doc) {
+    try {
+      doc->PackingList.NumberInLoadingOrder(doc->Containers);
+    } catch (...) {
+      // A package with an invalid direction cannot be ordered: keep the old numbers.
+    }
+  }
+}
+
+bool TViewController::Advance(double dt) {
+  if (!(dt >= 0) || !std::isfinite(dt))
+    dt = 0;
+  TCameraNode &camera = m_scene.Camera();
+  if (m_flightTimeLeft > 0) {
+    m_flightTimeLeft = std::max(0.0, m_flightTimeLeft - dt);
+    const float f = static_cast<float>(1 - m_flightTimeLeft / FlightSeconds);
+    camera.Position = Lerp(m_start.Position, m_target.Position, f);
+    const QVector3D up = Lerp(m_start.Up, m_target.Up, f);
+    camera.SetFrame(Lerp(m_start.Direction, m_target.Direction, f), up);
+    if (m_lookAt != TLookAt::None)
+      camera.PointTo(TargetPoint(), up);
+  }
+  TDocument *doc = m_scene.Document();
+  if (!doc)
+    m_animationRunning = false;
+  if (m_animationRunning) {
+    m_animationPosition += dt * m_animationSpeed;
+    const double n = std::trunc(m_animationPosition);
+    for (TPackingListItem *item : doc->PackingList.List())
+      for (TPackage *p : item->Items())
+        if (TSceneNode *node = TLoadScene::PackageObject(*p))
+          node->Visible = p->LoadIndex <= n;
+    if (doc->PackingList.PackageCount() <= n)
+      m_animationRunning = false;
+  }
+  return m_flightTimeLeft > 0 || m_animationRunning;
+}
+
+void TViewController::Zoom(int wheelDelta) {
+  const float k = std::pow(ZoomStep, static_cast<float>(wheelDelta) / 120.0f);
+  TCameraNode &camera = m_scene.Camera();
+  const QVector3D f = m_scene.FocusCenter().AbsolutePosition();
+  const QVector3D c = camera.AbsolutePosition();
+  QVector3D p = f + k * (c - f);
+  if (camera.Parent())
+    p = camera.Parent()->AbsoluteToLocal(p);
+  camera.Position = p;
+}
+
+bool TViewController::RayThrough(float x, float y, int width, int height, QVector3D *point) const {
+  const TCameraNode &camera = m_scene.Camera();
+  const QVector3D dir = ScreenToVector(camera, FieldOfView, width, height, x, static_cast<float>(height) - y);
+  return IntersectRayPlane(camera.AbsolutePosition(), dir, QVector3D(0, 0, 0), m_panNormal, point);
+}
+
+void TViewController::BeginPan(float x, float y, int width, int height) {
+  const TCameraNode &camera = m_scene.Camera();
+  m_panNormal = camera.AbsoluteMatrix().mapVector(QVector3D(0, 0, 1)).normalized();
+  if (!RayThrough(x, y, width, height, &m_grabPoint))
+    m_panNormal = QVector3D(); // the plane lies behind the camera: no pan
+}
+
+void TViewController::Pan(float x, float y, int width, int height) {
+  if (m_panNormal.isNull())
+    return;
+  QVector3D p;
+  if (!RayThrough(x, y, width, height, &p))
+    return;
+  TCameraNode &camera = m_scene.Camera();
+  QVector3D moved = camera.AbsolutePosition() + (m_grabPoint - p);
+  if (camera.Parent())
+    moved = camera.Parent()->AbsoluteToLocal(moved);
+  camera.Position = moved;
+}

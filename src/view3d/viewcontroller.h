@@ -1,0 +1,67 @@
+#pragma once
+#include <QVector3D>
+
+class TLoadScene;
+
+enum class TStandardView { Top, Left, Front, Right, Angle };
+
+// Parses "top", "left", "front", "right" or "angle" (any case); false otherwise.
+bool ParseStandardView(const QString &text, TStandardView *view);
+
+// Moves the load view's camera: flights to the standard views, wheel zoom,
+// right-button pan, and the load animation. Time only enters through
+// Advance(dt), so it runs without a clock or a GL context.
+class TViewController {
+public:
+  explicit TViewController(TLoadScene &scene) : m_scene(scene) {}
+
+  // Starts a one-second flight to the view from wherever the camera is, and
+  // shows or hides the containers as the view asks. False (nothing done)
+  // when the load has no container.
+  bool StartFlight(TStandardView view);
+  // Puts the camera at the end of the current flight at once.
+  void FinishFlight();
+  bool Flying() const { return m_flightTimeLeft > 0; }
+  double FlightTimeLeft() const { return m_flightTimeLeft; }
+
+  // Recreates the package objects, numbers the packages in loading order and
+  // starts showing them three per second.
+  void StartAnimation();
+  // Leaves the package objects as the last frame set them.
+  void StopAnimation() { m_animationRunning = false; }
+  bool AnimationRunning() const { return m_animationRunning; }
+  double AnimationPosition() const { return m_animationPosition; }
+
+  // One frame dt seconds after the previous; returns whether more frames
+  // are needed (a flight or the animation still runs).
+  bool Advance(double dt);
+
+  // Wheel zoom about FocusCenter: the camera's distance is multiplied by
+  // 1.05 per notch away from the user (wheelDelta 120 per notch).
+  void Zoom(int wheelDelta);
+
+  // Right-button pan in a view of width x height pixels; y counts from the top.
+  void BeginPan(float x, float y, int width, int height);
+  void Pan(float x, float y, int width, int height);
+
+  float FieldOfView = 120; // degrees, nominal (see HalfViewTangent)
+
+private:
+  struct TCameraState {
+    QVector3D Position, Direction, Up;
+  };
+  TCameraState CurrentState() const;
+  QVector3D TargetPoint() const;
+  bool RayThrough(float x, float y, int width, int height, QVector3D *point) const;
+
+  TLoadScene &m_scene;
+  TCameraState m_start, m_target;
+  bool m_targetDirectionSet = false;
+  enum class TLookAt { None, Focus, Centre } m_lookAt = TLookAt::None;
+  int m_lookAtContainer = 0;
+  double m_flightTimeLeft = 0;
+  bool m_animationRunning = false;
+  double m_animationSpeed = 3.0;
+  double m_animationPosition = 0;
+  QVector3D m_grabPoint, m_panNormal;
+};

@@ -1,0 +1,208 @@
+#include "fixture.h"
+#include "frametimer.h"
+#include "viewcontroller.h"
+#include "viewmath.h"
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace view3dtest;
+
+namespace {
+
+void ExpectNear(const QVector3D &a, const QVector3D &b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x(), b.x(), eps);
+  EXPECT_NEAR(a.y(), b.y(), eps);
+  EXPECT_NEAR(a.z(), b.z(), eps);
+}
+
+// Two containers laid out; frames come from a frame timer on a fake clock.
+struct CameraFixture : ::testing::Test {
+  TDocument doc;
+  TContainer *first = AddContainer(doc, 2330, 2356, 5918);
+  TContainer *second = AddContainer(doc, 2350, 2393, 12032);
+  TLoadScene scene{&doc};
+  TViewController controller{scene};
+  double now = 0;
+  TFrameTimer timer;
+  int frames = 0;
+
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "view3d_camera_tests";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv); // the frame timer's QTimer wants an event dispatcher
+    scene.LayOutContainers();
+    timer.SetClock([this] { return now; });
+    QObject::connect(&timer, &TFrameTimer::Progress, [this](double dt) {
+      ++frames;
+      if (!controller.Advance(dt))
+        timer.SetEnabled(false);
+    });
+  }
+  void Start(TStandardView v) {
+    ASSERT_TRUE(controller.StartFlight(v));
+    timer.SetEnabled(true);
+  }
+  // One frame after seconds of the fake clock.
+  void Frame(double seconds) {
+    now += seconds;
+    timer.Tick();
+  }
+  QVector3D Eye() const { return scene.Camera().AbsolutePosition(); }
+};
+
+TEST_F(CameraFixture, FlightEndsAtTheTargetAfterOneSecondEvenWhenRestarted) {
+  Start(TStandardView::Front);
+  for (int i = 0; i < 15; ++i)
+    Frame(1.0 / 30); // half way
+  const QVector3D halfWay = Eye();
+  Start(TStandardView::Front); // again, from where the camera is now
+  ExpectNear(Eye(), halfWay);
+  for (int i = 0; i < 29; ++i)
+    Frame(1.0 / 30);
+  EXPECT_TRUE(timer.Enabled());
+  Frame(1.0 / 30);
+  ExpectNear(Eye(), {0, 2.356f / 2, 1.5f * 5.918f});
+  // It looks at the current container's centre.
+  const QVector3D centre = TLoadScene::ContainerScene(*first)->CentreMarker->AbsolutePosition();
+  ExpectNear(scene.Camera().Direction(), (centre - Eye()).normalized());
+  EXPECT_FALSE(timer.Enabled()); // idle: the timer switched itself off
+}
+
+TEST_F(CameraFixture, ALateFrameEndsTheFlightAtOnce) {
+  Start(TStandardView::Top);
+  Frame(2.0);
+  EXPECT_EQ(frames, 1);
+  EXPECT_FALSE(controller.Flying());
+  // Top: above half the last floor's X, 1.5 x the longest container high.
+  ExpectNear(Eye(), {-2.796f / 2, 1.5f * 12.032f, 0});
+  ExpectNear(scene.Camera().Direction(), (scene.FocusCenter().AbsolutePosition() - Eye()).normalized());
+}
+
+TEST_F(CameraFixture, SideViewsShowOnlyTheCurrentContainer) {
+  scene.SetCurrentContainer(1);
+  struct Case {
+    TStandardView view;
+    QVector3D eye;
+    bool firstShown;
+  } cases[] = {{TStandardView::Left, {-1.5f * 5.918f, 2.356f / 2, 0}, false},
+               {TStandardView::Right, {1.5f * 5.918f, 2.356f / 2, 0}, false},
+               {TStandardView::Angle, {-1.8f * 2.33f, 2 * 2.356f, 1.5f * 5.918f}, true},
+               {TStandardView::Front, {0, 2.356f / 2, 1.5f * 5.918f}, true}};
+  for (const Case &k : cases) {
+    Start(k.view);
+    Frame(1.5);
+    ExpectNear(Eye(), k.eye);
+    EXPECT_EQ(first->WallsVisible, k.firstShown);
+    EXPECT_TRUE(second->WallsVisible);
+    EXPECT_EQ(TLoadScene::ContainerScene(*first)->PackageFrame->Visible, k.firstShown);
+    const QVector3D centre = TLoadScene::ContainerScene(*second)->CentreMarker->AbsolutePosition();
+    ExpectNear(scene.Camera().Direction(), (centre - Eye()).normalized());
+    EXPECT_NEAR(QVector3D::dotProduct(scene.Camera().Up(), scene.Camera().Direction()), 0, 1e-4f);
+    EXPECT_GT(scene.Camera().Up().y(), 0.5f); // upright
+  }
+}
+
+TEST(CameraNoContainer, ViewsDoNothingWithoutContainers) {
+  TDocument doc;
+  TLoadScene scene(&doc);
+  TViewController controller(scene);
+  const QVector3D before = scene.Camera().Position;
+  EXPECT_FALSE(controller.StartFlight(TStandardView::Top));
+  EXPECT_FALSE(controller.Advance(1));
+  EXPECT_EQ(scene.Camera().Position, before);
+}
+
+TEST_F(CameraFixture, WheelZoomScalesTheDistanceToTheFocus) {
+  Start(TStandardView::Angle);
+  Frame(1);
+  const QVector3D f = scene.FocusCenter().AbsolutePosition();
+  const float d0 = (Eye() - f).length();
+  const QVector3D dir = scene.Camera().Direction();
+  controller.Zoom(120);
+  EXPECT_NEAR((Eye() - f).length() / d0, 1.05f, 1e-4f);
+  controller.Zoom(-120);
+  EXPECT_NEAR((Eye() - f).length() / d0, 1.0f, 1e-4f);
+  for (int i = 0; i < 20; ++i)
+    controller.Zoom(-120);
+  EXPECT_NEAR((Eye() - f).length() / d0, 0.3769f, 1e-3f);
+  ExpectNear(scene.Camera().Direction(), dir); // zoom never turns the camera
+}
+
+TEST_F(CameraFixture, PanKeepsTheGrabbedPointUnderTheMouse) {
+  Start(TStandardView::Angle);
+  Frame(1);
+  const QVector3D before = Eye();
+  controller.BeginPan(300, 200, 800, 600);
+  controller.Pan(300, 200, 800, 600);
+  ExpectNear(Eye(), before); // a drag that ends where it began
+
+  controller.BeginPan(300, 200, 800, 600);
+  const QVector3D normal = scene.Camera().Direction();
+  QVector3D grabbed;
+  ASSERT_TRUE(IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 300, 400), {}, normal, &grabbed));
+  controller.Pan(420, 260, 800, 600);
+  QVector3D under;
+  ASSERT_TRUE(IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 420, 340), {}, normal, &under));
+  ExpectNear(under, grabbed, 1e-3f);
+  ExpectNear(scene.Camera().Direction(), normal);
+}
+
+TEST_F(CameraFixture, AnimationShowsPackagesOneByOneInLoadingOrder) {
+  TPackingListItem *item = AddItem(doc, 500, 500, 500);
+  for (int i = 9; i >= 0; --i) // listed back to front: the loading order decides
+    Place(item, first, 0, 0, 500.0f * i);
+  controller.StartAnimation();
+  timer.SetEnabled(true);
+  std::vector<int> shown;
+  int lastShown = -1;
+  while (timer.Enabled() && frames < 1000) {
+    Frame(1.0 / 30);
+    int count = 0;
+    for (TPackage *p : item->Items())
+      count += TLoadScene::PackageObject(*p)->Visible ? 1 : 0;
+    EXPECT_GE(count, lastShown); // never fewer
+    if (count != lastShown)
+      shown.push_back(frames);
+    lastShown = count;
+    // Only packages up to the current number are shown, nearest the end wall first.
+    for (TPackage *p : item->Items())
+      EXPECT_EQ(TLoadScene::PackageObject(*p)->Visible, p->LoadIndex < count);
+  }
+  EXPECT_EQ(lastShown, 10);
+  EXPECT_FALSE(controller.AnimationRunning());
+  EXPECT_EQ(item->Package(0)->LoadIndex, 9); // Z = 4500: loaded last
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(shown.front(), 1); // package 0 in the first frame
+  EXPECT_NEAR(shown.back(), 90, 1); // package 9 after about three seconds
+  EXPECT_NEAR(controller.AnimationPosition(), 10, 0.11);
+}
+
+TEST_F(CameraFixture, StoppedAnimationLeavesPackagesAsTheyWere) {
+  TPackingListItem *item = AddItem(doc, 500, 500, 500);
+  for (int i = 0; i < 4; ++i)
+    Place(item, first, 0, 0, 500.0f * i);
+  controller.StartAnimation();
+  timer.SetEnabled(true);
+  Frame(0.5);
+  controller.StopAnimation();
+  Frame(0.5);
+  EXPECT_FALSE(timer.Enabled());
+  int visible = 0;
+  for (TPackage *p : item->Items())
+    visible += TLoadScene::PackageObject(*p)->Visible ? 1 : 0;
+  EXPECT_EQ(visible, 2);
+}
+
+TEST(StandardViews, NamesParse) {
+  TStandardView v;
+  EXPECT_TRUE(ParseStandardView(" Angle", &v));
+  EXPECT_EQ(v, TStandardView::Angle);
+  EXPECT_TRUE(ParseStandardView("TOP", &v));
+  EXPECT_EQ(v, TStandardView::Top);
+  EXPECT_FALSE(ParseStandardView("diagonal", &v));
+  EXPECT_FALSE(ParseStandardView("", &v));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "collisions.h"
+#include "fixture.h"
+#include "libraries.h"
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+using namespace view3dtest;
+
+namespace {
+
+using TPairSet = std::set<std::pair<const TPackage *, const TPackage *>>;
+
+TPairSet Normalised(const std::vector<std::pair<TPackage *, TPackage *>> &pairs) {
+  TPairSet s;
+  for (auto [a, b] : pairs)
+    s.insert({std::min<const TPackage *>(a, b), std::max<const TPackage *>(a, b)});
+  return s;
+}
+
+TPairSet AllPairs(const TPackingList &list) {
+  std::vector<TPackage *> all;
+  for (TPackingListItem *item : list.List())
+    for (TPackage *p : item->Items())
+      all.push_back(p);
+  std::vector<std::pair<TPackage *, TPackage *>> pairs;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j)
+      if (all[i]->Collides(*all[j], false))
+        pairs.emplace_back(all[i], all[j]);
+  return Normalised(pairs);
+}
+
+// Crowded random loads: touching and overlapping boxes and cylinders on a
+// 100 mm grid, two containers, some dangerous goods and unplaced packages.
+void Generate(TDocument &doc, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  TContainer *containers[] = {AddContainer(doc), AddContainer(doc)};
+  const char *classes[] = {"", "", "", "1.1", "3", "8"};
+  for (int i = 0; i < 12; ++i) {
+    TPackingListItem *item = AddItem(doc, 100.0f * pick(2, 8), 100.0f * pick(2, 8), 100.0f * pick(2, 8),
+                                     pick(0, 5) == 0 ? ShapeCylinder : ShapeBox);
+    if (item->Shape == ShapeCylinder)
+      item->Depth = item->Width;
+    item->IMDGClass = classes[pick(0, 5)];
+    for (int k = 0; k < 15; ++k) {
+      TContainer *c = pick(0, 9) == 0 ? nullptr : containers[pick(0, 1)];
+      Place(item, c, 100.0f * pick(0, 20), 100.0f * pick(0, 20), 100.0f * pick(0, 55), pick(0, 5));
+    }
+  }
+}
+
+TEST(Collisions, SweepFindsExactlyTheAllPairsCollisions) {
+  Libraries().Segregation.Add("1.1", "3", "4");
+  Libraries().Segregation.Add("3", "1.1", "4");
+  Libraries().Segregation.Add("8", "3", "X");
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    TDocument doc;
+    Generate(doc, seed);
+    const TPairSet expected = AllPairs(doc.PackingList);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(Normalised(FindCollidingPairs(doc.PackingList)), expected);
+  }
+  Libraries().Segregation.Clear();
+}
+
+TEST(Collisions, RefreshGivesTheSameSymmetricListsAsOneUpdateAtATime) {
+  TDocument batch, single;
+  Generate(batch, 42);
+  Generate(single, 42);
+  // Stale entries from before must go as well.
+  batch.PackingList[0]->Package(0)->AddCollision(batch.PackingList[1]->Package(0));
+  single.PackingList[0]->Package(0)->AddCollision(single.PackingList[1]->Package(0));
+  TLoadScene a(&batch), b(&single);
+  a.LayOutContainers();
+  b.LayOutContainers();
+  a.RefreshScene(true, true);
+  b.RefreshScene(true, false);
+  for (TPackingListItem *item : single.PackingList.List())
+    for (TPackage *p : item->Items())
+      b.UpdateSceneObject(*p, true);
+  for (int i = 0; i < batch.PackingList.Count(); ++i)
+    for (int k = 0; k < batch.PackingList[i]->Quantity(); ++k) {
+      TPackage *p = batch.PackingList[i]->Package(k);
+      TPackage *q = single.PackingList[i]->Package(k);
+      std::set<std::pair<int, int>> lp, lq;
+      for (TPackage *o : p->Collisions.Items()) {
+        EXPECT_GE(o->Collisions.IndexOf(p), 0); // symmetric
+        lp.insert({batch.PackingList.IndexOf(o->Item), o->Item->IndexOf(o)});
+      }
+      for (TPackage *o : q->Collisions.Items())
+        lq.insert({single.PackingList.IndexOf(o->Item), o->Item->IndexOf(o)});
+      EXPECT_EQ(lp, lq);
+      if (p->SceneObject) {
+        EXPECT_EQ(TLoadScene::PackageObject(*p)->Material, TLoadScene::PackageObject(*q)->Material);
+      }
+    }
+}
+
+} // namespace

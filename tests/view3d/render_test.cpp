@@ -1,0 +1,166 @@
+#include "fixture.h"
+#include "frametimer.h"
+#include "loadview.h"
+#include "offscreen.h"
+#include "viewmath.h"
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using namespace view3dtest;
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    // Keep Mesa's software driver loaded to the end, so that LeakSanitizer
+    // can still name (and the suppressions catch) the driver's own leaks.
+    for (const char *driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"})
+      if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE))
+        break;
+    m_app = std::make_unique<QApplication>(m_argc, m_argv);
+  }
+  void TearDown() override { m_app.reset(); }
+
+private:
+  int m_argc = 1;
+  char m_name[20] = "view3d_render_tests";
+  char *m_argv[2] = {m_name, nullptr};
+  std::unique_ptr<QApplication> m_app;
+};
+const auto *const Environment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// Pixel (from the top left) where the camera sees a world point.
+QPoint PixelOf(const TLoadScene &scene, QSize size, const QVector3D &world) {
+  const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), 120, size.width(), size.height()) * scene.Camera().ViewMatrix();
+  const QVector3D ndc = m.map(world);
+  return {static_cast<int>((ndc.x() + 1) / 2 * size.width()), static_cast<int>((1 - ndc.y()) / 2 * size.height())};
+}
+
+// A 20' container with a lilac package (colour 0) near the end wall and an
+// ochre one (colour 3) near the door.
+struct Load {
+  TDocument doc;
+  TContainer *c = AddContainer(doc);
+  TPackage *lilac = Place(AddItem(doc, 2000, 1000, 1500, ShapeBox, 0), c, 100, 0, 200);
+  TPackage *ochre = Place(AddItem(doc, 2000, 1000, 1500, ShapeBox, 3), c, 100, 0, 4000);
+  // World point on the middle of a package's top face.
+  QVector3D TopOf(const TPackage *p) const {
+    return TLoadScene::ContainerScene(*c)->FrameObject->LocalToAbsolute(
+        QVector3D(p->X + 1000, p->Y + 1000, p->Z + 750) / 1000);
+  }
+};
+
+void ExpectLilac(QRgb px) {
+  EXPECT_GT(qBlue(px), qRed(px) + 15) << std::hex << px;
+  EXPECT_GT(qBlue(px), qGreen(px) + 15) << std::hex << px;
+}
+void ExpectOchre(QRgb px) {
+  EXPECT_GT(qRed(px), qBlue(px) + 60) << std::hex << px;
+  EXPECT_GT(qGreen(px), qBlue(px) + 40) << std::hex << px;
+}
+const QRgb Background = qRgb(240, 251, 255);
+
+TEST(Render, OpenGLIsAvailableUnderTheTestDisplay) {
+  QString reason;
+  EXPECT_TRUE(OpenGLAvailable(&reason)) << reason.toStdString();
+}
+
+TEST(Render, PackagesShowInTheirColoursOnTheBackground) {
+  Load load;
+  TLoadScene scene(&load.doc);
+  TViewController controller(scene);
+  scene.LayOutContainers();
+  scene.RefreshScene(true, true);
+  for (TStandardView view : {TStandardView::Top, TStandardView::Angle}) {
+    controller.StartFlight(view);
+    controller.FinishFlight();
+    const QSize size(320, 200);
+    QString error;
+    const QImage image = RenderSceneImage(scene, size, controller.FieldOfView, &error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    ASSERT_EQ(image.size(), size);
+    ExpectLilac(image.pixel(PixelOf(scene, size, load.TopOf(load.lilac))));
+    ExpectOchre(image.pixel(PixelOf(scene, size, load.TopOf(load.ochre))));
+    EXPECT_EQ(image.pixel(2, 2), Background);
+    // The translucent floor tints what lies behind it.
+    const QVector3D floor = TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({1.165f, 0, 3.0f});
+    EXPECT_NE(image.pixel(PixelOf(scene, size, floor)), Background);
+  }
+  // A selected package turns blue.
+  load.ochre->SetSelected(true);
+  const QImage selected = RenderSceneImage(scene, {320, 200}, controller.FieldOfView, nullptr);
+  const QRgb px = selected.pixel(PixelOf(scene, {320, 200}, load.TopOf(load.ochre)));
+  EXPECT_GT(qBlue(px), qRed(px) + 60);
+}
+
+TEST(Render, DocumentPictureIsSavedOrTheErrorSaysWhy) {
+  Load load;
+  QTemporaryDir dir;
+  const QString png = dir.filePath("angle.png");
+  QString error;
+  ASSERT_EQ(RenderDocumentPicture(load.doc, "angle", {400, 300}, png, &error), 0) << error.toStdString();
+  const QImage image(png);
+  EXPECT_EQ(image.size(), QSize(400, 300));
+  EXPECT_EQ(load.lilac->SceneObject, nullptr); // the picture's objects went with it
+
+  struct Case {
+    const char *view;
+    QSize size;
+    QString file;
+    const char *inError;
+  } cases[] = {{"sideways", {400, 300}, png, "Unknown view"},
+               {"top", {0, 300}, png, "size"},
+               {"top", {400, 300}, dir.filePath("missing/dir/x.png"), "could not be written"}};
+  for (const Case &k : cases) {
+    error.clear();
+    EXPECT_EQ(RenderDocumentPicture(load.doc, k.view, k.size, k.file, &error), 1);
+    EXPECT_TRUE(error.contains(k.inError)) << error.toStdString();
+  }
+}
+
+TEST(Render, LoadViewDrawsTheDocumentAndOutlivesNothingItShouldNot) {
+  auto load = std::make_unique<Load>();
+  auto view = std::make_unique<TLoadView>(&load->doc);
+  int layouts = 0;
+  QObject::connect(view.get(), &TLoadView::LayoutChanged, [&] { ++layouts; });
+  view->resize(480, 300);
+  view->show();
+  view->RefreshScene(true, true);
+  view->Controller().FinishFlight();
+  QApplication::processEvents();
+  EXPECT_GE(layouts, 1); // resizing lays the containers out
+  ASSERT_TRUE(view->GLReady()) << view->GLError().toStdString();
+  view->Controller().FinishFlight();
+  const QImage frame = view->grabFramebuffer();
+  ASSERT_FALSE(frame.isNull());
+  const QSize size = frame.size();
+  ExpectLilac(frame.pixel(PixelOf(view->Scene(), size, load->TopOf(load->lilac))));
+  EXPECT_EQ(frame.pixel(1, 1), Background);
+
+  view->StartLoadAnimation();
+  EXPECT_TRUE(view->AnimationRunning());
+  view->StopLoadAnimation();
+  EXPECT_FALSE(view->AnimationRunning());
+
+  // The document may go first: the view then draws an empty document.
+  load->doc.Clear();
+  view->RefreshScene(true, true);
+  view->LayOutContainers();
+  QApplication::processEvents();
+  view.reset();
+  load.reset();
+
+  TLoadView empty(nullptr);
+  empty.resize(100, 100);
+  empty.show();
+  empty.ViewAngle();
+  empty.StartLoadAnimation();
+  QApplication::processEvents();
+  EXPECT_FALSE(empty.grabFramebuffer().isNull());
+}
+
+} // namespace
