@@ -5,74 +5,48 @@
 #include <QOpenGLShaderProgram>
 #include <QtMath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
-constexpr int FloatsPerInstance = 32; // matrix 16, scale 4, ambient 4, diffuse 4, emission 4
 constexpr int CylinderSegments = 24;
 constexpr int MaxLights = 8;
-const QVector4D GlobalAmbient(0.2f, 0.2f, 0.2f, 1);
+const QVector3D GlobalAmbient(0.2f, 0.2f, 0.2f);
 const QVector4D VisibleEdge(0.12f, 0.12f, 0.16f, 1);
-const QVector4D HiddenEdge(0.25f, 0.25f, 0.3f, 0.18f);
+const QVector4D HiddenEdge(0.1f, 0.1f, 0.15f, 0.12f);
 
-const char *LitVertex = R"(#version 330 core
+const char *FlatVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 6) in vec4 iScale;
-layout(location = 7) in vec4 iAmbient;
-layout(location = 8) in vec4 iDiffuse;
-layout(location = 9) in vec4 iEmission;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aEdge;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vAmbient;
-out vec4 vDiffuse;
-out vec4 vEmission;
+out vec4 vColor;
+out vec2 vEdge;
 void main() {
-  mat4 m = mat4(iM0, iM1, iM2, iM3);
-  vec4 w = m * vec4(aPos * iScale.xyz, 1.0);
-  gl_Position = uViewProj * w;
-  vWorld = w.xyz;
-  vNormal = mat3(m) * (aNormal / max(abs(iScale.xyz), vec3(1e-6)));
-  vAmbient = iAmbient;
-  vDiffuse = iDiffuse;
-  vEmission = iEmission;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+  vColor = aColor;
+  vEdge = aEdge;
 }
 )";
 
-const char *LitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vAmbient;
-in vec4 vDiffuse;
-in vec4 vEmission;
-uniform int uFlat;
+const char *FlatFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vEdge;
+uniform int uUseColor;
 uniform vec4 uColor;
-uniform int uLightCount;
-uniform vec3 uLightVector[8];
-uniform int uLightOmni[8];
-uniform vec4 uLightAmbient[8];
-uniform vec4 uLightDiffuse[8];
-uniform vec4 uGlobalAmbient;
+uniform vec4 uEdgeColor;
 out vec4 fragColor;
 void main() {
-  if (uFlat != 0) {
+  if (uUseColor != 0) {
     fragColor = uColor;
     return;
   }
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing)
-    n = -n;
-  vec3 c = vEmission.rgb + uGlobalAmbient.rgb * vAmbient.rgb;
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 l = uLightOmni[i] != 0 ? normalize(uLightVector[i] - vWorld) : normalize(uLightVector[i]);
-    c += uLightAmbient[i].rgb * vAmbient.rgb + uLightDiffuse[i].rgb * vDiffuse.rgb * max(dot(n, l), 0.0);
-  }
-  fragColor = vec4(min(c, vec3(1.0)), vDiffuse.a);
+  // Pixels to the nearest face border along U and V.
+  vec2 pixels = min(vEdge, 1.0 - vEdge) / max(fwidth(vEdge), vec2(1e-6));
+  if (min(pixels.x, pixels.y) < 1.25)
+    fragColor = vec4(uEdgeColor.rgb, max(vColor.a, uEdgeColor.a));
+  else
+    fragColor = vColor;
 }
 )";
 
@@ -100,84 +74,6 @@ void main() {
 }
 )";
 
-void Push(std::vector<float> &v, const QVector3D &p, const QVector3D &n) {
-  v.insert(v.end(), {p.x(), p.y(), p.z(), n.x(), n.y(), n.z()});
-}
-
-std::vector<float> BoxFaces() {
-  std::vector<float> v;
-  for (int axis = 0; axis < 3; ++axis)
-    for (int side : {-1, 1}) {
-      QVector3D n;
-      n[axis] = static_cast<float>(side);
-      const int u = (axis + 1) % 3, w = (axis + 2) % 3;
-      QVector3D q[4];
-      const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-      for (int i = 0; i < 4; ++i) {
-        q[i][axis] = 0.5f * static_cast<float>(side);
-        q[i][u] = corners[i][0];
-        q[i][w] = corners[i][1] * static_cast<float>(side); // keeps the winding outward
-      }
-      for (int i : {0, 1, 2, 0, 2, 3})
-        Push(v, q[i], n);
-    }
-  return v;
-}
-
-std::vector<float> BoxEdges() {
-  std::vector<float> v;
-  for (int axis = 0; axis < 3; ++axis) {
-    const int u = (axis + 1) % 3, w = (axis + 2) % 3;
-    for (float a : {-0.5f, 0.5f})
-      for (float b : {-0.5f, 0.5f}) {
-        QVector3D p, q;
-        p[axis] = -0.5f;
-        q[axis] = 0.5f;
-        p[u] = q[u] = a;
-        p[w] = q[w] = b;
-        Push(v, p, {});
-        Push(v, q, {});
-      }
-  }
-  return v;
-}
-
-QVector3D Rim(int i, float y) {
-  const float a = 2 * float(M_PI) * static_cast<float>(i) / CylinderSegments;
-  return {0.5f * std::cos(a), y, 0.5f * std::sin(a)};
-}
-
-std::vector<float> CylinderFaces() {
-  std::vector<float> v;
-  for (int i = 0; i < CylinderSegments; ++i) {
-    const QVector3D b0 = Rim(i, -0.5f), b1 = Rim(i + 1, -0.5f), t0 = Rim(i, 0.5f), t1 = Rim(i + 1, 0.5f);
-    const QVector3D n0(b0.x(), 0, b0.z()), n1(b1.x(), 0, b1.z());
-    Push(v, b0, n0); Push(v, t1, n1); Push(v, b1, n1);
-    Push(v, b0, n0); Push(v, t0, n0); Push(v, t1, n1);
-    Push(v, {0, 0.5f, 0}, {0, 1, 0}); Push(v, t1, {0, 1, 0}); Push(v, t0, {0, 1, 0});
-    Push(v, {0, -0.5f, 0}, {0, -1, 0}); Push(v, b0, {0, -1, 0}); Push(v, b1, {0, -1, 0});
-  }
-  return v;
-}
-
-std::vector<float> CylinderEdges() {
-  std::vector<float> v;
-  for (float y : {-0.5f, 0.5f})
-    for (int i = 0; i < CylinderSegments; ++i) {
-      Push(v, Rim(i, y), {});
-      Push(v, Rim(i + 1, y), {});
-    }
-  return v;
-}
-
-void PutInstance(std::vector<float> &out, const QMatrix4x4 &world, const QVector3D &scale, const QVector4D &ambient,
-                 const QVector4D &diffuse, const QVector4D &emission) {
-  const float *m = world.constData();
-  out.insert(out.end(), m, m + 16);
-  for (const QVector4D &v : {QVector4D(scale, 1), ambient, diffuse, emission})
-    out.insert(out.end(), {v.x(), v.y(), v.z(), v.w()});
-}
-
 std::unique_ptr<QOpenGLShaderProgram> Program(const char *vs, const char *fs, QString *error) {
   auto p = std::make_unique<QOpenGLShaderProgram>();
   if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, vs) ||
@@ -188,96 +84,180 @@ std::unique_ptr<QOpenGLShaderProgram> Program(const char *vs, const char *fs, QS
   }
   return p;
 }
+
+// A rigid placement as plain floats (column-major), fast to apply.
+struct TPlacement {
+  float M[16];
+  explicit TPlacement(const QMatrix4x4 &m) { std::copy(m.constData(), m.constData() + 16, M); }
+  QVector3D Point(float x, float y, float z) const {
+    return {M[0] * x + M[4] * y + M[8] * z + M[12], M[1] * x + M[5] * y + M[9] * z + M[13],
+            M[2] * x + M[6] * y + M[10] * z + M[14]};
+  }
+  QVector3D Vector(float x, float y, float z) const {
+    return {M[0] * x + M[4] * y + M[8] * z, M[1] * x + M[5] * y + M[9] * z, M[2] * x + M[6] * y + M[10] * z};
+  }
+};
+
+struct TLight {
+  QVector3D Vector; // towards the light (parallel) or its position (omni)
+  bool Omni;
+  QVector3D Diffuse;
+};
+
+// Colours of a surface and the lights of the frame: the fixed lighting sum.
+class TShader {
+public:
+  TShader(const std::vector<TLight> &lights, const QVector3D &ambientLight)
+      : m_lights(lights), m_ambientLight(ambientLight) {}
+  void Use(const QVector4D &ambient, const QVector4D &diffuse, const QVector4D &emission) {
+    m_base = emission.toVector3D() + m_ambientLight * ambient.toVector3D();
+    m_diffuse = diffuse.toVector3D();
+    m_alpha = diffuse.w();
+  }
+  TFrameGeometry::TVertex Vertex(const QVector3D &p, const QVector3D &normal, float u = 0.5f, float v = 0.5f) const {
+    QVector3D c = m_base;
+    for (const TLight &l : m_lights) {
+      const QVector3D to = l.Omni ? (l.Vector - p).normalized() : l.Vector;
+      const float d = QVector3D::dotProduct(normal, to);
+      if (d > 0)
+        c += d * l.Diffuse * m_diffuse;
+    }
+    if (!m_edges)
+      u = v = 0.5f;
+    return {p.x(), p.y(), p.z(), std::min(c.x(), 1.0f), std::min(c.y(), 1.0f), std::min(c.z(), 1.0f), m_alpha, u, v};
+  }
+  // Whether the faces that follow show their edges.
+  void SetEdges(bool on) { m_edges = on; }
+
+private:
+  const std::vector<TLight> &m_lights;
+  QVector3D m_ambientLight, m_base, m_diffuse;
+  float m_alpha = 1;
+  bool m_edges = false;
+};
+
+const std::array<std::pair<float, float>, CylinderSegments + 1> &Circle() {
+  static const auto table = [] {
+    std::array<std::pair<float, float>, CylinderSegments + 1> t{};
+    for (int i = 0; i <= CylinderSegments; ++i) {
+      const double a = 2 * M_PI * i / CylinderSegments;
+      t[static_cast<std::size_t>(i)] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+    }
+    return t;
+  }();
+  return table;
+}
+
+using TIndices = std::vector<unsigned>;
+using TVertices = std::vector<TFrameGeometry::TVertex>;
+
+void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, const QVector3D &size,
+            const TShader &shader) {
+  const float h[3] = {size.x() / 2, size.y() / 2, size.z() / 2};
+  QVector3D corner[8];
+  for (int i = 0; i < 8; ++i)
+    corner[i] = at.Point(i & 1 ? h[0] : -h[0], i & 2 ? h[1] : -h[1], i & 4 ? h[2] : -h[2]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = 1 << ((axis + 1) % 3), w = 1 << ((axis + 2) % 3);
+    for (int side = 0; side < 2; ++side) {
+      const int fixed = side ? (1 << axis) : 0;
+      float n[3] = {0, 0, 0};
+      n[axis] = side ? 1.0f : -1.0f;
+      const QVector3D normal = at.Vector(n[0], n[1], n[2]);
+      const auto base = static_cast<unsigned>(v.size());
+      // Counter-clockwise seen from outside, so back faces can be culled.
+      const int order[2][4] = {{fixed, fixed | w, fixed | u | w, fixed | u}, {fixed, fixed | u, fixed | u | w, fixed | w}};
+      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int i = 0; i < 4; ++i)
+        v.push_back(shader.Vertex(corner[order[side][i]], normal, uv[i][0], uv[i][1]));
+      tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
+  if (!edges)
+    return;
+  const auto base = static_cast<unsigned>(v.size());
+  for (const QVector3D &c : corner)
+    v.push_back({c.x(), c.y(), c.z(), 0, 0, 0, 1, 0.5f, 0.5f});
+  for (unsigned i = 0; i < 8; ++i)
+    for (unsigned bit : {1u, 2u, 4u})
+      if (!(i & bit))
+        edges->insert(edges->end(), {base + i, base + (i | bit)});
+}
+
+void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius, float height,
+                 const TShader &shader) {
+  const auto &circle = Circle();
+  const float y0 = -height / 2, y1 = height / 2;
+  const auto side = static_cast<unsigned>(v.size());
+  for (const auto &[c, s] : circle) {
+    const QVector3D normal = at.Vector(c, 0, s);
+    v.push_back(shader.Vertex(at.Point(radius * c, y0, radius * s), normal, 0.5f, 0));
+    v.push_back(shader.Vertex(at.Point(radius * c, y1, radius * s), normal, 0.5f, 1));
+  }
+  for (unsigned i = 0; i < CylinderSegments; ++i) {
+    const unsigned b0 = side + 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+    tris.insert(tris.end(), {b0, t0, t1, b0, t1, b1});
+    if (edges)
+      edges->insert(edges->end(), {b0, b1, t0, t1});
+  }
+  for (float y : {y0, y1}) {
+    const QVector3D normal = at.Vector(0, y > 0 ? 1.0f : -1.0f, 0);
+    const auto centre = static_cast<unsigned>(v.size());
+    v.push_back(shader.Vertex(at.Point(0, y, 0), normal)); // U from 0.5 at the centre to 1 at the rim
+    for (const auto &[c, s] : circle)
+      v.push_back(shader.Vertex(at.Point(radius * c, y, radius * s), normal, 1, 0.5f));
+    for (unsigned i = 0; i < CylinderSegments; ++i)
+      if (y > 0)
+        tris.insert(tris.end(), {centre, centre + 2 + i, centre + 1 + i});
+      else
+        tris.insert(tris.end(), {centre, centre + 1 + i, centre + 2 + i});
+  }
+}
+
+void AddHeightField(TVertices &v, TIndices &tris, const TPlacement &at, const THeightFieldNode &f,
+                    const std::vector<TLight> &lights) {
+  const int cols = f.Columns, rows = f.Rows;
+  if (cols < 2 || rows < 2 || f.Samples.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
+    return;
+  const auto sample = [&](int c, int r) -> const THeightFieldNode::TSample & {
+    return f.Samples[static_cast<std::size_t>(std::clamp(r, 0, rows - 1) * cols + std::clamp(c, 0, cols - 1))];
+  };
+  const auto base = static_cast<unsigned>(v.size());
+  TShader shader(lights, GlobalAmbient);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const THeightFieldNode::TSample &s = sample(c, r);
+      // Normal from the neighbours' heights, in the field's frame, turned to face its -direction side.
+      const float dx = (sample(c + 1, r).Height - sample(c - 1, r).Height) / (2 * f.XStep);
+      const float dy = (sample(c, r + 1).Height - sample(c, r - 1).Height) / (2 * f.YStep);
+      const QVector3D normal = at.Vector(dx, dy, -1).normalized();
+      shader.Use(s.Color, s.Color, {0, 0, 0, 1}); // the sample colour drives ambient and diffuse
+      v.push_back(shader.Vertex(at.Point(f.XMin + c * f.XStep, f.YMin + r * f.YStep, s.Height), normal));
+    }
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      const unsigned i = base + static_cast<unsigned>(r * cols + c), right = i + 1,
+                     up = i + static_cast<unsigned>(cols), diagonal = up + 1;
+      tris.insert(tris.end(), {i, right, diagonal, i, diagonal, up});
+    }
+}
 } // namespace
 
-TSceneRenderer::TSceneRenderer() = default;
-TSceneRenderer::~TSceneRenderer() = default;
-
-bool TSceneRenderer::Initialize(QString *error) {
-  initializeOpenGLFunctions();
-  m_lit = Program(LitVertex, LitFragment, error);
-  m_lines = m_lit ? Program(LineVertex, LineFragment, error) : nullptr;
-  if (!m_lit || !m_lines)
-    return false;
-  glGenBuffers(1, &m_instanceVbo);
-  MakeMesh(m_boxFaces, BoxFaces(), GL_TRIANGLES);
-  MakeMesh(m_boxEdges, BoxEdges(), GL_LINES);
-  MakeMesh(m_cylFaces, CylinderFaces(), GL_TRIANGLES);
-  MakeMesh(m_cylEdges, CylinderEdges(), GL_LINES);
-  glGenVertexArrays(1, &m_lineVao);
-  glGenBuffers(1, &m_lineVbo);
-  glGenVertexArrays(1, &m_fieldVao);
-  glGenBuffers(1, &m_fieldVbo);
-  m_ready = true;
-  return true;
-}
-
-void TSceneRenderer::Release() {
-  if (!m_ready)
+void TFrameGeometry::Build(const TFrameInput &frame) {
+  Vertices.clear();
+  Indices.clear();
+  LineLoops.clear();
+  if (!frame.Root)
     return;
-  for (TMesh *m : {&m_boxFaces, &m_boxEdges, &m_cylFaces, &m_cylEdges}) {
-    glDeleteVertexArrays(1, &m->Vao);
-    glDeleteBuffers(1, &m->Vbo);
-  }
-  glDeleteBuffers(1, &m_instanceVbo);
-  glDeleteVertexArrays(1, &m_lineVao);
-  glDeleteBuffers(1, &m_lineVbo);
-  glDeleteVertexArrays(1, &m_fieldVao);
-  glDeleteBuffers(1, &m_fieldVbo);
-  m_lit.reset();
-  m_lines.reset();
-  m_ready = false;
-}
 
-void TSceneRenderer::MakeMesh(TMesh &mesh, const std::vector<float> &data, unsigned mode) {
-  glGenVertexArrays(1, &mesh.Vao);
-  glGenBuffers(1, &mesh.Vbo);
-  glBindVertexArray(mesh.Vao);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.Vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void *>(3 * sizeof(float)));
-  for (GLuint a = 2; a <= 9; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
-  mesh.Count = static_cast<int>(data.size() / 6);
-  mesh.Mode = mode;
-}
-
-void TSceneRenderer::BindInstances(const TMesh &mesh, std::size_t firstInstance) {
-  glBindVertexArray(mesh.Vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-  const std::size_t base = firstInstance * FloatsPerInstance * sizeof(float);
-  for (GLuint a = 2; a <= 9; ++a)
-    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, FloatsPerInstance * sizeof(float),
-                          reinterpret_cast<void *>(base + (a - 2) * 4 * sizeof(float)));
-}
-
-void TSceneRenderer::DrawRun(const TMesh &mesh, std::size_t first, std::size_t count) {
-  if (count == 0)
-    return;
-  BindInstances(mesh, first);
-  glDrawArraysInstanced(mesh.Mode, 0, mesh.Count, static_cast<GLsizei>(count));
-  ++m_drawCalls;
-}
-
-void TSceneRenderer::Collect(const TFrameInput &frame) {
-  std::vector<float> edgeBoxes, plainBoxes, edgeCyls, plainCyls;
-  struct TBlended {
-    float Distance;
-    bool Cylinder, Edges;
-    std::vector<float> Data;
+  struct TObject {
+    const TSceneNode *Node;
+    QMatrix4x4 World;
+    const TMaterial *Material;
   };
-  std::vector<TBlended> blended;
-  m_lineLoops.clear();
-  m_fields.clear();
-  m_lights.clear();
-  const QVector3D eye = frame.Camera ? frame.Camera->AbsolutePosition() : QVector3D();
-
+  std::vector<TObject> objects;
+  std::vector<TLight> lights;
+  QVector3D ambientLight = GlobalAmbient;
   struct TItem {
     const TSceneNode *Node;
     QMatrix4x4 Parent;
@@ -292,91 +272,169 @@ void TSceneRenderer::Collect(const TFrameInput &frame) {
     const QMatrix4x4 world = item.Parent * node->LocalMatrix();
     for (auto it = node->Children().rbegin(); it != node->Children().rend(); ++it)
       stack.push_back({*it, world});
-
     switch (node->Kind()) {
     case TSceneNode::TKind::Light: {
       const auto *l = static_cast<const TLightNode *>(node);
-      if (l->Shining && static_cast<int>(m_lights.size()) < MaxLights) {
+      if (l->Shining && static_cast<int>(lights.size()) < MaxLights) {
         const bool omni = l->Style == TLightNode::TStyle::Omni;
-        m_lights.push_back({omni ? world.map(QVector3D()) : world.mapVector(QVector3D(0, 0, 1)), omni,
-                            l->Ambient, l->Diffuse});
+        lights.push_back({omni ? world.map(QVector3D()) : world.mapVector(QVector3D(0, 0, 1)).normalized(), omni,
+                          l->Diffuse.toVector3D()});
+        ambientLight += l->Ambient.toVector3D();
       }
+      break;
+    }
+    case TSceneNode::TKind::Lines:
+      LineLoops.push_back({static_cast<const TLinesNode *>(node), world});
+      objects.push_back({node, world, nullptr});
+      break;
+    case TSceneNode::TKind::HeightField:
+      objects.push_back({node, world, nullptr});
+      break;
+    case TSceneNode::TKind::Box:
+    case TSceneNode::TKind::Cylinder: {
+      const TMaterial *m = frame.Materials ? frame.Materials->Find(node->Material) : nullptr;
+      if (m && m->Diffuse.w() > 0) // no material, or fully transparent: nothing to see
+        objects.push_back({node, world, m});
+      break;
+    }
+    default:
+      break;
+    }
+  }
+
+  const QVector3D eye = frame.Camera ? frame.Camera->AbsolutePosition() : QVector3D();
+  TIndices opaque, surfaces, edges, blendTris, blendEdges;
+  struct TBlended {
+    float Distance;
+    std::size_t TriFirst, TriCount, EdgeFirst, EdgeCount;
+  };
+  std::vector<TBlended> blended;
+  Vertices.reserve(objects.size() * 32);
+  opaque.reserve(objects.size() * 36);
+  edges.reserve(objects.size() * 24);
+  TShader shader(lights, ambientLight);
+  for (const TObject &o : objects) {
+    const TPlacement at(o.World);
+    if (o.Node->Kind() == TSceneNode::TKind::HeightField) {
+      AddHeightField(Vertices, surfaces, at, *static_cast<const THeightFieldNode *>(o.Node), lights);
       continue;
     }
-    case TSceneNode::TKind::Lines: {
-      const auto *l = static_cast<const TLinesNode *>(node);
-      m_lineLoops.push_back({l, world});
+    if (o.Node->Kind() == TSceneNode::TKind::Lines) {
+      const auto *l = static_cast<const TLinesNode *>(o.Node);
+      shader.Use(l->Color, l->Color, l->Color);
+      shader.SetEdges(false);
       if (l->NodeSize > 0)
         for (const QVector3D &p : l->Nodes) {
-          QMatrix4x4 at = world;
-          at.translate(p);
-          PutInstance(plainBoxes, at, QVector3D(1, 1, 1) * l->NodeSize, l->Color, l->Color, l->Color);
+          QMatrix4x4 cube = o.World;
+          cube.translate(p);
+          AddBox(Vertices, opaque, nullptr, TPlacement(cube), QVector3D(1, 1, 1) * l->NodeSize, shader);
         }
       continue;
     }
-    case TSceneNode::TKind::HeightField:
-      m_fields.push_back({static_cast<const THeightFieldNode *>(node), world});
-      continue;
-    case TSceneNode::TKind::Box:
-    case TSceneNode::TKind::Cylinder:
-      break;
-    default:
-      continue;
-    }
-    const TMaterial *m = frame.Materials ? frame.Materials->Find(node->Material) : nullptr;
-    if (!m || m->Diffuse.w() <= 0)
-      continue; // no material, or fully transparent: nothing to see
-    const bool cylinder = node->Kind() == TSceneNode::TKind::Cylinder;
-    QVector3D scale;
-    if (cylinder) {
-      const auto *c = static_cast<const TCylinderNode *>(node);
-      const float d = 2 * std::max(c->TopRadius, c->BottomRadius);
-      scale = QVector3D(d, c->Height, d);
+    const TMaterial &m = *o.Material;
+    shader.Use(m.Ambient, m.Diffuse, m.Emission);
+    shader.SetEdges(m.HiddenLine);
+    TIndices &tris = m.Blended ? blendTris : opaque;
+    TIndices *lines = m.HiddenLine ? (m.Blended ? &blendEdges : &edges) : nullptr;
+    const std::size_t tri0 = tris.size(), edge0 = lines ? lines->size() : 0;
+    if (o.Node->Kind() == TSceneNode::TKind::Cylinder) {
+      const auto *c = static_cast<const TCylinderNode *>(o.Node);
+      const float r = std::max(c->TopRadius, c->BottomRadius);
+      if (r > 0 && c->Height > 0)
+        AddCylinder(Vertices, tris, lines, at, r, c->Height, shader);
     } else {
-      scale = static_cast<const TBoxNode *>(node)->Size;
+      const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size;
+      if (size.x() > 0 && size.y() > 0 && size.z() > 0)
+        AddBox(Vertices, tris, lines, at, size, shader);
     }
-    if (scale.x() <= 0 || scale.y() <= 0 || scale.z() <= 0)
-      continue;
-    if (m->Blended) {
-      TBlended b{(world.map(QVector3D()) - eye).lengthSquared(), cylinder, m->HiddenLine, {}};
-      PutInstance(b.Data, world, scale, m->Ambient, m->Diffuse, m->Emission);
-      blended.push_back(std::move(b));
-    } else {
-      std::vector<float> &out = cylinder ? (m->HiddenLine ? edgeCyls : plainCyls)
-                                         : (m->HiddenLine ? edgeBoxes : plainBoxes);
-      PutInstance(out, world, scale, m->Ambient, m->Diffuse, m->Emission);
-    }
+    if (m.Blended)
+      blended.push_back({(o.World.map(QVector3D()) - eye).lengthSquared(), tri0, tris.size() - tri0, edge0,
+                         lines ? lines->size() - edge0 : 0});
   }
 
-  m_instanceData.clear();
-  for (auto *part : {&edgeBoxes, &plainBoxes, &edgeCyls, &plainCyls})
-    m_instanceData.insert(m_instanceData.end(), part->begin(), part->end());
-  m_edgeBoxes = edgeBoxes.size() / FloatsPerInstance;
-  m_opaqueBoxes = m_edgeBoxes + plainBoxes.size() / FloatsPerInstance;
-  m_edgeCylinders = edgeCyls.size() / FloatsPerInstance;
-  m_opaqueCylinders = m_edgeCylinders + plainCyls.size() / FloatsPerInstance;
-
-  // Far first; equal runs of one mesh are drawn with one call.
+  // Far first, so nearer translucent faces blend over farther ones.
   std::stable_sort(blended.begin(), blended.end(),
                    [](const TBlended &a, const TBlended &b) { return a.Distance > b.Distance; });
-  m_blendFirst = m_opaqueBoxes + m_opaqueCylinders;
-  m_blendRuns.clear();
-  m_blendEdges.clear();
-  for (std::size_t i = 0; i < blended.size(); ++i) {
-    m_instanceData.insert(m_instanceData.end(), blended[i].Data.begin(), blended[i].Data.end());
-    m_blendEdges.push_back(blended[i].Edges);
-    if (!m_blendRuns.empty() && m_blendRuns.back().Cylinder == blended[i].Cylinder)
-      ++m_blendRuns.back().Count;
-    else
-      m_blendRuns.push_back({blended[i].Cylinder, m_blendFirst + i, 1});
-  }
+  Indices.reserve(opaque.size() + surfaces.size() + edges.size() + blendTris.size() + blendEdges.size());
+  const auto append = [this](const TIndices &from, std::size_t first, std::size_t count) {
+    Indices.insert(Indices.end(), from.begin() + static_cast<std::ptrdiff_t>(first),
+                   from.begin() + static_cast<std::ptrdiff_t>(first + count));
+  };
+  OpaqueFirst = 0;
+  append(opaque, 0, opaque.size());
+  OpaqueCount = opaque.size();
+  SurfaceFirst = Indices.size();
+  append(surfaces, 0, surfaces.size());
+  SurfaceCount = surfaces.size();
+  EdgeFirst = Indices.size();
+  append(edges, 0, edges.size());
+  EdgeCount = edges.size();
+  BlendFirst = Indices.size();
+  for (const TBlended &b : blended)
+    append(blendTris, b.TriFirst, b.TriCount);
+  BlendCount = blendTris.size();
+  BlendEdgeFirst = Indices.size();
+  for (const TBlended &b : blended)
+    append(blendEdges, b.EdgeFirst, b.EdgeCount);
+  BlendEdgeCount = blendEdges.size();
+}
+
+TSceneRenderer::TSceneRenderer() = default;
+TSceneRenderer::~TSceneRenderer() = default;
+
+bool TSceneRenderer::Initialize(QString *error) {
+  initializeOpenGLFunctions();
+  m_flat = Program(FlatVertex, FlatFragment, error);
+  m_lines = m_flat ? Program(LineVertex, LineFragment, error) : nullptr;
+  if (!m_flat || !m_lines)
+    return false;
+  glGenVertexArrays(1, &m_vao);
+  glGenBuffers(1, &m_vbo);
+  glGenBuffers(1, &m_ibo);
+  glBindVertexArray(m_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+  const GLsizei stride = sizeof(TFrameGeometry::TVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(7 * sizeof(float)));
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &m_lineVao);
+  glGenBuffers(1, &m_lineVbo);
+  m_ready = true;
+  return true;
+}
+
+void TSceneRenderer::Release() {
+  if (!m_ready)
+    return;
+  glDeleteVertexArrays(1, &m_vao);
+  glDeleteBuffers(1, &m_vbo);
+  glDeleteBuffers(1, &m_ibo);
+  glDeleteVertexArrays(1, &m_lineVao);
+  glDeleteBuffers(1, &m_lineVbo);
+  m_flat.reset();
+  m_lines.reset();
+  m_ready = false;
+}
+
+void TSceneRenderer::Draw(unsigned mode, std::size_t first, std::size_t count) {
+  if (count == 0)
+    return;
+  glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void *>(first * sizeof(unsigned)));
+  ++m_drawCalls;
 }
 
 void TSceneRenderer::Render(const TFrameInput &frame) {
   m_drawCalls = 0;
   if (!m_ready || !frame.Root || !frame.Camera)
     return;
-  Collect(frame);
+  TFrameGeometry &g = m_geometry;
+  g.Build(frame);
 
   glViewport(0, 0, std::max(frame.Width, 1), std::max(frame.Height, 1));
   glClearColor(static_cast<float>(frame.Background.redF()), static_cast<float>(frame.Background.greenF()),
@@ -392,62 +450,51 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
   const QMatrix4x4 viewProj =
       ProjectionMatrix(*frame.Camera, frame.FieldOfView, frame.Width, frame.Height) * frame.Camera->ViewMatrix();
 
-  // Upload every instance once per frame.
-  glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-  const std::size_t bytes = m_instanceData.size() * sizeof(float);
-  if (bytes > m_instanceCapacity) {
-    m_instanceCapacity = std::max(bytes, m_instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr, GL_STREAM_DRAW);
+  glBindVertexArray(m_vao);
+  const std::size_t vbytes = g.Vertices.size() * sizeof(TFrameGeometry::TVertex);
+  const std::size_t ibytes = g.Indices.size() * sizeof(unsigned);
+  glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+  if (vbytes > m_vboCapacity) {
+    m_vboCapacity = std::max(vbytes, 2 * m_vboCapacity);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboCapacity), nullptr, GL_STREAM_DRAW);
   }
-  if (bytes > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_instanceData.data());
-
-  m_lit->bind();
-  m_lit->setUniformValue("uViewProj", viewProj);
-  m_lit->setUniformValue("uGlobalAmbient", GlobalAmbient);
-  m_lit->setUniformValue("uLightCount", static_cast<int>(m_lights.size()));
-  for (std::size_t i = 0; i < m_lights.size(); ++i) {
-    const QByteArray n = QByteArray::number(static_cast<int>(i));
-    m_lit->setUniformValue(("uLightVector[" + n + "]").constData(), m_lights[i].Vector);
-    m_lit->setUniformValue(("uLightOmni[" + n + "]").constData(), m_lights[i].Omni ? 1 : 0);
-    m_lit->setUniformValue(("uLightAmbient[" + n + "]").constData(), m_lights[i].Ambient);
-    m_lit->setUniformValue(("uLightDiffuse[" + n + "]").constData(), m_lights[i].Diffuse);
+  if (vbytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), g.Vertices.data());
+  if (ibytes > m_iboCapacity) {
+    m_iboCapacity = std::max(ibytes, 2 * m_iboCapacity);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_iboCapacity), nullptr, GL_STREAM_DRAW);
   }
+  if (ibytes > 0)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), g.Indices.data());
 
-  // Opaque faces, pushed back a little so the edges drawn on them win.
-  m_lit->setUniformValue("uFlat", 0);
+  m_flat->bind();
+  m_flat->setUniformValue("uViewProj", viewProj);
+  m_flat->setUniformValue("uUseColor", 0);
+  m_flat->setUniformValue("uEdgeColor", VisibleEdge);
+  // Opaque faces, pushed back a little so the hidden edges behind them lose.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.0f, 1.0f);
-  DrawRun(m_boxFaces, 0, m_opaqueBoxes);
-  DrawRun(m_cylFaces, m_opaqueBoxes, m_opaqueCylinders);
-  DrawHeightFields(viewProj);
+  // Opaque solids are closed: culling their back faces changes no pixel.
+  glEnable(GL_CULL_FACE);
+  Draw(GL_TRIANGLES, g.OpaqueFirst, g.OpaqueCount);
+  glDisable(GL_CULL_FACE);
+  Draw(GL_TRIANGLES, g.SurfaceFirst, g.SurfaceCount);
 
-  // Hidden-line edges of the opaque objects: the hidden ones faint, then the visible ones.
+  // The hidden edges, faint (the visible ones were painted with the faces).
   glLineWidth(2.0f);
-  m_lit->bind();
-  m_lit->setUniformValue("uFlat", 1);
+  m_flat->setUniformValue("uUseColor", 1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  m_lit->setUniformValue("uColor", HiddenEdge);
-  DrawRun(m_boxEdges, 0, m_edgeBoxes);
-  DrawRun(m_cylEdges, m_opaqueBoxes, m_edgeCylinders);
+  m_flat->setUniformValue("uColor", HiddenEdge);
+  Draw(GL_LINES, g.EdgeFirst, g.EdgeCount);
+  Draw(GL_LINES, g.BlendEdgeFirst, g.BlendEdgeCount);
   glDepthFunc(GL_LEQUAL);
-  m_lit->setUniformValue("uColor", VisibleEdge);
-  DrawRun(m_boxEdges, 0, m_edgeBoxes);
-  DrawRun(m_cylEdges, m_opaqueBoxes, m_edgeCylinders);
 
-  // Blended faces back to front, without writing depth, then their edges.
-  m_lit->setUniformValue("uFlat", 0);
-  for (const TBlendRun &run : m_blendRuns)
-    DrawRun(run.Cylinder ? m_cylFaces : m_boxFaces, run.First, run.Count);
-  m_lit->setUniformValue("uFlat", 1);
-  m_lit->setUniformValue("uColor", VisibleEdge);
-  for (const TBlendRun &run : m_blendRuns)
-    for (std::size_t i = run.First; i < run.First + run.Count; ++i)
-      if (m_blendEdges[i - m_blendFirst])
-        DrawRun(run.Cylinder ? m_cylEdges : m_boxEdges, i, 1);
+  // Blended faces back to front without writing depth.
+  m_flat->setUniformValue("uUseColor", 0);
+  Draw(GL_TRIANGLES, g.BlendFirst, g.BlendCount);
   glDepthMask(GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -457,7 +504,7 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
 }
 
 void TSceneRenderer::DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewProj) {
-  if (m_lineLoops.empty())
+  if (m_geometry.LineLoops.empty())
     return;
   m_lines->bind();
   m_lines->setUniformValue("uViewProj", viewProj);
@@ -465,7 +512,7 @@ void TSceneRenderer::DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewP
   glBindBuffer(GL_ARRAY_BUFFER, m_lineVbo);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
-  for (const TLineLoop &loop : m_lineLoops) {
+  for (const auto &loop : m_geometry.LineLoops) {
     const auto &nodes = loop.Node->Nodes;
     if (nodes.size() < 2)
       continue;
@@ -492,54 +539,4 @@ void TSceneRenderer::DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewP
     glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(nodes.size()));
     ++m_drawCalls;
   }
-}
-
-void TSceneRenderer::DrawHeightFields(const QMatrix4x4 &) {
-  if (m_fields.empty())
-    return;
-  // One triangle list per field; the sample colour drives ambient and diffuse.
-  std::vector<float> data; // position 3, normal 3, colour 4
-  for (const TField &f : m_fields) {
-    const THeightFieldNode &n = *f.Node;
-    if (n.Columns < 2 || n.Rows < 2 || n.Samples.size() != static_cast<std::size_t>(n.Columns * n.Rows))
-      continue;
-    const auto point = [&](int c, int r) {
-      const float h = n.Samples[static_cast<std::size_t>(r * n.Columns + c)].Height;
-      return f.World.map(QVector3D(n.XMin + c * n.XStep, n.YMin + r * n.YStep, h));
-    };
-    for (int r = 0; r + 1 < n.Rows; ++r)
-      for (int c = 0; c + 1 < n.Columns; ++c) {
-        const QVector3D p00 = point(c, r), p10 = point(c + 1, r), p01 = point(c, r + 1), p11 = point(c + 1, r + 1);
-        const QVector4D col = n.Samples[static_cast<std::size_t>(r * n.Columns + c)].Color;
-        QVector3D normal = QVector3D::crossProduct(p10 - p00, p01 - p00).normalized();
-        if (normal.y() < 0)
-          normal = -normal;
-        for (const QVector3D *p : {&p00, &p10, &p11, &p00, &p11, &p01})
-          data.insert(data.end(), {p->x(), p->y(), p->z(), normal.x(), normal.y(), normal.z(), col.x(), col.y(),
-                                   col.z(), 1.0f});
-      }
-  }
-  if (data.empty())
-    return;
-  glBindVertexArray(m_fieldVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_fieldVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-  const GLsizei stride = 10 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
-  for (GLuint a : {7u, 8u}) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
-  }
-  // Constant per-object attributes: identity placement, unit scale, no emission.
-  glVertexAttrib4f(2, 1, 0, 0, 0);
-  glVertexAttrib4f(3, 0, 1, 0, 0);
-  glVertexAttrib4f(4, 0, 0, 1, 0);
-  glVertexAttrib4f(5, 0, 0, 0, 1);
-  glVertexAttrib4f(6, 1, 1, 1, 1);
-  glVertexAttrib4f(9, 0, 0, 0, 1);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / 10));
-  ++m_drawCalls;
 }

@@ -12,7 +12,7 @@ class TMaterialLibrary;
 class TSceneNode;
 class QOpenGLShaderProgram;
 
-// What one frame draws, gathered from the scene graph without OpenGL.
+// What one frame draws.
 struct TFrameInput {
   const TSceneNode *Root = nullptr;
   const TCameraNode *Camera = nullptr;
@@ -22,10 +22,42 @@ struct TFrameInput {
   int Width = 1, Height = 1; // pixels
 };
 
-// Draws a scene with OpenGL 3.3 core: every box and cylinder goes into one
-// instance buffer, so a frame costs a handful of draw calls however many
-// packages there are. Opaque faces first, then the hidden-line edges, then
-// blended faces back to front. Needs a current context for every call.
+// One frame's geometry in world space with lighting applied per face, built
+// without OpenGL: all objects share one vertex buffer and a few index ranges.
+// (Software OpenGL handles a few big draws far better than thousands of
+// instances, and flat faces under parallel lights need no per-pixel light.)
+struct TFrameGeometry {
+  // U, V run 0..1 across a face with hidden-line edges: the fragment shader
+  // paints its visible edges where they approach 0 or 1 (0.5 elsewhere).
+  struct TVertex {
+    float X, Y, Z;
+    float R, G, B, A;
+    float U = 0.5f, V = 0.5f;
+  };
+  std::vector<TVertex> Vertices;
+  std::vector<unsigned> Indices;
+  // Ranges in Indices: opaque closed solids (counter-clockwise outside),
+  // open surfaces (height fields), hidden-line edges of opaque objects,
+  // blended triangles far to near, and edges of blended hidden-line objects.
+  std::size_t OpaqueFirst = 0, OpaqueCount = 0;
+  std::size_t SurfaceFirst = 0, SurfaceCount = 0;
+  std::size_t EdgeFirst = 0, EdgeCount = 0;
+  std::size_t BlendFirst = 0, BlendCount = 0;
+  std::size_t BlendEdgeFirst = 0, BlendEdgeCount = 0;
+  struct TLineLoop {
+    const class TLinesNode *Node;
+    QMatrix4x4 World;
+  };
+  std::vector<TLineLoop> LineLoops;
+
+  void Build(const TFrameInput &frame);
+};
+
+// Draws a scene with OpenGL 3.3 core: a handful of draw calls whatever the
+// number of packages. Opaque faces first with their visible edges painted
+// by the fragment shader (about 2 pixels where two faces meet), the hidden
+// edges as faint 2-pixel lines, then blended faces back to front.
+// Needs a current context for every call.
 class TSceneRenderer : protected QOpenGLExtraFunctions {
 public:
   TSceneRenderer();
@@ -33,8 +65,8 @@ public:
   TSceneRenderer(const TSceneRenderer &) = delete;
   TSceneRenderer &operator=(const TSceneRenderer &) = delete;
 
-  // Compiles the shaders and fills the mesh buffers; false with a reason
-  // when the context cannot do it.
+  // Compiles the shaders and makes the buffers; false with a reason when the
+  // context cannot do it.
   bool Initialize(QString *error);
   bool Initialized() const { return m_ready; }
   // Draws into the bound framebuffer (viewport Width x Height).
@@ -46,52 +78,14 @@ public:
   int LastDrawCalls() const { return m_drawCalls; }
 
 private:
-  struct TMesh {
-    unsigned Vao = 0, Vbo = 0;
-    int Count = 0;
-    unsigned Mode = 0;
-  };
-  void Collect(const TFrameInput &frame);
-  void MakeMesh(TMesh &mesh, const std::vector<float> &data, unsigned mode);
-  void BindInstances(const TMesh &mesh, std::size_t firstInstance);
-  void DrawRun(const TMesh &mesh, std::size_t first, std::size_t count);
+  void Draw(unsigned mode, std::size_t first, std::size_t count);
   void DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewProj);
-  void DrawHeightFields(const QMatrix4x4 &viewProj);
 
   bool m_ready = false;
-  std::unique_ptr<QOpenGLShaderProgram> m_lit, m_lines;
-  TMesh m_boxFaces, m_boxEdges, m_cylFaces, m_cylEdges;
-  unsigned m_instanceVbo = 0;
-  std::size_t m_instanceCapacity = 0;
+  std::unique_ptr<QOpenGLShaderProgram> m_flat, m_lines;
+  unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
   unsigned m_lineVao = 0, m_lineVbo = 0;
-  unsigned m_fieldVao = 0, m_fieldVbo = 0;
+  std::size_t m_vboCapacity = 0, m_iboCapacity = 0;
   int m_drawCalls = 0;
-
-  // Filled by Collect.
-  std::vector<float> m_instanceData;
-  std::size_t m_opaqueBoxes = 0, m_opaqueCylinders = 0;
-  std::size_t m_edgeBoxes = 0, m_edgeCylinders = 0; // hidden-line ones lead each opaque group
-  struct TBlendRun {
-    bool Cylinder;
-    std::size_t First, Count;
-  };
-  std::vector<TBlendRun> m_blendRuns;
-  std::size_t m_blendFirst = 0;
-  std::vector<bool> m_blendEdges; // per blended instance
-  struct TLineLoop {
-    const class TLinesNode *Node;
-    QMatrix4x4 World;
-  };
-  std::vector<TLineLoop> m_lineLoops;
-  struct TField {
-    const class THeightFieldNode *Node;
-    QMatrix4x4 World;
-  };
-  std::vector<TField> m_fields;
-  struct TLight {
-    QVector3D Vector; // towards the light (parallel) or its position (omni)
-    bool Omni;
-    QVector4D Ambient, Diffuse;
-  };
-  std::vector<TLight> m_lights;
+  TFrameGeometry m_geometry;
 };
