@@ -2,6 +2,7 @@
 #include "frametimer.h"
 #include "offscreen.h"
 #include "renderer.h"
+#include "viewmath.h"
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QWheelEvent>
@@ -126,10 +127,23 @@ void TLoadView::resizeEvent(QResizeEvent *event) {
   LayOutContainers();
 }
 
-void TLoadView::wheelEvent(QWheelEvent *event) {
-  m_controller.Zoom(event->angleDelta().y());
-  event->accept();
+void TLoadView::Zoom(int wheelDelta) {
+  m_controller.Zoom(wheelDelta);
   update();
+}
+
+void TLoadView::MouseRay(const QPointF &point, QVector3D *start, QVector3D *direction) const {
+  const TCameraNode &camera = m_scene.Camera();
+  if (start)
+    *start = camera.AbsolutePosition();
+  if (direction)
+    *direction = ScreenToVector(camera, m_controller.FieldOfView, width(), height(), static_cast<float>(point.x()),
+                                static_cast<float>(height() - point.y()));
+}
+
+void TLoadView::wheelEvent(QWheelEvent *event) {
+  Zoom(event->angleDelta().y());
+  event->accept();
 }
 
 void TLoadView::mousePressEvent(QMouseEvent *event) {

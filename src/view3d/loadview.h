@@ -49,6 +49,13 @@ public:
   void StopLoadAnimation();
   bool AnimationRunning() const { return m_controller.AnimationRunning(); }
 
+  // Wheel zoom about FocusCenter (120 per notch; away from the user zooms
+  // out by 1.05 per notch), for wheel events the main window forwards.
+  void Zoom(int wheelDelta);
+  // The world ray through a point of the view (pixels from the top left):
+  // it starts at the camera; direction normalised.
+  void MouseRay(const QPointF &point, QVector3D *start, QVector3D *direction) const;
+
   // Hides the selection outline (after a drag ends).
   void ClearSelectionOutline();
 

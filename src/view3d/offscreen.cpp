@@ -25,7 +25,7 @@ struct TOffscreenContext {
   bool Current = false;
 
   bool Make(QString *reason) {
-    if (!QGuiApplication::instance()) {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
       SetError(reason, QStringLiteral("OpenGL needs a running application object."));
       return false;
     }

@@ -86,6 +86,18 @@ TEST(Render, PackagesShowInTheirColoursOnTheBackground) {
     ExpectLilac(image.pixel(PixelOf(scene, size, load.TopOf(load.lilac))));
     ExpectOchre(image.pixel(PixelOf(scene, size, load.TopOf(load.ochre))));
     EXPECT_EQ(image.pixel(2, 2), Background);
+    if (view == TStandardView::Top) {
+      // Between the package's middle and the side wall its visible edge shows dark.
+      const QPoint from = PixelOf(scene, size, load.TopOf(load.lilac));
+      const QPoint to = PixelOf(scene, size,
+                                TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({2.32f, 1.0f, 0.95f}));
+      bool dark = false;
+      for (int k = 0; k <= 100 && !dark; ++k) {
+        const QRgb px = image.pixel(from + (to - from) * k / 100);
+        dark = qRed(px) < 100 && qGreen(px) < 100 && qBlue(px) < 100;
+      }
+      EXPECT_TRUE(dark);
+    }
     // The translucent floor tints what lies behind it.
     const QVector3D floor = TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({1.165f, 0, 3.0f});
     EXPECT_NE(image.pixel(PixelOf(scene, size, floor)), Background);

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "libraries.h"
 #include "materials.h"
+#include "offscreen.h"
 #include "viewmath.h"
 #include <gtest/gtest.h>
 
@@ -373,6 +374,42 @@ TEST(SceneLifetime, ObjectsOfAGoneSceneAreReplacedByTheNextScene) {
   ASSERT_NE(BoxOf(p), nullptr);
   EXPECT_TRUE(second.Owns(BoxOf(p)));
   EXPECT_EQ(BoxOf(p)->Material, "PackageSelected");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneHeightField, SamplesTheGridOnceEachAndRefusesBadSteps) {
+  THeightFieldNode f;
+  f.XMax = 0.1f;
+  f.YMax = 0.2f;
+  int calls = 0;
+  f.Sampler = [&](float x, float y) {
+    ++calls;
+    return THeightFieldNode::TSample{-(x + y), {1, 1, 1, 1}};
+  };
+  f.Resample();
+  EXPECT_EQ(f.Columns, 3);
+  EXPECT_EQ(f.Rows, 5);
+  EXPECT_EQ(calls, 15);
+  EXPECT_NEAR(f.Samples.back().Height, -0.3f, 1e-6f);
+  for (float step : {0.0f, -1.0f, 1e-9f}) { // none, backwards, or far too many samples
+    f.XStep = step;
+    f.Resample();
+    EXPECT_EQ(f.Samples.size(), 0u);
+  }
+}
+
+TEST(SceneOffscreen, NoPictureWithoutAGuiApplication) {
+  QString reason;
+  EXPECT_FALSE(OpenGLAvailable(&reason));
+  EXPECT_FALSE(reason.isEmpty());
+  TDocument doc;
+  AddContainer(doc);
+  QString error;
+  EXPECT_EQ(RenderDocumentPicture(doc, "top", {64, 64}, "/nonexistent/x.png", &error), 1);
+  EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace
