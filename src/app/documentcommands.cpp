@@ -2,6 +2,7 @@
 // Exit, files from the command line and files dropped on the window.
 #include "errors.h"
 #include "libraries.h"
+#include "loadview.h"
 #include "mainwindow.h"
 #include "sendmail.h"
 #include "xmlreader.h"
@@ -37,7 +38,9 @@ bool TForm1::MaySkipUnsavedChanges() {
 }
 
 void TForm1::FileNewExecute() {
-  AnimationRunning = false;
+  StopLoadAnimation();
+  if (m_loadView)
+    m_loadView->ClearSelectionOutline();
   CurrentPackage = nullptr;
   m_doc.Clear();
   RefreshPanels();
@@ -178,7 +181,7 @@ void TForm1::FileSendMailExecute() {
 }
 
 void TForm1::FileExitExecute() {
-  AnimationRunning = false;
+  StopLoadAnimation();
   close();
 }
 

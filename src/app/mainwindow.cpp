@@ -3,6 +3,8 @@
 #include "containerops.h"
 #include "libraries.h"
 #include "libraryfiles.h"
+#include "loadview.h"
+#include "offscreen.h"
 #include "packinglistmodel.h"
 #include "settingsstore.h"
 #include "translateui.h"
@@ -60,7 +62,19 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   resize(1100, 720);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The view draws the document's packages: they go first, then the view.
+  m_doc.Clear();
+  delete m_loadView;
+  m_loadView = nullptr;
+}
+
+bool TForm1::AnimationRunning() const { return m_loadView && m_loadView->AnimationRunning(); }
+
+void TForm1::StopLoadAnimation() {
+  if (m_loadView)
+    m_loadView->StopLoadAnimation();
+}
 
 QAction *TForm1::Action(const char *name) const { return m_actions.value(QLatin1String(name)); }
 
@@ -133,15 +147,7 @@ void TForm1::CreateLayout() {
   m_grid->header()->setStretchLastSection(false);
   m_grid->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-  m_viewArea = new QWidget(splitter);
-  m_viewArea->setObjectName(QStringLiteral("ViewArea"));
-  auto *viewLayout = new QVBoxLayout(m_viewArea);
-  m_viewUnavailableReason = QStringLiteral("The 3D view is not part of this version yet.");
-  auto *reason = new QLabel(m_viewUnavailableReason, m_viewArea);
-  reason->setObjectName(QStringLiteral("ViewUnavailableLabel"));
-  reason->setAlignment(Qt::AlignCenter);
-  reason->setWordWrap(true);
-  viewLayout->addWidget(reason);
+  CreateViewArea(splitter);
 
   m_processingPanel = new QFrame(m_viewArea);
   m_processingPanel->setObjectName(QStringLiteral("ProcessingPanel"));
@@ -165,7 +171,47 @@ void TForm1::CreateLayout() {
   statusBar();
 }
 
+void TForm1::CreateViewArea(QWidget *parent) {
+  m_viewArea = new QWidget(parent);
+  m_viewArea->setObjectName(QStringLiteral("ViewArea"));
+  auto *viewLayout = new QVBoxLayout(m_viewArea);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  QString reason;
+  if (OpenGLAvailable(&reason)) {
+    m_loadView = new TLoadView(&m_doc, m_viewArea);
+    m_loadView->setObjectName(QStringLiteral("GLSceneViewer2"));
+    viewLayout->addWidget(m_loadView);
+    for (const char *name : {"ViewTop", "ViewLeft", "ViewFront", "ViewRight", "ViewN", "ViewLoadAnimation"})
+      m_builtActions << QLatin1String(name);
+    return;
+  }
+  m_viewUnavailableReason =
+      QStringLiteral("The 3D view cannot be shown: %1\nEverything else works as usual.").arg(reason);
+  auto *label = new QLabel(m_viewUnavailableReason, m_viewArea);
+  label->setObjectName(QStringLiteral("ViewUnavailableLabel"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  viewLayout->addWidget(label);
+}
+
 void TForm1::ConnectHandlers() {
+  const struct {
+    const char *action;
+    TStandardView view;
+  } views[] = {{"ViewTop", TStandardView::Top},
+               {"ViewLeft", TStandardView::Left},
+               {"ViewFront", TStandardView::Front},
+               {"ViewRight", TStandardView::Right},
+               {"ViewN", TStandardView::Angle}};
+  for (const auto &v : views)
+    connect(Action(v.action), &QAction::triggered, this, [this, view = v.view] {
+      if (m_loadView)
+        m_loadView->SetView(view);
+    });
+  connect(Action("ViewLoadAnimation"), &QAction::triggered, this, [this] {
+    if (m_loadView)
+      m_loadView->StartLoadAnimation();
+  });
   connect(Action("FileNew"), &QAction::triggered, this, [this] {
     if (MaySkipUnsavedChanges())
       FileNewExecute();
@@ -257,13 +303,21 @@ void TForm1::ReportError(const QString &text) {
 
 void TForm1::RefreshPanels() { m_gridModel->Refresh(); }
 
-void TForm1::RefreshScene(bool, bool) {
-  // The 3D scene is rebuilt here once the view exists.
+void TForm1::RefreshScene(bool rebuild, bool updateAll) {
+  if (m_loadView)
+    m_loadView->RefreshScene(rebuild, updateAll);
 }
 
-void TForm1::LayOutContainers() {}
+void TForm1::LayOutContainers() {
+  if (m_loadView)
+    m_loadView->LayOutContainers();
+}
 
-void TForm1::SetCurrentContainer(int index) { CurrentContainer = index; }
+void TForm1::SetCurrentContainer(int index) {
+  CurrentContainer = index;
+  if (m_loadView)
+    m_loadView->SetCurrentContainer(index);
+}
 
 void TForm1::EnsureContainer() {
   if (m_doc.Containers.Count() == 0)
@@ -300,7 +354,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  AnimationRunning = false;
+  StopLoadAnimation();
   setAcceptDrops(false);
   if (!m_userFolder.isEmpty()) {
     SaveLibraries(m_userFolder, Libraries());

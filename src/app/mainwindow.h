@@ -12,6 +12,7 @@ class QStackedWidget;
 class QToolBar;
 class QTreeView;
 class TPackingListModel;
+class TLoadView;
 
 // The main window: holds the one open document and its commands.
 class TForm1 : public QMainWindow {
@@ -28,7 +29,6 @@ public:
 
   int CurrentContainer = 0;
   int ViewMode = 0;
-  bool AnimationRunning = false;
   bool WizardPending = false;
   class TPackage *CurrentPackage = nullptr;
 
@@ -82,8 +82,14 @@ public:
   // Writes the document according to the name's kind; throws EQuoltError.
   void SaveByKind(const QString &fileName);
 
-  // The text shown where the 3D view would be when it cannot be shown.
+  // The text shown where the 3D view would be when it cannot be shown
+  // (empty when the view is there).
   QString ViewUnavailableReason() const { return m_viewUnavailableReason; }
+  TLoadView *LoadView() const { return m_loadView; }
+
+  // The load animation; every file command stops it.
+  bool AnimationRunning() const;
+  void StopLoadAnimation();
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -104,6 +110,7 @@ private:
   QTreeView *m_grid = nullptr;
   TPackingListModel *m_gridModel = nullptr;
   QString m_viewUnavailableReason;
+  TLoadView *m_loadView = nullptr;
   QString m_userFolder;
   bool m_shownOnce = false;
   bool m_hadStartupFiles = false;
@@ -112,6 +119,7 @@ private:
 
   void CreateActions();
   void CreateLayout();
+  void CreateViewArea(QWidget *parent);
   void ConnectHandlers();
   void OnIdle();
   void ReportError(const QString &text);

@@ -8,7 +8,7 @@
 
 void TForm1::EditOptimizeExecute() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  AnimationRunning = false;
+  StopLoadAnimation();
   if (m_doc.Containers.Count() == 0)
     AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
   ShowProgress(Text(9002));

@@ -3,16 +3,29 @@
 #include "filetypes.h"
 #include "interfacefont.h"
 #include "mainwindow.h"
+#include "rendercommand.h"
 #include "settingsstore.h"
 #include "translation.h"
 #include <QApplication>
 #include <QStringList>
+#include <QTextStream>
 
 int RunQuolt(int argc, char *argv[]) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  if (IsRenderCommand(arguments) && !DisplayAvailable()) {
+    QTextStream(stderr) << "quolt: --render draws with OpenGL and needs a display; without one, run it under "
+                           "Xvfb: xvfb-run -a quolt --render ...\n";
+    return 1;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quolt"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quolt!"));
   QApplication::setApplicationVersion(QStringLiteral("1.40"));
+
+  if (IsRenderCommand(arguments))
+    return RunRenderCommand(arguments);
 
   LanguageStartup();
   LoadSettings();
