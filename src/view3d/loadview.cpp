@@ -1,74 +1,17 @@
 #include "loadview.h"
 #include "frametimer.h"
-#include "offscreen.h"
-#include "renderer.h"
 #include "viewmath.h"
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QWheelEvent>
 
 TLoadView::TLoadView(TDocument *document, QWidget *parent)
-    : QOpenGLWidget(parent), m_scene(document), m_controller(m_scene), m_timer(new TFrameTimer(this)) {
-  setFormat(LoadViewSurfaceFormat());
-  setMinimumSize(32, 32);
+    : TSceneViewer(parent), m_scene(document), m_controller(m_scene), m_timer(new TFrameTimer(this)) {
+  SetScene(&m_scene.Root(), &m_scene.Camera(), &m_scene.Materials());
   m_scene.Changed = [this] { update(); };
   connect(m_timer, &TFrameTimer::Progress, this, &TLoadView::OnFrame);
 }
 
-TLoadView::~TLoadView() {
-  m_scene.Changed = nullptr;
-  ReleaseGL();
-  if (QOpenGLContext *c = context())
-    disconnect(c, nullptr, this, nullptr); // the base class destroys it after we are gone
-}
-
-void TLoadView::ReleaseGL() {
-  if (!m_renderer)
-    return;
-  if (m_glReady && context()) {
-    makeCurrent();
-    m_renderer->Release();
-    doneCurrent();
-  }
-  m_renderer.reset();
-  m_glReady = false;
-}
-
-void TLoadView::initializeGL() {
-  m_glReady = false;
-  QOpenGLContext *c = context();
-  if (!c || !c->isValid()) {
-    m_glError = QStringLiteral("No OpenGL context could be created for the 3D view.");
-    return;
-  }
-  const QSurfaceFormat f = c->format();
-  if (c->isOpenGLES() || f.majorVersion() * 10 + f.minorVersion() < 33) {
-    m_glError = QStringLiteral("The 3D view needs OpenGL 3.3; this system offers %1.%2.")
-                    .arg(f.majorVersion())
-                    .arg(f.minorVersion());
-    return;
-  }
-  m_renderer = std::make_unique<TSceneRenderer>();
-  m_glReady = m_renderer->Initialize(&m_glError);
-  if (!m_glReady)
-    m_renderer.reset();
-  // The context goes with the widget's window; release our buffers first.
-  connect(c, &QOpenGLContext::aboutToBeDestroyed, this, &TLoadView::ReleaseGL, Qt::UniqueConnection);
-}
-
-void TLoadView::paintGL() {
-  if (!m_glReady || !m_renderer)
-    return;
-  TFrameInput frame;
-  frame.Root = &m_scene.Root();
-  frame.Camera = &m_scene.Camera();
-  frame.Materials = &m_scene.Materials();
-  frame.FieldOfView = m_controller.FieldOfView;
-  const qreal ratio = devicePixelRatioF();
-  frame.Width = static_cast<int>(width() * ratio);
-  frame.Height = static_cast<int>(height() * ratio);
-  m_renderer->Render(frame);
-}
+TLoadView::~TLoadView() { m_scene.Changed = nullptr; }
 
 void TLoadView::RefreshScene(bool rebuild, bool updateAll) {
   m_timer->SetEnabled(false);
@@ -112,10 +55,6 @@ void TLoadView::ClearSelectionOutline() {
   update();
 }
 
-QImage TLoadView::RenderToImage(QSize size, QString *error) const {
-  return RenderSceneImage(m_scene, size, m_controller.FieldOfView, error);
-}
-
 void TLoadView::OnFrame(double dt) {
   if (!m_controller.Advance(dt))
     m_timer->SetEnabled(false);
@@ -123,7 +62,7 @@ void TLoadView::OnFrame(double dt) {
 }
 
 void TLoadView::resizeEvent(QResizeEvent *event) {
-  QOpenGLWidget::resizeEvent(event);
+  TSceneViewer::resizeEvent(event);
   LayOutContainers();
 }
 
@@ -154,7 +93,7 @@ void TLoadView::mousePressEvent(QMouseEvent *event) {
     event->accept();
     return;
   }
-  QOpenGLWidget::mousePressEvent(event);
+  TSceneViewer::mousePressEvent(event);
 }
 
 void TLoadView::mouseMoveEvent(QMouseEvent *event) {
@@ -166,5 +105,5 @@ void TLoadView::mouseMoveEvent(QMouseEvent *event) {
     return;
   }
   m_panning = false;
-  QOpenGLWidget::mouseMoveEvent(event);
+  TSceneViewer::mouseMoveEvent(event);
 }

@@ -1,19 +1,17 @@
 #pragma once
 #include "loadscene.h"
 #include "viewcontroller.h"
-#include <QImage>
-#include <QOpenGLWidget>
-#include <memory>
+#include "sceneviewer.h"
 
 struct TDocument;
 class TFrameTimer;
-class TSceneRenderer;
 
 // The main window's 3D view of the load: the scene of the document, the
 // camera views with their flights, wheel zoom, right-button pan and the load
 // animation. Survives a system without usable OpenGL (it then stays blank;
-// ask OpenGLAvailable first to show an explanation instead).
-class TLoadView : public QOpenGLWidget {
+// ask OpenGLAvailable first to show an explanation instead). RenderToImage,
+// GLReady and GLError come from TSceneViewer.
+class TLoadView : public TSceneViewer {
   Q_OBJECT
 public:
   // document may be null (nothing is shown); it must outlive the view or be
@@ -59,11 +57,7 @@ public:
   // Hides the selection outline (after a drag ends).
   void ClearSelectionOutline();
 
-  // The current view rendered off screen at size (null image on failure).
-  QImage RenderToImage(QSize size, QString *error = nullptr) const;
-  // False when initialising OpenGL failed; the reason is in GLError.
-  bool GLReady() const { return m_glReady; }
-  QString GLError() const { return m_glError; }
+  float FieldOfView() const override { return m_controller.FieldOfView; }
 
   // For the later interaction parts and tests.
   TLoadScene &Scene() { return m_scene; }
@@ -74,8 +68,6 @@ signals:
   void LayoutChanged();
 
 protected:
-  void initializeGL() override;
-  void paintGL() override;
   void resizeEvent(QResizeEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
@@ -83,13 +75,9 @@ protected:
 
 private:
   void OnFrame(double dt);
-  void ReleaseGL();
 
   TLoadScene m_scene;
   TViewController m_controller;
   TFrameTimer *m_timer;
-  std::unique_ptr<TSceneRenderer> m_renderer;
-  bool m_glReady = false;
-  QString m_glError;
   bool m_panning = false;
 };

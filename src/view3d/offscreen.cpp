@@ -75,7 +75,7 @@ bool OpenGLAvailable(QString *reason) {
   return c.Make(reason);
 }
 
-QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, QString *error) {
+QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error) {
   if (size.width() < 1 || size.height() < 1 || size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
     SetError(error, QStringLiteral("The picture size must be between 1 and %1 pixels per side.").arg(MaxPictureSide));
     return {};
@@ -95,11 +95,6 @@ QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, 
   TSceneRenderer renderer;
   if (!renderer.Initialize(error))
     return {};
-  TFrameInput frame;
-  frame.Root = &scene.Root();
-  frame.Camera = &scene.Camera();
-  frame.Materials = &scene.Materials();
-  frame.FieldOfView = fieldOfView;
   frame.Width = size.width();
   frame.Height = size.height();
   renderer.Render(frame);
@@ -107,6 +102,15 @@ QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, 
   renderer.Release();
   fbo.release();
   return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, QString *error) {
+  TFrameInput frame;
+  frame.Root = &scene.Root();
+  frame.Camera = &scene.Camera();
+  frame.Materials = &scene.Materials();
+  frame.FieldOfView = fieldOfView;
+  return RenderFrameImage(frame, size, error);
 }
 
 int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, const QString &outputPng,

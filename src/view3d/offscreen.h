@@ -14,6 +14,10 @@ bool OpenGLAvailable(QString *reason);
 class QSurfaceFormat;
 QSurfaceFormat LoadViewSurfaceFormat();
 
+// Renders the frame (its Width and Height are replaced by size) off screen.
+struct TFrameInput;
+QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error);
+
 // Renders the scene as its camera sees it into an image of size pixels, off
 // screen. A null image and error set when no context, framebuffer or shader
 // could be made. Needs a QGuiApplication.

@@ -1,7 +1,9 @@
 #include "fixture.h"
 #include "frametimer.h"
 #include "loadview.h"
+#include "materials.h"
 #include "offscreen.h"
+#include "sceneviewer.h"
 #include "viewmath.h"
 #include <QApplication>
 #include <QDir>
@@ -173,6 +175,27 @@ TEST(Render, LoadViewDrawsTheDocumentAndOutlivesNothingItShouldNot) {
   empty.StartLoadAnimation();
   QApplication::processEvents();
   EXPECT_FALSE(empty.grabFramebuffer().isNull());
+}
+
+TEST(Render, ASceneViewerShowsItsOwnSceneThroughItsOwnCamera) {
+  // As the item editor's preview does: one box, a light, a camera.
+  TSceneNode root;
+  auto *box = root.AddChild(std::make_unique<TBoxNode>());
+  box->Size = {1, 1, 1};
+  box->Material = "Package-3";
+  auto *light = root.AddChild(std::make_unique<TLightNode>());
+  light->SetDirection({0, 0, 1});
+  auto *camera = root.AddChild(std::make_unique<TCameraNode>());
+  camera->Position = {0, 0, 5};
+  camera->PointTo({0, 0, 0}, {0, 1, 0});
+  TSceneViewer viewer;
+  viewer.SetScene(&root, camera, &LoadViewMaterials());
+  viewer.Background = Qt::black;
+  QString error;
+  const QImage image = viewer.RenderToImage({64, 48}, &error);
+  ASSERT_FALSE(image.isNull()) << error.toStdString();
+  ExpectOchre(image.pixel(32, 24));
+  EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));
 }
 
 } // namespace

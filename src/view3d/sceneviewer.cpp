@@ -1,0 +1,81 @@
+#include "sceneviewer.h"
+#include "offscreen.h"
+#include "renderer.h"
+#include <QOpenGLContext>
+
+TSceneViewer::TSceneViewer(QWidget *parent) : QOpenGLWidget(parent) {
+  setFormat(LoadViewSurfaceFormat());
+  setMinimumSize(32, 32);
+}
+
+TSceneViewer::~TSceneViewer() {
+  ReleaseGL();
+  if (QOpenGLContext *c = context())
+    disconnect(c, nullptr, this, nullptr); // the base class destroys it after we are gone
+}
+
+void TSceneViewer::SetScene(const TSceneNode *root, const TCameraNode *camera, const TMaterialLibrary *materials) {
+  m_root = root;
+  m_camera = camera;
+  m_materials = materials;
+  update();
+}
+
+void TSceneViewer::ReleaseGL() {
+  if (!m_renderer)
+    return;
+  if (m_glReady && context()) {
+    makeCurrent();
+    m_renderer->Release();
+    doneCurrent();
+  }
+  m_renderer.reset();
+  m_glReady = false;
+}
+
+void TSceneViewer::initializeGL() {
+  m_glReady = false;
+  QOpenGLContext *c = context();
+  if (!c || !c->isValid()) {
+    m_glError = QStringLiteral("No OpenGL context could be created for the 3D view.");
+    return;
+  }
+  const QSurfaceFormat f = c->format();
+  if (c->isOpenGLES() || f.majorVersion() * 10 + f.minorVersion() < 33) {
+    m_glError = QStringLiteral("The 3D view needs OpenGL 3.3; this system offers %1.%2.")
+                    .arg(f.majorVersion())
+                    .arg(f.minorVersion());
+    return;
+  }
+  m_renderer = std::make_unique<TSceneRenderer>();
+  m_glReady = m_renderer->Initialize(&m_glError);
+  if (!m_glReady)
+    m_renderer.reset();
+  // The context goes with the widget's window; release our buffers first.
+  connect(c, &QOpenGLContext::aboutToBeDestroyed, this, &TSceneViewer::ReleaseGL, Qt::UniqueConnection);
+}
+
+void TSceneViewer::paintGL() {
+  if (!m_glReady || !m_renderer || !m_root || !m_camera)
+    return;
+  TFrameInput frame;
+  frame.Root = m_root;
+  frame.Camera = m_camera;
+  frame.Materials = m_materials;
+  frame.Background = Background;
+  frame.FieldOfView = FieldOfView();
+  const qreal ratio = devicePixelRatioF();
+  frame.Width = static_cast<int>(width() * ratio);
+  frame.Height = static_cast<int>(height() * ratio);
+  m_renderer->Render(frame);
+}
+
+QImage TSceneViewer::RenderToImage(QSize size, QString *error) const {
+  TFrameInput frame;
+  frame.Root = m_root;
+  frame.Camera = m_camera;
+  frame.Materials = m_materials;
+  frame.Background = Background;
+  frame.FieldOfView = FieldOfView();
+  return RenderFrameImage(frame, size, error);
+}
