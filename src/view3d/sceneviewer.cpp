@@ -58,24 +58,21 @@ void TSceneViewer::initializeGL() {
 void TSceneViewer::paintGL() {
   if (!m_glReady || !m_renderer || !m_root || !m_camera)
     return;
-  TFrameInput frame;
-  frame.Root = m_root;
-  frame.Camera = m_camera;
-  frame.Materials = m_materials;
-  frame.Background = Background;
-  frame.FieldOfView = FieldOfView();
+  TFrameInput frame = Frame();
   const qreal ratio = devicePixelRatioF();
   frame.Width = static_cast<int>(width() * ratio);
   frame.Height = static_cast<int>(height() * ratio);
   m_renderer->Render(frame);
 }
 
-QImage TSceneViewer::RenderToImage(QSize size, QString *error) const {
+TFrameInput TSceneViewer::Frame() const {
   TFrameInput frame;
   frame.Root = m_root;
   frame.Camera = m_camera;
   frame.Materials = m_materials;
   frame.Background = Background;
   frame.FieldOfView = FieldOfView();
-  return RenderFrameImage(frame, size, error);
+  return frame;
 }
+
+QImage TSceneViewer::RenderToImage(QSize size, QString *error) const { return RenderFrameImage(Frame(), size, error); }

@@ -8,6 +8,7 @@ class TCameraNode;
 class TMaterialLibrary;
 class TSceneNode;
 class TSceneRenderer;
+struct TFrameInput;
 
 // A widget that shows a scene graph through one camera: the load view and
 // the small turning previews (item editor, wizard) each own one. Survives a
@@ -37,6 +38,7 @@ protected:
 
 private:
   void ReleaseGL();
+  TFrameInput Frame() const;
   const TSceneNode *m_root = nullptr;
   const TCameraNode *m_camera = nullptr;
   const TMaterialLibrary *m_materials = nullptr;
