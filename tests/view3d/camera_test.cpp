@@ -195,6 +195,19 @@ TEST_F(CameraFixture, StoppedAnimationLeavesPackagesAsTheyWere) {
   EXPECT_EQ(visible, 2);
 }
 
+TEST_F(CameraFixture, ScreenRaysMeetWhatTheProjectionDrawsThere) {
+  Start(TStandardView::Angle);
+  Frame(1);
+  const int w = 640, h = 400;
+  const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), 120, w, h) * scene.Camera().ViewMatrix();
+  for (const QVector3D world : {QVector3D(0, 0, 0), QVector3D(1, 2, -3), QVector3D(-2.5f, 0.3f, 4)}) {
+    const QVector3D ndc = m.map(world);
+    const float x = (ndc.x() + 1) / 2 * w, y = (ndc.y() + 1) / 2 * h;
+    const QVector3D ray = ScreenToVector(scene.Camera(), 120, w, h, x, y);
+    ExpectNear(ray, (world - Eye()).normalized(), 1e-4f);
+  }
+}
+
 TEST(StandardViews, NamesParse) {
   TStandardView v;
   EXPECT_TRUE(ParseStandardView(" Angle", &v));

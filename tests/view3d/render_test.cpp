@@ -104,6 +104,24 @@ TEST(Render, PackagesShowInTheirColoursOnTheBackground) {
     const QVector3D floor = TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({1.165f, 0, 3.0f});
     EXPECT_NE(image.pixel(PixelOf(scene, size, floor)), Background);
   }
+  // The rubber band: a dashed black loop (4 pixels drawn, 4 left out).
+  TLinesNode &band = scene.Lines();
+  const TSceneNode &frame = *TLoadScene::ContainerScene(*load.c)->FrameObject;
+  const QVector3D a = frame.LocalToAbsolute({0.2f, 2.5f, 2.6f}), b = frame.LocalToAbsolute({2.1f, 2.5f, 2.6f});
+  band.Nodes = {a, b, b, a, a};
+  band.Visible = true;
+  const QImage banded = RenderSceneImage(scene, {320, 200}, controller.FieldOfView, nullptr);
+  band.Visible = false;
+  const QPoint from = PixelOf(scene, {320, 200}, a), to = PixelOf(scene, {320, 200}, b);
+  int black = 0, light = 0;
+  for (int k = 10; k <= 90; ++k) {
+    const QRgb px = banded.pixel(from + (to - from) * k / 100);
+    black += qRed(px) < 40 && qGreen(px) < 40 && qBlue(px) < 40;
+    light += qGreen(px) > 150;
+  }
+  EXPECT_GT(black, 10);
+  EXPECT_GT(light, 10);
+
   // A selected package turns blue.
   load.ochre->SetSelected(true);
   const QImage selected = RenderSceneImage(scene, {320, 200}, controller.FieldOfView, nullptr);
