@@ -276,6 +276,22 @@ TEST(Xml, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ReadAll(path), before);
 }
 
+TEST(Xml, FailedSaveNamesTheFileAndKeepsTheFileName) {
+  QTemporaryDir dir;
+  TDocument doc;
+  TContainerTypes types;
+  BuildSample(doc, types);
+  doc.DocumentFileName = "old.quolt";
+  const QString path = dir.filePath("no/such/folder/plan.quolt");
+  try {
+    WriteDocument(doc, path);
+    ADD_FAILURE() << "no error";
+  } catch (const EQuoltError &e) {
+    EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
+  }
+  EXPECT_EQ(doc.DocumentFileName, "old.quolt");
+}
+
 TEST(Xml, MissingFileIsIgnoredAndUnreadableFileReported) {
   TDocument doc;
   TLibraries libs;
