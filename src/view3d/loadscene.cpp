@@ -271,6 +271,10 @@ void TLoadScene::RefreshScene(bool rebuild, bool updateAll) {
   std::vector<TPackage *> touched;
   for (TPackingListItem *item : list.List())
     for (TPackage *p : item->Items()) {
+      // An object left in another container's frame (or with none) is stale.
+      if (TSceneNode *n = PackageObject(*p);
+          n && (!p->Container || !OwnBundle(*p->Container) || n->Parent() != OwnBundle(*p->Container)->PackageFrame))
+        DestroySceneObject(*p);
       if (!Owns(PackageObject(*p))) {
         CreateSceneObject(*p);
         if (PackageObject(*p))

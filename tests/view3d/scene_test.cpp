@@ -413,3 +413,24 @@ TEST(SceneOffscreen, NoPictureWithoutAGuiApplication) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SceneRefresh, ObjectsFollowPackagesMovedOrUnassignedBehindTheirBack) {
+  TDocument doc;
+  TContainer *a = AddContainer(doc);
+  TContainer *b = AddContainer(doc);
+  TPackage *moved = Place(AddItem(doc, 500, 500, 500), a, 0, 0, 0);
+  TPackage *dropped = Place(AddItem(doc, 500, 500, 500), a, 1000, 0, 0);
+  TLoadScene scene(&doc);
+  scene.LayOutContainers();
+  scene.RefreshScene(true, true);
+  moved->Container = b;
+  dropped->Container = nullptr;
+  scene.RefreshScene(false, true);
+  ASSERT_NE(BoxOf(moved), nullptr);
+  EXPECT_EQ(BoxOf(moved)->Parent(), TLoadScene::ContainerScene(*b)->PackageFrame);
+  EXPECT_EQ(dropped->SceneObject, nullptr);
+}
+
+} // namespace
