@@ -16,6 +16,10 @@ TLoadView::~TLoadView() { m_scene.Changed = nullptr; }
 void TLoadView::RefreshScene(bool rebuild, bool updateAll) {
   m_timer->SetEnabled(false);
   m_scene.RefreshScene(rebuild, updateAll);
+  // A camera flight goes on: paused, it would leave the camera stuck on its
+  // way (a refresh right after a layout would freeze it at its start).
+  if (m_controller.Flying())
+    m_timer->SetEnabled(true);
   update();
 }
 

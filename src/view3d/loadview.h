@@ -21,7 +21,8 @@ public:
 
   // Brings the package objects up to date: rebuild drops them all first,
   // updateAll re-sizes, re-places and re-checks collisions of existing ones.
-  // Pauses the frame timer (a flight or animation resumes with the next view).
+  // Pauses the load animation until the next view command; a camera flight
+  // goes on.
   void RefreshScene(bool rebuild, bool updateAll);
   // Creates missing container objects, places the containers in a row,
   // centres the focus, flies to the top view and resets the field of view.

@@ -161,7 +161,9 @@ TEST(Render, LoadViewDrawsTheDocumentAndOutlivesNothingItShouldNot) {
   QObject::connect(view.get(), &TLoadView::LayoutChanged, [&] { ++layouts; });
   view->resize(480, 300);
   view->show();
+  view->LayOutContainers();
   view->RefreshScene(true, true);
+  EXPECT_TRUE(view->FrameTimer().Enabled()); // the top view's flight goes on after a refresh
   view->Controller().FinishFlight();
   QApplication::processEvents();
   EXPECT_GE(layouts, 1); // resizing lays the containers out
