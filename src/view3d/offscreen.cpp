@@ -37,12 +37,8 @@ struct TOffscreenContext {
       SetError(reason, QStringLiteral("No OpenGL context could be created on this display."));
       return false;
     }
-    const QSurfaceFormat got = Context.format();
-    if (got.majorVersion() * 10 + got.minorVersion() < 33 || Context.isOpenGLES()) {
-      SetError(reason, QStringLiteral("The 3D view needs OpenGL 3.3; this system offers %1%2.%3.")
-                           .arg(Context.isOpenGLES() ? QStringLiteral("OpenGL ES ") : QString())
-                           .arg(got.majorVersion())
-                           .arg(got.minorVersion()));
+    if (const QString problem = ContextProblem(&Context); !problem.isEmpty()) {
+      SetError(reason, problem);
       return false;
     }
     if (!Context.makeCurrent(&Surface)) {
@@ -58,6 +54,18 @@ struct TOffscreenContext {
   }
 };
 } // namespace
+
+QString ContextProblem(const QOpenGLContext *context) {
+  if (!context || !context->isValid())
+    return QStringLiteral("No OpenGL context could be created for the 3D view.");
+  const QSurfaceFormat f = context->format();
+  if (context->isOpenGLES() || f.majorVersion() * 10 + f.minorVersion() < 33)
+    return QStringLiteral("The 3D view needs OpenGL 3.3; this system offers %1%2.%3.")
+        .arg(context->isOpenGLES() ? QStringLiteral("OpenGL ES ") : QString())
+        .arg(f.majorVersion())
+        .arg(f.minorVersion());
+  return {};
+}
 
 QSurfaceFormat LoadViewSurfaceFormat() {
   QSurfaceFormat f;

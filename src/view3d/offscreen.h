@@ -10,6 +10,11 @@ class TLoadScene;
 // surface. On false, reason says why (for the user).
 bool OpenGLAvailable(QString *reason);
 
+// Why the context cannot serve the 3D view (none, invalid, too old or
+// OpenGL ES); empty when it can.
+class QOpenGLContext;
+QString ContextProblem(const QOpenGLContext *context);
+
 // The surface format the 3D view and the off-screen pictures ask for.
 class QSurfaceFormat;
 QSurfaceFormat LoadViewSurfaceFormat();

@@ -36,17 +36,9 @@ void TSceneViewer::ReleaseGL() {
 void TSceneViewer::initializeGL() {
   m_glReady = false;
   QOpenGLContext *c = context();
-  if (!c || !c->isValid()) {
-    m_glError = QStringLiteral("No OpenGL context could be created for the 3D view.");
+  m_glError = ContextProblem(c);
+  if (!m_glError.isEmpty())
     return;
-  }
-  const QSurfaceFormat f = c->format();
-  if (c->isOpenGLES() || f.majorVersion() * 10 + f.minorVersion() < 33) {
-    m_glError = QStringLiteral("The 3D view needs OpenGL 3.3; this system offers %1.%2.")
-                    .arg(f.majorVersion())
-                    .arg(f.minorVersion());
-    return;
-  }
   m_renderer = std::make_unique<TSceneRenderer>();
   m_glReady = m_renderer->Initialize(&m_glError);
   if (!m_glReady)

@@ -7,6 +7,7 @@
 #include "viewmath.h"
 #include <QApplication>
 #include <QDir>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -216,6 +217,25 @@ TEST(Render, ASceneViewerShowsItsOwnSceneThroughItsOwnCamera) {
   ASSERT_FALSE(image.isNull()) << error.toStdString();
   ExpectOchre(image.pixel(32, 24));
   EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));
+}
+
+TEST(Render, AViewerWithoutUsableOpenGLStaysBlankAndAlive) {
+  TSceneNode root;
+  TCameraNode *camera = root.AddChild(std::make_unique<TCameraNode>());
+  TSceneViewer viewer;
+  QSurfaceFormat es; // OpenGL ES 2 lacks what the renderer needs
+  es.setRenderableType(QSurfaceFormat::OpenGLES);
+  es.setVersion(2, 0);
+  viewer.setFormat(es);
+  viewer.SetScene(&root, camera, &LoadViewMaterials());
+  viewer.resize(64, 64);
+  viewer.show();
+  QApplication::processEvents();
+  viewer.update();
+  QApplication::processEvents();
+  EXPECT_FALSE(viewer.GLReady());
+  EXPECT_TRUE(viewer.GLError().contains("OpenGL")) << viewer.GLError().toStdString(); // says why
+  viewer.grabFramebuffer();
 }
 
 } // namespace
