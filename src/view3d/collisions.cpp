@@ -3,6 +3,7 @@
 #include "dangerousgoods.h"
 #include "packinglist.h"
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -51,13 +52,21 @@ std::vector<std::pair<TPackage *, TPackage *>> FindCollidingPairs(const TPacking
   };
 
   std::vector<std::pair<TPackage *, TPackage *>> pairs;
-  std::sort(entries.begin(), entries.end(), [](const TEntry &a, const TEntry &b) {
+  // A package at a position that is not a number overlaps nothing (every
+  // comparison fails), and would break the sort: it only takes part in the
+  // dangerous goods pairs.
+  std::vector<TEntry> sweep;
+  sweep.reserve(entries.size());
+  for (const TEntry &e : entries)
+    if (!std::isnan(e.X0 + e.X1 + e.Y0 + e.Y1 + e.Z0 + e.Z1))
+      sweep.push_back(e);
+  std::sort(sweep.begin(), sweep.end(), [](const TEntry &a, const TEntry &b) {
     return a.Container != b.Container ? a.Container < b.Container : a.Z0 < b.Z0;
   });
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TEntry &a = entries[i];
-    for (std::size_t j = i + 1; j < entries.size(); ++j) {
-      const TEntry &b = entries[j];
+  for (std::size_t i = 0; i < sweep.size(); ++i) {
+    const TEntry &a = sweep[i];
+    for (std::size_t j = i + 1; j < sweep.size(); ++j) {
+      const TEntry &b = sweep[j];
       if (b.Container != a.Container || b.Z0 >= a.Z1 + Slack)
         break;
       if (b.X0 >= a.X1 + Slack || a.X0 >= b.X1 + Slack || b.Y0 >= a.Y1 + Slack || a.Y0 >= b.Y1 + Slack)

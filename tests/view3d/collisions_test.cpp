@@ -2,6 +2,7 @@
 #include "fixture.h"
 #include "libraries.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -59,6 +60,10 @@ TEST(Collisions, SweepFindsExactlyTheAllPairsCollisions) {
     SCOPED_TRACE(seed);
     TDocument doc;
     Generate(doc, seed);
+    // Positions that are not numbers, or endless, must neither crash nor differ.
+    doc.PackingList[0]->Package(1)->X = std::numeric_limits<float>::quiet_NaN();
+    doc.PackingList[1]->Package(2)->Z = std::numeric_limits<float>::infinity();
+    doc.PackingList[2]->Package(3)->Y = -std::numeric_limits<float>::infinity();
     const TPairSet expected = AllPairs(doc.PackingList);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(Normalised(FindCollidingPairs(doc.PackingList)), expected);

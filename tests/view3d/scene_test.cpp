@@ -4,6 +4,7 @@
 #include "offscreen.h"
 #include "viewmath.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace view3dtest;
 
@@ -349,7 +350,10 @@ TEST_F(SceneFixture, BadInputDrawsNothingWithoutCrashing) {
   TPackage *p = Place(AddItem(doc, 1000, 500, 800), c, 0, 0, 0, 9); // invalid direction
   TPackingListItem *flat = AddItem(doc, 0, -5, 100);
   TPackage *q = Place(flat, c, 0, 0, 0);
+  TPackage *lost = Place(AddItem(doc, 500, 500, 500), c, std::numeric_limits<float>::quiet_NaN(), 0, 0);
   scene.RefreshScene(true, true);
+  EXPECT_TRUE(lost->Collisions.IsEmpty());
+  EXPECT_EQ(scene.PickPackage({0.1f, 0.1f, 10}, {0, 0, -1}), nullptr);
   EXPECT_EQ(BoxOf(p)->Material, "Invisible");
   EXPECT_EQ(BoxOf(q)->Material, "Invisible");
   TLoadScene nothing(nullptr);
