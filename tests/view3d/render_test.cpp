@@ -7,6 +7,8 @@
 #include "viewmath.h"
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <dlfcn.h>
@@ -175,6 +177,23 @@ TEST(Render, LoadViewDrawsTheDocumentAndOutlivesNothingItShouldNot) {
   const QSize size = frame.size();
   ExpectLilac(frame.pixel(PixelOf(view->Scene(), size, load->TopOf(load->lilac))));
   EXPECT_EQ(frame.pixel(1, 1), Background);
+
+  // The wheel zooms about the focus; the right button pans.
+  const QVector3D focus = view->Scene().FocusCenter().AbsolutePosition();
+  const float before = (view->Scene().Camera().AbsolutePosition() - focus).length();
+  const QPointF middle(240, 150);
+  QWheelEvent wheel(middle, view->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(view.get(), &wheel);
+  EXPECT_NEAR((view->Scene().Camera().AbsolutePosition() - focus).length() / before, 1.05f, 1e-4f);
+  const QVector3D unpanned = view->Scene().Camera().AbsolutePosition();
+  QMouseEvent press(QEvent::MouseButtonPress, middle, view->mapToGlobal(middle), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(view.get(), &press);
+  const QPointF moved(300, 150);
+  QMouseEvent drag(QEvent::MouseMove, moved, view->mapToGlobal(moved), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(view.get(), &drag);
+  EXPECT_GT((view->Scene().Camera().AbsolutePosition() - unpanned).length(), 0.1f);
 
   view->StartLoadAnimation();
   EXPECT_TRUE(view->AnimationRunning());
