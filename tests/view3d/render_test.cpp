@@ -238,6 +238,42 @@ TEST(Render, ASceneViewerShowsItsOwnSceneThroughItsOwnCamera) {
   EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 0));
 }
 
+TEST(Render, HeightFieldShowsItsSampleColours) {
+  // Laid out as a container's weight surface: heights point down, samples
+  // run across (x) and along (y); the left half red, the right half blue.
+  TSceneNode root;
+  auto *field = root.AddChild(std::make_unique<THeightFieldNode>());
+  field->SetFrame({0, -1, 0}, {0, 0, 1});
+  field->XMax = 2;
+  field->YMax = 2;
+  field->XStep = field->YStep = 0.1f;
+  field->Sampler = [](float x, float) {
+    return THeightFieldNode::TSample{-0.5f, x < 1 ? QVector4D(1, 0, 0, 1) : QVector4D(0, 0, 1, 1)};
+  };
+  field->Resample();
+  auto *light = root.AddChild(std::make_unique<TLightNode>());
+  light->SetDirection({0, 1, 0});
+  auto *camera = root.AddChild(std::make_unique<TCameraNode>());
+  camera->Position = {1, 5, 1};
+  camera->PointTo({1, 0.5f, 1}, {0, 0, -1});
+  TSceneViewer viewer;
+  viewer.SetScene(&root, camera, &LoadViewMaterials());
+  const QSize size(80, 80);
+  const QImage image = viewer.RenderToImage(size);
+  ASSERT_FALSE(image.isNull());
+  const QMatrix4x4 m = ProjectionMatrix(*camera, 120, size.width(), size.height()) * camera->ViewMatrix();
+  const auto at = [&](const QVector3D &w) {
+    const QVector3D ndc = m.map(w);
+    return image.pixel(static_cast<int>((ndc.x() + 1) / 2 * size.width()),
+                       static_cast<int>((1 - ndc.y()) / 2 * size.height()));
+  };
+  const QRgb left = at({0.5f, 0.5f, 1}), right = at({1.5f, 0.5f, 1});
+  EXPECT_GT(qRed(left), 150) << std::hex << left;
+  EXPECT_LT(qBlue(left), 60);
+  EXPECT_GT(qBlue(right), 150) << std::hex << right;
+  EXPECT_LT(qRed(right), 60);
+}
+
 TEST(Render, AViewerWithoutUsableOpenGLStaysBlankAndAlive) {
   TSceneNode root;
   TCameraNode *camera = root.AddChild(std::make_unique<TCameraNode>());
