@@ -14,8 +14,9 @@ class TFrameTimer;
 class TLoadView : public TSceneViewer {
   Q_OBJECT
 public:
-  // document may be null (nothing is shown); it must outlive the view or be
-  // cleared before it goes.
+  // document may be null (nothing is shown); it must outlive the view. The
+  // view may go first: the package objects it made stay with the packages,
+  // detached and silent, until the next scene replaces them.
   TLoadView(TDocument *document, QWidget *parent = nullptr);
   ~TLoadView() override;
 
