@@ -145,6 +145,10 @@ void BM_RenderFrame(benchmark::State &state) {
     return;
   }
   const TFrameInput frame = load.Frame(size);
+  // The software driver compiles its shader variants on first use: not a frame's cost.
+  for (int i = 0; i < 2; ++i)
+    renderer.Render(frame);
+  context.functions()->glFinish();
   for (auto _ : state) {
     renderer.Render(frame);
     context.functions()->glFinish();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 constexpr int CylinderSegments = 24;
@@ -104,6 +105,8 @@ struct TLight {
   QVector3D Diffuse;
 };
 
+unsigned char Byte(float f) { return static_cast<unsigned char>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
+
 // Colours of a surface and the lights of the frame: the fixed lighting sum.
 class TShader {
 public:
@@ -124,7 +127,7 @@ public:
     }
     if (!m_edges)
       u = v = 0.5f;
-    return {p.x(), p.y(), p.z(), std::min(c.x(), 1.0f), std::min(c.y(), 1.0f), std::min(c.z(), 1.0f), m_alpha, u, v};
+    return {p.x(), p.y(), p.z(), Byte(c.x()), Byte(c.y()), Byte(c.z()), Byte(m_alpha), u, v};
   }
   // Whether the faces that follow show their edges.
   void SetEdges(bool on) { m_edges = on; }
@@ -151,8 +154,15 @@ const std::array<std::pair<float, float>, CylinderSegments + 1> &Circle() {
 using TIndices = std::vector<unsigned>;
 using TVertices = std::vector<TFrameGeometry::TVertex>;
 
+// Whether a face of a closed solid turns its back to the eye (null: keep all).
+bool FacesAway(const QVector3D *eye, const QVector3D &normal, const QVector3D &onFace) {
+  return eye && QVector3D::dotProduct(normal, onFace - *eye) >= 0;
+}
+
+// eye, when given, leaves out the faces turned away from it (the solid is
+// closed and opaque, so they cannot be seen).
 void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, const QVector3D &size,
-            const TShader &shader) {
+            const TShader &shader, const QVector3D *eye) {
   const float h[3] = {size.x() / 2, size.y() / 2, size.z() / 2};
   QVector3D corner[8];
   for (int i = 0; i < 8; ++i)
@@ -164,6 +174,8 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
       float n[3] = {0, 0, 0};
       n[axis] = side ? 1.0f : -1.0f;
       const QVector3D normal = at.Vector(n[0], n[1], n[2]);
+      if (FacesAway(eye, normal, corner[fixed]))
+        continue;
       const auto base = static_cast<unsigned>(v.size());
       // Counter-clockwise seen from outside, so back faces can be culled.
       const int order[2][4] = {{fixed, fixed | w, fixed | u | w, fixed | u}, {fixed, fixed | u, fixed | u | w, fixed | w}};
@@ -177,7 +189,7 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
     return;
   const auto base = static_cast<unsigned>(v.size());
   for (const QVector3D &c : corner)
-    v.push_back({c.x(), c.y(), c.z(), 0, 0, 0, 1, 0.5f, 0.5f});
+    v.push_back({c.x(), c.y(), c.z(), 0, 0, 0, 255, 0.5f, 0.5f});
   for (unsigned i = 0; i < 8; ++i)
     for (unsigned bit : {1u, 2u, 4u})
       if (!(i & bit))
@@ -185,7 +197,7 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
 }
 
 void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius, float height,
-                 const TShader &shader) {
+                 const TShader &shader, const QVector3D *eye) {
   const auto &circle = Circle();
   const float y0 = -height / 2, y1 = height / 2;
   const auto side = static_cast<unsigned>(v.size());
@@ -202,6 +214,8 @@ void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement
   }
   for (float y : {y0, y1}) {
     const QVector3D normal = at.Vector(0, y > 0 ? 1.0f : -1.0f, 0);
+    if (FacesAway(eye, normal, at.Point(0, y, 0)))
+      continue;
     const auto centre = static_cast<unsigned>(v.size());
     v.push_back(shader.Vertex(at.Point(0, y, 0), normal)); // U from 0.5 at the centre to 1 at the rim
     for (const auto &[c, s] : circle)
@@ -327,7 +341,7 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
         for (const QVector3D &p : l->Nodes) {
           QMatrix4x4 cube = o.World;
           cube.translate(p);
-          AddBox(Vertices, opaque, nullptr, TPlacement(cube), QVector3D(1, 1, 1) * l->NodeSize, shader);
+          AddBox(Vertices, opaque, nullptr, TPlacement(cube), QVector3D(1, 1, 1) * l->NodeSize, shader, nullptr);
         }
       continue;
     }
@@ -337,15 +351,16 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
     TIndices &tris = m.Blended ? blendTris : opaque;
     TIndices *lines = m.HiddenLine ? (m.Blended ? &blendEdges : &edges) : nullptr;
     const std::size_t tri0 = tris.size(), edge0 = lines ? lines->size() : 0;
+    const QVector3D *cullFrom = m.Blended || !frame.Camera ? nullptr : &eye; // see-through faces show their backs
     if (o.Node->Kind() == TSceneNode::TKind::Cylinder) {
       const auto *c = static_cast<const TCylinderNode *>(o.Node);
       const float r = std::max(c->TopRadius, c->BottomRadius);
       if (r > 0 && c->Height > 0)
-        AddCylinder(Vertices, tris, lines, at, r, c->Height, shader);
+        AddCylinder(Vertices, tris, lines, at, r, c->Height, shader, cullFrom);
     } else {
       const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size;
       if (size.x() > 0 && size.y() > 0 && size.z() > 0)
-        AddBox(Vertices, tris, lines, at, size, shader);
+        AddBox(Vertices, tris, lines, at, size, shader, cullFrom);
     }
     if (m.Blended)
       blended.push_back({(o.World.map(QVector3D()) - eye).lengthSquared(), tri0, tris.size() - tri0, edge0,
@@ -398,9 +413,10 @@ bool TSceneRenderer::Initialize(QString *error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void *>(offsetof(TFrameGeometry::TVertex, R)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(7 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(TFrameGeometry::TVertex, U)));
   glBindVertexArray(0);
   glGenVertexArrays(1, &m_lineVao);
   glGenBuffers(1, &m_lineVbo);

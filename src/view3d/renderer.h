@@ -31,7 +31,7 @@ struct TFrameGeometry {
   // paints its visible edges where they approach 0 or 1 (0.5 elsewhere).
   struct TVertex {
     float X, Y, Z;
-    float R, G, B, A;
+    unsigned char R, G, B, A; // lit colour, 0..255
     float U = 0.5f, V = 0.5f;
   };
   std::vector<TVertex> Vertices;
