@@ -431,8 +431,13 @@ void TLoadScene::ClipToContainer(TPackage &package, int axis, int sign, float fa
 void TLoadScene::FinishPackageObject(TPackage &package) {
   ApplyPackageMaterial(package, false);
   TSceneNode *node = PackageObject(package);
-  if (node && node->Kind() == TSceneNode::TKind::Box && HasNoVolume(*static_cast<TBoxNode *>(node)))
-    node->Material = QStringLiteral("Invisible");
+  // A box with (almost) nothing left inside the container is not drawn; the
+  // threshold of 0.0001 m³ also hides boxes smaller than about 46 mm a side.
+  if (node && node->Kind() == TSceneNode::TKind::Box) {
+    const QVector3D size = static_cast<TBoxNode *>(node)->Size;
+    if (size.x() * size.y() * size.z() <= 0.0001f)
+      node->Material = QStringLiteral("Invisible");
+  }
 }
 
 bool TLoadScene::Owns(const TSceneNode *node) const {

@@ -231,11 +231,13 @@ TEST_F(SceneFixture, CylinderPassingAFaceIsPaintedColliding) {
   EXPECT_EQ(lying->Material, "Collision");
 }
 
-TEST_F(SceneFixture, OnlyABoxWithNoVolumeLeftIsInvisible) {
+TEST_F(SceneFixture, BoxesOfAtMostATenThousandthCubicMetreAreInvisible) {
   TPackage *small = Place(AddItem(doc, 40, 40, 40), c, 0, 0, 0);
+  TPackage *larger = Place(AddItem(doc, 50, 50, 50), c, 100, 0, 0);
   TPackage *outside = Place(AddItem(doc, 500, 500, 500), c, 0, 0, c->Length + 1000);
   scene.RefreshScene(true, true);
-  EXPECT_EQ(BoxOf(small)->Material, "Package-0");
+  EXPECT_EQ(BoxOf(small)->Material, "Invisible");
+  EXPECT_EQ(BoxOf(larger)->Material, "Package-0");
   EXPECT_EQ(BoxOf(outside)->Material, "Invisible");
   ASSERT_EQ(BoxOf(outside)->ChildCount(), 1);
   EXPECT_EQ(BoxOf(outside)->Child(0)->Material, "Collision");
