@@ -145,7 +145,8 @@ void TForm1::CreateLayout() {
   m_grid->setRootIsDecorated(false);
   m_grid->setModel(m_gridModel);
   m_grid->header()->setStretchLastSection(false);
-  m_grid->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  m_grid->header()->setSectionResizeMode(QHeaderView::Interactive);
+  m_grid->setMinimumWidth(200);
 
   CreateViewArea(splitter);
 
@@ -159,8 +160,9 @@ void TForm1::CreateLayout() {
   panelLayout->addWidget(m_processingLabel);
   m_processingPanel->hide();
 
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 2);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({380, 720}); // the view gets what the list does not need
   m_modes->addWidget(splitter);
 
   auto *preview = new QLabel(QStringLiteral("Report preview"), m_modes);
@@ -180,6 +182,7 @@ void TForm1::CreateViewArea(QWidget *parent) {
   if (OpenGLAvailable(&reason)) {
     m_loadView = new TLoadView(&m_doc, m_viewArea);
     m_loadView->setObjectName(QStringLiteral("GLSceneViewer2"));
+    connect(m_loadView, &TLoadView::LayoutChanged, this, &TForm1::RefreshPanels);
     viewLayout->addWidget(m_loadView);
     for (const char *name : {"ViewTop", "ViewLeft", "ViewFront", "ViewRight", "ViewN", "ViewLoadAnimation"})
       m_builtActions << QLatin1String(name);

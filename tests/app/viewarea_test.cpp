@@ -10,6 +10,17 @@
 
 class ViewAreaTest : public QObject {
   Q_OBJECT
+  // Whether the 3D view draws something besides its background.
+  static bool ShowsMoreThanBackground(TForm1 &w) {
+    const QImage shown = w.LoadView()->grabFramebuffer();
+    const QRgb background = shown.pixel(2, 2);
+    int other = 0;
+    for (int y = 0; y < shown.height(); y += 4)
+      for (int x = 0; x < shown.width(); x += 4)
+        other += shown.pixel(x, y) != background ? 1 : 0;
+    return other > 200;
+  }
+
 private slots:
   void initTestCase() {
     if (Libraries().ContainerTypes.Count() == 0)
@@ -35,11 +46,27 @@ private slots:
     w.EditOptimizeExecute();
     QVERIFY(!w.Document().PackingList[0]->Package(2)->IsUnplaced());
     if (gl) {
+      // After the view's flight the window shows the load, not only background.
+      w.resize(1000, 700);
+      QTest::qWait(1500);
+      QVERIFY(ShowsMoreThanBackground(w));
       w.Action("ViewLoadAnimation")->trigger();
       QVERIFY(w.AnimationRunning());
       w.FileNewExecute(); // every file command stops the animation
       QVERIFY(!w.AnimationRunning());
     }
+  }
+
+  void startUpWithAFileShowsTheLoad() {
+    if (!OpenGLAvailable(nullptr))
+      QSKIP("no OpenGL here");
+    TForm1 w;
+    w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
+    w.OpenStartupFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt")});
+    w.resize(1000, 700);
+    w.show();
+    QTest::qWait(1500);
+    QVERIFY(ShowsMoreThanBackground(w));
   }
 };
 
