@@ -68,7 +68,7 @@ bool RayCylinderLocal(const QVector3D &s, const QVector3D &d, float r, float h, 
 
 float HalfViewTangent(float fieldOfViewDegrees) {
   const float fov = std::clamp(fieldOfViewDegrees, 1.0f, 179.0f);
-  return std::tan(qDegreesToRadians(fov) / 2) / 4;
+  return std::tan(qDegreesToRadians(fov) / 2) / 2.5f;
 }
 
 QMatrix4x4 ProjectionMatrix(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height) {
