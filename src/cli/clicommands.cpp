@@ -179,6 +179,10 @@ int Optimize(const QStringList &args) {
     bool partial = false;
     if (!ReadDocument(in, doc, partial))
       return 1;
+    // A packing list without containers got the reader's default container
+    // (it has no id); the type asked for takes its place.
+    if (!type.isEmpty() && doc.Containers.Count() == 1 && doc.Containers[0]->Id.isEmpty())
+      ApplyType(*doc.Containers[0], *types.FindByDescription(type));
   }
   if (!br.isEmpty()) {
     // Further containers are copies of the benchmark's own container.

@@ -31,6 +31,13 @@ TRun Cli(const QStringList &args) {
   return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
+QString WriteFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
 TEST(Cli, InfoJson) {
   const TRun r = Cli({"info", Sample, "--json"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -80,12 +87,9 @@ TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {
   EXPECT_NE(missing.code, 0);
   EXPECT_TRUE(missing.err.contains("no such file"));
 
-  const QString broken = dir.filePath("broken.quolt");
-  QFile f(broken);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("<quolt><packinglist><packinglistitem><width>12</width></packinglistitem>"
-          "<packinglistitem><width>x1</width></packinglistitem></packinglist></quolt>");
-  f.close();
+  const QString broken = WriteFile(dir.filePath("broken.quolt"),
+                                   "<quolt><packinglist><packinglistitem><width>12</width></packinglistitem>"
+                                   "<packinglistitem><width>x1</width></packinglistitem></packinglist></quolt>");
   const TRun partial = Cli({"info", broken, "--json"});
   EXPECT_NE(partial.code, 0);
   EXPECT_TRUE(partial.err.contains("'x1' is not a valid floating point value")) << partial.err.toStdString();
@@ -98,19 +102,18 @@ TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {
 
 TEST(Cli, OptimizePlacesEverythingAndWritesTheResult) {
   QTemporaryDir dir;
-  const QString in = dir.filePath("list.quolt");
-  QFile f(in);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("<quolt><packinglist><packinglistitem><width>1200</width><height>1000</height><depth>800</depth>"
-          "<package/><package/><package/><package/></packinglistitem></packinglist></quolt>");
-  f.close();
+  const QString in = WriteFile(dir.filePath("list.quolt"),
+                               "<quolt><packinglist><packinglistitem><width>1200</width><height>1000</height>"
+                               "<depth>800</depth><package/><package/><package/><package/></packinglistitem>"
+                               "</packinglist></quolt>");
   const QString out = dir.filePath("plan.quolt");
   const TRun r = Cli({"optimize", in, "-o", out, "--json", "--container", "40' High Cube Container"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QJsonObject doc = QJsonDocument::fromJson(r.out).object();
-  // The reader gave the list a default container; the stated type only fills new ones.
+  // The list had no container: it gets one of the type asked for.
   const QJsonArray containers = doc["containers"].toArray();
   ASSERT_EQ(containers.size(), 1);
+  EXPECT_EQ(containers[0].toObject()["type"].toString(), "40' High Cube Container");
   EXPECT_EQ(containers[0].toObject()["packages"].toInt(), 4);
   for (const auto &p : doc["items"].toArray()[0].toObject()["packages"].toArray())
     EXPECT_FALSE(p.toObject()["unplaced"].toBool());
@@ -122,13 +125,9 @@ TEST(Cli, OptimizePlacesEverythingAndWritesTheResult) {
 
 TEST(Cli, OptimizeABenchmarkProblem) {
   QTemporaryDir dir;
-  const QString file = dir.filePath("br.txt");
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   // Two problems; the second: a 100 x 50 x 40 container and 20 boxes of 50 x 25 x 20 standing upright only.
-  f.write(" 2\r\n 1 7\r\n 10 10 10\r\n 1\r\n 1 5 1 5 1 5 1 1\r\n"
-          " 2 9\r\n 100 50 40\r\n 1\r\n 1 50 0 25 0 20 1 20\r\n");
-  f.close();
+  const QString file = WriteFile(dir.filePath("br.txt"), " 2\r\n 1 7\r\n 10 10 10\r\n 1\r\n 1 5 1 5 1 5 1 1\r\n"
+                                                         " 2 9\r\n 100 50 40\r\n 1\r\n 1 50 0 25 0 20 1 20\r\n");
   const TRun r = Cli({"optimize", "--br", file, "--problem", "2"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("100.00 %")) << r.out.toStdString();
