@@ -3,6 +3,7 @@
 #include "containerops.h"
 #include "libraries.h"
 #include "libraryfiles.h"
+#include "interfacefont.h"
 #include "loadview.h"
 #include "offscreen.h"
 #include "packinglistmodel.h"
@@ -343,6 +344,7 @@ void TForm1::showEvent(QShowEvent *event) {
   if (m_shownOnce)
     return;
   m_shownOnce = true;
+  ApplyInterfaceFont(this);
   EnsureContainer();
   SetCurrentContainer(0);
   if (m_hadStartupFiles) {
