@@ -39,7 +39,7 @@
 namespace {
 // Commands whose handlers exist; the others stay disabled until they do.
 const char *const BuiltCommands[] = {"FileNew",   "FileOpen",     "FileSave",     "FileSaveAs",
-                                     "FileSendMail", "FileExit",  "HelpAbout",    "HelpHomepage",
+                                     "FileSendMail", "FileExit", "FileWizard", "HelpAbout",    "HelpHomepage",
                                      "OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes",
                                      "EditOptimize", "EditOptimizeThoroughly", "EditAddBox", "EditEditBox", "EditRemoveBox", "EditSelectAll",
                                      "EditChooseContainer", "EditPreferences", "ReportPackingList", "ReportLoadingPlan", "ReportScreenshot",
@@ -287,6 +287,7 @@ void TForm1::ConnectHandlers() {
   connect(Action("FileSaveAs"), &QAction::triggered, this, &TForm1::FileSaveAsExecute);
   connect(Action("FileSendMail"), &QAction::triggered, this, &TForm1::FileSendMailExecute);
   connect(Action("FileExit"), &QAction::triggered, this, &TForm1::FileExitExecute);
+  connect(Action("FileWizard"), &QAction::triggered, this, &TForm1::FileWizardExecute);
   connect(Action("EditOptimize"), &QAction::triggered, this, &TForm1::EditOptimizeExecute);
   connect(Action("EditOptimizeThoroughly"), &QAction::triggered, this, &TForm1::EditOptimizeThoroughlyExecute);
   connect(Action("HelpAbout"), &QAction::triggered, this, &TForm1::HelpAboutExecute);

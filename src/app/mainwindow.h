@@ -2,6 +2,7 @@
 #include "document.h"
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class TPackingListModel;
 class TContainerPanel;
 class TLoadView;
 class TReportCommands;
+class TWizardForm;
 
 // The main window: holds the one open document and its commands.
 class TForm1 : public QMainWindow {
@@ -70,6 +72,8 @@ public:
   std::function<bool(class TContainerSelectionForm &form)> RunContainerDialog;
   // Runs the preferences (empty: the modal dialog).
   std::function<void(class TPreferencesForm &form)> RunPreferencesDialog;
+  // Called with every new wizard window before it shows (tests set its hooks).
+  std::function<void(TWizardForm &wizard)> PrepareWizard;
 
   // Commands.
   void FileNewExecute();
@@ -78,6 +82,12 @@ public:
   bool FileSaveAsExecute();
   void FileSendMailExecute();
   void FileExitExecute();
+  // Opens the load wizard (modeless; a second call brings it to the front).
+  void FileWizardExecute();
+  // At start-up: opens the wizard 200 ms after the window shows, when the
+  // settings ask for it and no files were named on the command line.
+  void ScheduleStartupWizard();
+  TWizardForm *Wizard() const;
   void EditOptimizeExecute();
   // Runs the thorough optimizer in a worker thread behind a progress dialog
   // (objectName "ThoroughProgress"); Cancel keeps the best plan found so far.
@@ -144,6 +154,7 @@ private:
   QString m_viewUnavailableReason;
   TLoadView *m_loadView = nullptr;
   TReportCommands *m_reports = nullptr;
+  QPointer<QWidget> m_wizard; // the open wizard window, if any
   QString m_userFolder;
   bool m_shownOnce = false;
   bool m_hadStartupFiles = false;

@@ -70,5 +70,6 @@ int RunQuolt(int argc, char *argv[]) {
   files.removeFirst();
   window.OpenStartupFiles(files);
   window.show();
+  window.ScheduleStartupWizard();
   return QApplication::exec();
 }

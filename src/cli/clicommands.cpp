@@ -7,6 +7,7 @@
 #include "driver.h"
 #include "optimizedocument.h"
 #include "thoroughcommand.h"
+#include "wizardcommands.h"
 #include "document.h"
 #include "documentjson.h"
 #include "errors.h"
@@ -40,6 +41,10 @@ const char *const Usage =
     "  quolt-cli dg UNNUMBER [--json]      a dangerous good and the classes it may share a container with\n"
     "  quolt-cli fit --container TYPE W H D [--shape box|cylinder|pallet] [--no-turn] [--no-tilt]\n"
     "                                      how many packages of W x H x D mm fit the container type\n"
+    "  quolt-cli fit-types --size WxDxH [--weight KG] [--no-turn] [--no-tilt] [--group G] [--json]\n"
+    "                                      how many packages fit each container type of a group\n"
+    "  quolt-cli fit-containers PLAN [--group G] [--json]\n"
+    "                                      how many containers of each type the packing list needs\n"
     "  quolt-cli --version                 print the version\n";
 
 void LoadUserLibraries(TDocument &) { LoadUserLibrariesForCli(); }
@@ -276,6 +281,10 @@ int RunCli(const QStringList &args) {
     return DangerousGoodsCommand(rest);
   if (command == QLatin1String("fit"))
     return FitCommand(rest);
+  if (command == QLatin1String("fit-types"))
+    return FitTypesCommand(rest);
+  if (command == QLatin1String("fit-containers"))
+    return FitContainersCommand(rest, hooks);
   Err() << "quolt-cli: unknown command \"" << command << "\"\n" << Usage;
   return 2;
 }

@@ -511,34 +511,16 @@ void TAddItemForm::OtherContainerTypes() {
   Validate();
 }
 
-namespace {
-// Asks for a unit: through the hook when set, else with the unit menu at the label.
-int AskUnit(QWidget *owner, QWidget *label, const std::function<int(const QPoint &)> &hook,
-            void (*build)(QMenu *, std::function<void(int)>)) {
-  const QPoint at = label->mapToGlobal(QPoint(0, label->height()));
-  if (hook)
-    return hook(at);
-  int code = -1;
-  QMenu menu(owner);
-  build(&menu, [&code](int c) { code = c; });
-  menu.exec(at);
-  return code;
-}
-} // namespace
 
 void TAddItemForm::SwitchLengthUnit() {
   m_preview->SetVisible(false);
-  const int code = AskUnit(this, m_units[0], ChooseLengthUnit, &BuildLengthUnitMenu);
-  if (code >= 0 && code < LengthUnitCount)
-    LengthUnit = code;
+  SwitchUnitAt(m_units[0], true, ChooseLengthUnit);
   FillControls();
 }
 
 void TAddItemForm::SwitchWeightUnit() {
   m_preview->SetVisible(false);
-  const int code = AskUnit(this, m_units[3], ChooseWeightUnit, &BuildWeightUnitMenu);
-  if (code >= 0 && code < WeightUnitCount)
-    WeightUnit = code;
+  SwitchUnitAt(m_units[3], false, ChooseWeightUnit);
   FillControls();
 }
 

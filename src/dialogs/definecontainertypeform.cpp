@@ -107,18 +107,7 @@ void TDefineContainerTypeForm::Validate() {
 }
 
 void TDefineContainerTypeForm::SwitchUnit(bool length) {
-  const QPoint at = m_units[length ? 0 : 3]->mapToGlobal(QPoint(0, m_units[0]->height()));
-  const auto &hook = length ? ChooseLengthUnit : ChooseWeightUnit;
-  int code = -1;
-  if (hook) {
-    code = hook(at);
-  } else {
-    QMenu menu(this);
-    (length ? BuildLengthUnitMenu : BuildWeightUnitMenu)(&menu, [&code](int c) { code = c; });
-    menu.exec(at);
-  }
-  if (code >= 0)
-    (length ? LengthUnit : WeightUnit) = code;
+  SwitchUnitAt(m_units[length ? 0 : 3], length, length ? ChooseLengthUnit : ChooseWeightUnit);
   Display();
 }
 

@@ -379,3 +379,45 @@ TEST(Cli, ThoroughPlanAndVerify) {
 }
 
 } // namespace
+
+TEST(Cli, WizardComparisons) {
+  const TRun types = Cli({"fit-types", "--size", "1200x800x1000", "--json"});
+  ASSERT_EQ(types.code, 0) << types.err.toStdString();
+  const QJsonArray rows = QJsonDocument::fromJson(types.out).object()["rows"].toArray();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].toObject()["type"].toString(), "20' Standard Container");
+  EXPECT_EQ(rows[0].toObject()["count"].toInt(), 25); // as the item editor counts it
+  EXPECT_TRUE(rows[0].toObject()["weightPercent"].isNull());
+  const TRun reefers = Cli({"fit-types", "--size", "1200x800x1000", "--weight", "500", "--no-turn", "--group",
+                            "Reefer Containers"});
+  ASSERT_EQ(reefers.code, 0) << reefers.err.toStdString();
+  EXPECT_EQ(reefers.out.count('\n'), 2);
+  EXPECT_TRUE(reefers.out.startsWith("20' Insulated Reefer Container: "));
+  for (const QStringList &bad : {QStringList{"fit-types", "--size", "1200x0x1000"}, {"fit-types", "--size", "nanx1x1"},
+                                 {"fit-types", "--size", "1x1x1", "--group", "None such"}, {"fit-types"}})
+    EXPECT_EQ(Cli(bad).code, 2) << bad.join(' ').toStdString();
+
+  QTemporaryDir dir;
+  const QString plan = WriteFile(dir.filePath("plan.quolt"), [] {
+    QFile f(Sample);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }());
+  const QByteArray before = [&] {
+    QFile f(plan);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  const TRun containers = Cli({"fit-containers", plan, "--json"});
+  ASSERT_EQ(containers.code, 0) << containers.err.toStdString();
+  const QJsonArray needed = QJsonDocument::fromJson(containers.out).object()["rows"].toArray();
+  ASSERT_EQ(needed.size(), 3);
+  for (const auto &r : needed) {
+    EXPECT_GE(r.toObject()["containers"].toInt(), 1);
+    EXPECT_EQ(r.toObject()["notLoaded"].toInt(), 0);
+  }
+  QFile after(plan);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before); // only read
+  EXPECT_EQ(Cli({"fit-containers", dir.filePath("missing.quolt")}).code, 1);
+}

@@ -10,3 +10,11 @@ class QMenu;
 // and redisplays its values.
 void BuildLengthUnitMenu(QMenu *menu, std::function<void(int code)> onChosen);
 void BuildWeightUnitMenu(QMenu *menu, std::function<void(int code)> onChosen);
+
+class QPoint;
+class QWidget;
+
+// Asks for a length (length true) or weight unit below label: through hook
+// when it is set (tests), else with the pop-up menu. A chosen code in range
+// becomes the current unit; true when one was chosen.
+bool SwitchUnitAt(QWidget *label, bool length, const std::function<int(const QPoint &at)> &hook);

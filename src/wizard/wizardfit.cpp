@@ -1,0 +1,142 @@
+#include "wizardfit.h"
+#include "container.h"
+#include "containerops.h"
+#include "countfitting.h"
+#include "driver.h"
+#include "packinglist.h"
+#include "plancopy.h"
+#include "translation.h"
+#include "units.h"
+#include <QLocale>
+#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+double Percent(double part, double whole) { return whole > 0 && std::isfinite(whole) ? part / whole * 100 : NaN; }
+
+double TypeVolume(const TContainerType &t) { return double(t.Width) * t.Height * t.Length; }
+
+template <typename F> void ForEachTypeOfGroup(const TContainerTypes &types, const QString &group, F f) {
+  for (int i = 0; i < types.Count(); ++i)
+    if (types[i]->Group == group)
+      f(*types[i]);
+}
+
+bool IsLoaded(const TPackage &p) { return p.Container && !p.IsUnplaced(); }
+
+} // namespace
+
+QStringList ContainerGroups(const TContainerTypes &types) {
+  std::set<QString> groups;
+  for (int i = 0; i < types.Count(); ++i)
+    groups.insert(types[i]->Group);
+  return QStringList(groups.begin(), groups.end());
+}
+
+std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerTypes &types, const QString &group) {
+  std::vector<TWizardRow> rows;
+  const float weight = item.Weight > 0 ? item.Weight : 0;
+  const double itemVolume = double(item.Width) * item.Height * item.Depth;
+  ForEachTypeOfGroup(types, group, [&](const TContainerType &t) {
+    TWizardRow row;
+    row.Description = t.Description;
+    // Beyond a billion the count no longer fits the counting arithmetic
+    // (and means nothing to a load planner); such a row says so.
+    double bound = TypeVolume(t) / itemVolume;
+    if (weight > 0)
+      bound = std::min(bound, double(t.MaxLoad) / weight);
+    if (!(bound <= kWizardCountLimit)) {
+      row.Count = kTooManyToCount;
+      row.VolumePercent = row.WeightPercent = NaN;
+      row.HasWeight = weight > 0;
+      rows.push_back(row);
+      return;
+    }
+    row.Count = CountFittingFor(ShapeBox, item.Flags, QString(), item.Width, item.Height, item.Depth, weight,
+                                t.Width, t.Height, t.Length, t.MaxLoad, QString());
+    row.VolumePercent = Percent(row.Count * itemVolume, TypeVolume(t));
+    row.HasWeight = weight > 0;
+    row.WeightPercent = Percent(row.Count * double(weight), t.MaxLoad);
+    rows.push_back(row);
+  });
+  return rows;
+}
+
+std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TContainerTypes &types,
+                                          const QString &group) {
+  std::vector<TWizardRow> rows;
+  ForEachTypeOfGroup(types, group, [&](const TContainerType &t) {
+    TPackingList trialList;
+    CopyItems(list, trialList);
+    TContainers trial;
+    OptimizeLoad(trialList, trial, [&] {
+      TContainer *c = trial.AddNew();
+      ApplyType(*c, t);
+      c->Description = QStringLiteral("Container #%1").arg(trial.Count());
+    });
+    std::set<const TContainer *> used;
+    double volume = 0, weight = 0;
+    TWizardRow row;
+    row.Description = t.Description;
+    for (const TPackingListItem *item : trialList.List())
+      for (const TPackage *p : item->Items()) {
+        if (!IsLoaded(*p)) {
+          ++row.NotLoaded;
+          continue;
+        }
+        used.insert(p->Container);
+        volume += double(item->Width) * item->Height * item->Depth;
+        weight += item->Weight > 0 ? item->Weight : 0;
+      }
+    row.Count = static_cast<int>(used.size());
+    row.VolumePercent = Percent(volume, row.Count * TypeVolume(t));
+    row.HasWeight = weight > 0;
+    row.WeightPercent = Percent(weight, row.Count * double(t.MaxLoad));
+    trialList.Clear(); // the packages refer to the trial containers
+    rows.push_back(row);
+  });
+  return rows;
+}
+
+QString WizardCountText(int count, bool containers) {
+  if (count == kTooManyToCount)
+    return Text(9147);
+  const int key = containers ? 9142 : 9140;
+  return QString::number(count) + QLatin1Char(' ') + Text(count == 1 ? key : key + 1);
+}
+
+namespace {
+QString PercentOrDash(double value) { return std::isfinite(value) ? FormatPercent(value) : QStringLiteral("–"); }
+} // namespace
+
+QString WizardVolumeText(const TWizardRow &row) {
+  return Text(9144) + QStringLiteral(": ") + PercentOrDash(row.VolumePercent);
+}
+
+QString WizardWeightText(const TWizardRow &row) {
+  return Text(9145) + QStringLiteral(": ") + (row.HasWeight ? PercentOrDash(row.WeightPercent) : Text(9146));
+}
+
+double ParseCost(const QString &text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty())
+    return 0;
+  bool ok = false;
+  QLocale user;
+  user.setNumberOptions(QLocale::RejectGroupSeparator); // "1.500" must not read as 1500 in English
+  double v = user.toDouble(t, &ok);
+  if (!ok)
+    v = QLocale::c().toDouble(t, &ok);
+  return ok && std::isfinite(v) ? v : 0;
+}
+
+double CostTotal(double goodsValue, double freight) { return goodsValue + freight; }
+
+double CostPerItem(double total, int count) { return total > 0 && count > 0 ? total / count : NaN; }
+
+QString FormatCost(double value) { return std::isfinite(value) ? FormatFixed2(value) : QStringLiteral("?"); }

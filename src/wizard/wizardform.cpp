@@ -1,0 +1,591 @@
+#include "wizardform.h"
+#include "container.h"
+#include "document.h"
+#include "errors.h"
+#include "interfacefont.h"
+#include "itempreview.h"
+#include "libraries.h"
+#include "linklabel.h"
+#include "packagecap.h"
+#include "package.h"
+#include "sceneviewer.h"
+#include "settingsstore.h"
+#include "translateui.h"
+#include "translation.h"
+#include "unitmenus.h"
+#include "units.h"
+#include "wizardcostrows.h"
+#include "wizardlink.h"
+#include "wizardplan.h"
+#include "wizardresultlist.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLinkHeight = 49;
+constexpr int kStartLinkHeight = 73;
+
+QLabel *TaggedLabel(int tag, QWidget *parent, int pixelSize = 0, bool bold = false) {
+  auto *label = new QLabel(parent);
+  label->setProperty("tag", tag);
+  label->setWordWrap(true);
+  QFont f = label->font();
+  if (pixelSize > 0)
+    f.setPixelSize(pixelSize);
+  f.setBold(bold);
+  label->setFont(f);
+  return label;
+}
+
+// A page with its header and (tag above 0) a line of text below it.
+QVBoxLayout *PageLayout(QWidget *page, int headerTag, int textTag) {
+  auto *layout = new QVBoxLayout(page);
+  layout->setContentsMargins(10, 8, 10, 8);
+  layout->setSpacing(6);
+  layout->addWidget(TaggedLabel(headerTag, page, 18, true));
+  if (textTag > 0)
+    layout->addWidget(TaggedLabel(textTag, page));
+  return layout;
+}
+
+TWizardLink *AddLink(QVBoxLayout *layout, QWidget *page, const char *name, int caption, int explanation,
+                     int height = kLinkHeight) {
+  auto *link = new TWizardLink(caption, explanation, height, page);
+  link->setObjectName(QLatin1String(name));
+  layout->addWidget(link);
+  return link;
+}
+
+// A picture for the start page and the single item page: a box on a floor.
+QPixmap BoxPicture(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = size / 10.0;
+  const QPointF front[] = {{2 * s, 4 * s}, {6 * s, 4 * s}, {6 * s, 8 * s}, {2 * s, 8 * s}};
+  const QPointF top[] = {{2 * s, 4 * s}, {4 * s, 2.5 * s}, {8 * s, 2.5 * s}, {6 * s, 4 * s}};
+  const QPointF side[] = {{6 * s, 4 * s}, {8 * s, 2.5 * s}, {8 * s, 6.5 * s}, {6 * s, 8 * s}};
+  p.setPen(QPen(QColor(0x80, 0x5A, 0x2E), 1.5));
+  p.setBrush(QColor(0xD9, 0xA8, 0x62));
+  p.drawPolygon(front, 4);
+  p.setBrush(QColor(0xEC, 0xC5, 0x8A));
+  p.drawPolygon(top, 4);
+  p.setBrush(QColor(0xB8, 0x8A, 0x4C));
+  p.drawPolygon(side, 4);
+  return pixmap;
+}
+
+} // namespace
+
+TWizardForm::TWizardForm(const TWizardHost &host, QWidget *parent) : QDialog(parent), m_host(host) {
+  setObjectName(QStringLiteral("WizardForm"));
+  setProperty("tag", 9000);
+  setWindowTitle(QStringLiteral("Quolt! Wizard"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(BuildTopBar());
+  m_pages = new QStackedWidget(this);
+  layout->addWidget(m_pages, 1);
+  // In the order of TPage.
+  for (QWidget *page : {BuildStartPage(), BuildFitCargo1(), BuildFitCargo2(), BuildFitCargo3(), BuildSingleItem1(),
+                        BuildSingleItem2(), BuildSingleItem3()})
+    m_pages->addWidget(page);
+  resize(630, 404);
+  setMinimumSize(630, 404);
+}
+
+TWizardForm::~TWizardForm() = default;
+
+QWidget *TWizardForm::BuildTopBar() {
+  auto *bar = new QFrame(this);
+  bar->setObjectName(QStringLiteral("WizardStartBottom"));
+  bar->setFixedHeight(40);
+  bar->setAutoFillBackground(true);
+  QPalette p = bar->palette();
+  p.setColor(QPalette::Window, QColor(0x1F, 0x4E, 0x79));
+  p.setColor(QPalette::WindowText, Qt::white);
+  bar->setPalette(p);
+  auto *row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 4, 10, 4);
+  m_back = new QPushButton(bar);
+  m_back->setObjectName(QStringLiteral("BackButton"));
+  m_back->setText(QStringLiteral("Back")); // translation fills only buttons that have a text
+  m_back->setProperty("tag", 9120);
+  m_back->setAutoDefault(false);
+  m_back->setFocusPolicy(Qt::NoFocus);
+  connect(m_back, &QPushButton::clicked, this, &TWizardForm::GoBack);
+  row->addWidget(m_back);
+  auto *banner = new QLabel(QStringLiteral("Quolt!"), bar);
+  QFont f = banner->font();
+  f.setPixelSize(20);
+  f.setBold(true);
+  banner->setFont(f);
+  row->addWidget(banner);
+  row->addStretch();
+  m_dontShow = new QCheckBox(bar);
+  m_dontShow->setObjectName(QStringLiteral("DontShow"));
+  m_dontShow->setText(QStringLiteral("Don't show this again"));
+  m_dontShow->setProperty("tag", 9130);
+  m_dontShow->setPalette(p);
+  connect(m_dontShow, &QCheckBox::toggled, this, [](bool on) { ShowWizard = !on; });
+  row->addWidget(m_dontShow);
+  return bar;
+}
+
+QWidget *TWizardForm::BuildStartPage() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardStart"));
+  auto *layout = PageLayout(page, 9100, 0);
+  connect(AddLink(layout, page, "LinkFitCargo", 9101, 9102, kStartLinkHeight), &TWizardLink::clicked, this, [this] {
+    ShowPage(WizardFitCargo1);
+    RefreshPackingListPage();
+  });
+  connect(AddLink(layout, page, "LinkSingleItem", 9103, 9104, kStartLinkHeight), &TWizardLink::clicked, this,
+          [this] {
+            ShowPage(WizardSingleItem1);
+            m_edits[0]->setFocus();
+          });
+  auto *line = new QFrame(page);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line);
+  connect(AddLink(layout, page, "LinkOpenFile", 9107, 9108), &TWizardLink::clicked, this,
+          &TWizardForm::OpenFileInstead);
+  layout->addStretch();
+  return page;
+}
+
+QWidget *TWizardForm::BuildFitCargo1() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardFitCargo1"));
+  auto *layout = PageLayout(page, 9200, 9201);
+  auto *row = new QHBoxLayout;
+  m_grid = new QTreeView(page);
+  m_grid->setObjectName(QStringLiteral("VirtualStringTree1"));
+  m_grid->setRootIsDecorated(false);
+  m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  if (m_host.PackingListModel) {
+    m_grid->setModel(m_host.PackingListModel);
+    if (m_host.PackingListSelection)
+      m_grid->setSelectionModel(m_host.PackingListSelection);
+    m_grid->setColumnHidden(0, true); // the colour swatch: the wizard shows the six values only
+    m_grid->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->header()->setSectionResizeMode(2, QHeaderView::Stretch); // the description takes what is left
+    connect(m_host.PackingListModel, &QAbstractItemModel::modelReset, this, &TWizardForm::RefreshPackingListPage);
+  }
+  row->addWidget(m_grid, 1);
+  auto *buttons = new QVBoxLayout;
+  const std::pair<const char *, QAction *> commands[] = {
+      {"ButtonAddItem", m_host.AddItem}, {"ButtonEditItem", m_host.EditItem}, {"ButtonRemoveItem", m_host.RemoveItem}};
+  for (const auto &[name, action] : commands) {
+    auto *button = new QToolButton(page);
+    button->setObjectName(QLatin1String(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (action)
+      button->setDefaultAction(action);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  row->addLayout(buttons);
+  layout->addLayout(row, 1);
+  m_loadList = new TLinkLabel(QString(), page);
+  m_loadList->setObjectName(QStringLiteral("LoadPackingList"));
+  m_loadList->setProperty("tag", 9220);
+  connect(m_loadList, &TLinkLabel::clicked, this, [this] {
+    if (m_host.OpenFile)
+      m_host.OpenFile();
+    RefreshPackingListPage();
+  });
+  layout->addWidget(m_loadList);
+  m_listComplete = AddLink(layout, page, "LinkPackingListComplete", 9210, 9211);
+  connect(m_listComplete, &TWizardLink::clicked, this, &TWizardForm::ListContainersPerType);
+  return page;
+}
+
+QToolButton *TWizardForm::BuildGroupButton(QWidget *page, const char *name) {
+  auto *button = new QToolButton(page);
+  button->setObjectName(QLatin1String(name));
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setMinimumWidth(200);
+  connect(button, &QToolButton::clicked, this, [this, button] { ChooseGroupFrom(button); });
+  return button;
+}
+
+QWidget *TWizardForm::BuildFitCargo2() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardFitCargo2"));
+  auto *layout = PageLayout(page, 9300, 9301);
+  auto *groupRow = new QHBoxLayout;
+  groupRow->addWidget(TaggedLabel(9602, page));
+  m_cargoGroup = BuildGroupButton(page, "SpeedButton1");
+  groupRow->addWidget(m_cargoGroup);
+  groupRow->addStretch();
+  layout->addLayout(groupRow);
+  m_cargoResults = new TWizardResultList(true, page);
+  m_cargoResults->setObjectName(QStringLiteral("ListBox2"));
+  connect(m_cargoResults, &TWizardResultList::viewRequested, this, &TWizardForm::ViewFitCargo);
+  layout->addWidget(m_cargoResults, 1);
+  connect(AddLink(layout, page, "LinkCargoCosts", 9310, 9311), &TWizardLink::clicked, this,
+          &TWizardForm::ShowCostPage);
+  connect(AddLink(layout, page, "LinkCargoDone", 9312, 9313), &TWizardLink::clicked, this, &QDialog::close);
+  return page;
+}
+
+QWidget *TWizardForm::BuildFitCargo3() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardFitCargo3"));
+  auto *layout = PageLayout(page, 9400, 9401);
+  auto *scroll = new QScrollArea(page);
+  scroll->setObjectName(QStringLiteral("TntScrollBox1"));
+  scroll->setWidgetResizable(true);
+  m_cargoCosts = new TWizardCostRows(true, scroll);
+  scroll->setWidget(m_cargoCosts);
+  layout->addWidget(scroll, 1);
+  connect(AddLink(layout, page, "LinkCargoCostsDone", 9410, 9411), &TWizardLink::clicked, this, &QDialog::close);
+  return page;
+}
+
+QWidget *TWizardForm::BuildSingleItem1() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardSingleItem1"));
+  auto *layout = PageLayout(page, 9500, 9501);
+  auto *row = new QHBoxLayout;
+  auto *fields = new QGridLayout;
+  const char *names[4] = {"EditWidth", "EditDepth", "EditHeight", "EditWeight"};
+  const int tags[4] = {5004, 5005, 5006, 5007};
+  for (int i = 0; i < 4; ++i) {
+    m_edits[i] = new QLineEdit(page);
+    m_edits[i]->setObjectName(QLatin1String(names[i]));
+    m_edits[i]->setFixedWidth(100);
+    auto *caption = TaggedLabel(tags[i], page);
+    caption->setWordWrap(false);
+    caption->setBuddy(m_edits[i]);
+    auto *unit = new TLinkLabel(QString(), page);
+    unit->setObjectName(QStringLiteral("Unit") + QLatin1String(names[i] + 4));
+    m_unitLabels[i] = unit;
+    fields->addWidget(caption, i, 0);
+    fields->addWidget(m_edits[i], i, 1);
+    fields->addWidget(unit, i, 2);
+    // Only what the user typed is read again; shown values keep their full precision.
+    connect(m_edits[i], &QLineEdit::textEdited, this, [this, i] { ReadItemInput(i); });
+    connect(unit, &TLinkLabel::clicked, this, [this, i] { SwitchUnit(i); });
+  }
+  m_noTilt = new QCheckBox(page);
+  m_noTilt->setObjectName(QStringLiteral("CheckNoTilt"));
+  m_noTilt->setProperty("tag", 5011);
+  m_noTurn = new QCheckBox(page);
+  m_noTurn->setObjectName(QStringLiteral("CheckNoTurn"));
+  m_noTurn->setProperty("tag", 5014);
+  m_bottomMost = new QCheckBox(page);
+  m_bottomMost->setObjectName(QStringLiteral("CheckBottomMost"));
+  m_bottomMost->setProperty("tag", 5012);
+  int line = 4;
+  for (QCheckBox *box : {m_noTilt, m_noTurn, m_bottomMost}) {
+    fields->addWidget(box, line++, 0, 1, 3);
+    connect(box, &QCheckBox::toggled, this, &TWizardForm::ReadFlags);
+  }
+  row->addLayout(fields);
+  row->addStretch();
+  auto *previewArea = new QWidget(page);
+  previewArea->setObjectName(QStringLiteral("PreviewArea"));
+  previewArea->setFixedSize(169, 161);
+  m_picture = new QLabel(previewArea);
+  m_picture->setObjectName(QStringLiteral("WizardPicture"));
+  m_picture->setPixmap(BoxPicture(161));
+  m_picture->setGeometry(4, 0, 161, 161);
+  row->addWidget(previewArea, 0, Qt::AlignTop);
+  layout->addLayout(row, 1);
+  m_calculate = AddLink(layout, page, "LinkCalculate", 9510, 9511);
+  m_calculate->setEnabled(false);
+  connect(m_calculate, &TWizardLink::clicked, this, &TWizardForm::ListFitPerType);
+  return page;
+}
+
+QWidget *TWizardForm::BuildSingleItem2() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardSingleItem2"));
+  auto *layout = PageLayout(page, 9600, 9601);
+  auto *groupRow = new QHBoxLayout;
+  groupRow->addWidget(TaggedLabel(9602, page));
+  m_singleGroup = BuildGroupButton(page, "SpeedButton4");
+  groupRow->addWidget(m_singleGroup);
+  groupRow->addStretch();
+  layout->addLayout(groupRow);
+  m_singleResults = new TWizardResultList(false, page);
+  m_singleResults->setObjectName(QStringLiteral("ListBox1"));
+  connect(m_singleResults, &TWizardResultList::viewRequested, this, &TWizardForm::ViewSingleItem);
+  layout->addWidget(m_singleResults, 1);
+  connect(AddLink(layout, page, "LinkSingleCosts", 9610, 9611), &TWizardLink::clicked, this,
+          &TWizardForm::ShowCostPage);
+  connect(AddLink(layout, page, "LinkSingleDone", 9612, 9613), &TWizardLink::clicked, this, &QDialog::close);
+  return page;
+}
+
+QWidget *TWizardForm::BuildSingleItem3() {
+  auto *page = new QWidget;
+  page->setObjectName(QStringLiteral("WizardSingleItem3"));
+  auto *layout = PageLayout(page, 9700, 9701);
+  auto *scroll = new QScrollArea(page);
+  scroll->setObjectName(QStringLiteral("ScrollBox1"));
+  scroll->setWidgetResizable(true);
+  m_singleCosts = new TWizardCostRows(false, scroll);
+  scroll->setWidget(m_singleCosts);
+  layout->addWidget(scroll, 1);
+  connect(AddLink(layout, page, "LinkSingleCostsDone", 9710, 9711), &TWizardLink::clicked, this, &QDialog::close);
+  return page;
+}
+
+void TWizardForm::showEvent(QShowEvent *event) {
+  TranslateForm(this);
+  QFont f = InterfaceFont();
+  setFont(f);
+  // The title of key 9000 is empty in the built-in languages: keep the caption then.
+  const QString title = Text(9000);
+  if (title.isEmpty() || title == QLatin1String("-"))
+    setWindowTitle(QStringLiteral("Quolt! Wizard"));
+  SelectedGroup = QStringLiteral("Containers");
+  ShowUnitsAndValues();
+  ShowPage(WizardStart);
+  {
+    const QSignalBlocker quiet(m_dontShow);
+    m_dontShow->setChecked(!ShowWizard);
+  }
+  m_dontShow->show();
+  QDialog::showEvent(event);
+}
+
+TWizardForm::TPage TWizardForm::CurrentPage() const { return TPage(m_pages->currentIndex()); }
+
+void TWizardForm::ShowPage(TPage page) {
+  m_pages->setCurrentIndex(page);
+  m_back->setVisible(page != WizardStart);
+  m_back->setEnabled(page != WizardStart);
+  // "Don't show this again" belongs to the start page as first shown only.
+  if (page != WizardStart)
+    m_dontShow->hide();
+}
+
+void TWizardForm::GoBack() {
+  switch (CurrentPage()) {
+  case WizardSingleItem2: ShowPage(WizardSingleItem1); break;
+  case WizardSingleItem3: ShowPage(WizardSingleItem2); break;
+  case WizardFitCargo2: ShowPage(WizardFitCargo1); RefreshPackingListPage(); break;
+  case WizardFitCargo3: ShowPage(WizardFitCargo2); break;
+  default: ShowPage(WizardStart); break;
+  }
+}
+
+void TWizardForm::keyPressEvent(QKeyEvent *event) {
+  const QWidget *focus = QApplication::focusWidget();
+  const bool inText = qobject_cast<const QLineEdit *>(focus) != nullptr;
+  switch (event->key()) {
+  case Qt::Key_Escape: close(); return;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (CurrentPage() == WizardSingleItem1)
+      m_calculate->Trigger();
+    else if (CurrentPage() == WizardFitCargo2)
+      close();
+    return;
+  case Qt::Key_Backspace:
+    // In a text field Backspace deletes a character, never a page.
+    if (!inText && m_back->isEnabled()) {
+      GoBack();
+      return;
+    }
+    break;
+  default: break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TWizardForm::RefreshPackingListPage() {
+  const bool empty = !m_host.Document || m_host.Document->PackingList.Count() == 0;
+  m_loadList->setVisible(empty);
+  m_listComplete->setEnabled(!empty);
+}
+
+void TWizardForm::ShowUnitsAndValues() {
+  for (int i = 0; i < 3; ++i)
+    m_unitLabels[i]->setText(CurrentLengthSuffix().trimmed());
+  m_unitLabels[3]->setText(CurrentWeightSuffix().trimmed());
+  m_updating = true;
+  const float sizes[3] = {m_item.Width, m_item.Depth, m_item.Height};
+  for (int i = 0; i < 3; ++i)
+    if (sizes[i] > 0)
+      m_edits[i]->setText(FormatLengthCurrent(false, sizes[i]));
+  if (m_item.Weight > 0)
+    m_edits[3]->setText(FormatWeightCurrent(false, m_item.Weight));
+  m_updating = false;
+}
+
+void TWizardForm::ReadItemInput(int field) {
+  if (m_updating)
+    return;
+  const QString text = m_edits[field]->text();
+  switch (field) {
+  case 0: m_item.Width = ParseLength(text, -1); break;
+  case 1: m_item.Depth = ParseLength(text, -1); break;
+  case 2: m_item.Height = ParseLength(text, -1); break;
+  default: m_item.Weight = text.trimmed().isEmpty() ? 0 : ParseWeight(text, -1); break;
+  }
+  if (field < 3 && text.trimmed().isEmpty())
+    (field == 0 ? m_item.Width : field == 1 ? m_item.Depth : m_item.Height) = 0;
+  m_calculate->setEnabled(m_item.Width > 0 && m_item.Depth > 0 && m_item.Height > 0);
+  ShowItemPreview();
+}
+
+void TWizardForm::ReadFlags() {
+  std::uint8_t flags = 0;
+  if (m_noTilt->isChecked())
+    flags |= NoTilt;
+  if (m_noTurn->isChecked())
+    flags |= NoTilt | NoTurn;
+  if (m_bottomMost->isChecked())
+    flags |= BottomMost;
+  m_item.Flags = flags;
+  ShowItemPreview();
+}
+
+void TWizardForm::ShowItemPreview() {
+  if (!m_preview) {
+    auto *area = m_picture->parentWidget();
+    m_preview = new TItemPreview(area);
+    if (m_preview->Viewer())
+      m_preview->Viewer()->setGeometry(area->rect());
+  }
+  if (!m_preview->Viewer())
+    return; // no OpenGL: the picture stays
+  const bool sized = m_item.Width > 0 && m_item.Height > 0 && m_item.Depth > 0;
+  m_picture->setVisible(!sized);
+  if (sized)
+    m_preview->Show(ShapeBox, m_item.Width, m_item.Height, m_item.Depth, 0, 1);
+  m_preview->SetVisible(sized);
+}
+
+void TWizardForm::SwitchUnit(int field) {
+  if (m_preview)
+    m_preview->SetVisible(false);
+  const bool length = field < 3;
+  SwitchUnitAt(m_unitLabels[field], length, length ? ChooseLengthUnit : ChooseWeightUnit);
+  ShowUnitsAndValues();
+  ShowItemPreview();
+}
+
+void TWizardForm::ChooseGroupFrom(QToolButton *button) {
+  const QStringList groups = ContainerGroups(Libraries().ContainerTypes);
+  QString chosen;
+  if (ChooseGroup) {
+    chosen = ChooseGroup(groups, SelectedGroup);
+  } else {
+    QMenu menu(this);
+    for (const QString &g : groups) {
+      QAction *a = menu.addAction(g);
+      a->setCheckable(true);
+      a->setChecked(g == SelectedGroup);
+      connect(a, &QAction::triggered, this, [&chosen, g] { chosen = g; });
+    }
+    menu.exec(button->mapToGlobal(QPoint(0, button->height())));
+  }
+  if (chosen.isEmpty())
+    return;
+  SelectedGroup = chosen;
+  if (CurrentPage() == WizardFitCargo2)
+    ListContainersPerType();
+  else
+    ListFitPerType();
+}
+
+void TWizardForm::ListFitPerType() {
+  if (!(m_item.Width > 0 && m_item.Depth > 0 && m_item.Height > 0))
+    return;
+  ShowPage(WizardSingleItem2);
+  m_singleGroup->setText(SelectedGroup);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_singleResults->SetRows(FitPerType(m_item, Libraries().ContainerTypes, SelectedGroup));
+  QApplication::restoreOverrideCursor();
+}
+
+void TWizardForm::ListContainersPerType() {
+  if (!m_host.Document)
+    return;
+  ShowPage(WizardFitCargo2);
+  m_cargoGroup->setText(SelectedGroup);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // A copy of the list is stowed: the user's plan stays as it is.
+  m_cargoResults->SetRows(ContainersPerType(m_host.Document->PackingList, Libraries().ContainerTypes, SelectedGroup));
+  QApplication::restoreOverrideCursor();
+}
+
+void TWizardForm::ShowCostPage() {
+  if (CurrentPage() == WizardFitCargo2) {
+    m_cargoCosts->SetRows(m_cargoResults->Rows());
+    ShowPage(WizardFitCargo3);
+  } else {
+    m_singleCosts->SetRows(m_singleResults->Rows());
+    ShowPage(WizardSingleItem3);
+  }
+}
+
+void TWizardForm::ViewSingleItem(int row) {
+  const TWizardRow r = m_singleResults->Rows().at(std::size_t(row));
+  if (r.Count < 1 && r.Count != kTooManyToCount)
+    return; // nothing fits: nothing to show
+  if (r.Count == kTooManyToCount || r.Count > kPackageCap) {
+    if (m_host.ShowMessage)
+      m_host.ShowMessage(Text(9148).arg(r.Count == kTooManyToCount ? Text(9147) : QString::number(r.Count))
+                             .arg(kPackageCap));
+    return;
+  }
+  if (!m_host.Document || !m_host.ChangePlanAndOptimize || (m_host.MaySkipUnsavedChanges && !m_host.MaySkipUnsavedChanges()))
+    return;
+  const TWizardItem item = m_item;
+  m_host.ChangePlanAndOptimize(Text(9150), [this, r, item] {
+    BuildSingleItemPlan(*m_host.Document, Libraries().ContainerTypes, r.Description, item, r.Count);
+  });
+}
+
+void TWizardForm::ViewFitCargo(int row) {
+  const TWizardRow r = m_cargoResults->Rows().at(std::size_t(row));
+  if (r.Count < 1 || !m_host.Document || !m_host.ChangePlanAndOptimize)
+    return;
+  m_host.ChangePlanAndOptimize(Text(9150), [this, r] {
+    UseContainersOfType(*m_host.Document, Libraries().ContainerTypes, r.Description, r.Count);
+  });
+}
+
+void TWizardForm::OpenFileInstead() {
+  m_dontShow->hide();
+  hide();
+  QApplication::processEvents();
+  if (m_host.OpenFile)
+    m_host.OpenFile();
+  close();
+}
