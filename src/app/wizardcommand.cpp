@@ -28,6 +28,7 @@ void TForm1::FileWizardExecute() {
     EditOptimizeExecute();
   };
   host.ShowMessage = [this](const QString &text) { ReportError(text); };
+  host.UnitsChanged = [this] { RefreshPanels(); };
   // A child window: it stays above the main window and closes with it.
   auto *wizard = new TWizardForm(host, this);
   m_wizard = wizard;

@@ -494,7 +494,8 @@ void TWizardForm::SwitchUnit(int field) {
   if (m_preview)
     m_preview->SetVisible(false);
   const bool length = field < 3;
-  SwitchUnitAt(m_unitLabels[field], length, length ? ChooseLengthUnit : ChooseWeightUnit);
+  if (SwitchUnitAt(m_unitLabels[field], length, length ? ChooseLengthUnit : ChooseWeightUnit) && m_host.UnitsChanged)
+    m_host.UnitsChanged();
   ShowUnitsAndValues();
   ShowItemPreview();
 }

@@ -33,6 +33,8 @@ struct TWizardHost {
   // Changes the plan as one step, then optimizes and shows it.
   std::function<void(const QString &stepText, const std::function<void()> &change)> ChangePlanAndOptimize;
   std::function<void(const QString &text)> ShowMessage;
+  // The user chose another unit in the wizard: the program's unit changed.
+  std::function<void()> UnitsChanged;
 };
 
 // The load wizard: leads a newcomer to "how many fit?" and "how many

@@ -180,12 +180,16 @@ private slots:
 
   void unitSwitchKeepsTheEnteredValue() {
     TFixture f;
+    auto *item = new TPackingListItem(&f.w.Document().PackingList);
+    item->Width = item->Height = item->Depth = 500;
+    f.w.RefreshPanels();
     f.Click("LinkSingleItem");
     f.Type("EditWidth", "1234");
     f.wizard->ChooseLengthUnit = [](const QPoint &) { return 3; }; // inches
     QMetaObject::invokeMethod(f.Find<QLabel>("UnitWidth"), "clicked");
     QCOMPARE(f.Find<QLabel>("UnitWidth")->text(), QStringLiteral("in"));
     QCOMPARE(f.Find<QLineEdit>("EditWidth")->text(), FormatLength(3, false, 1234));
+    QVERIFY(f.w.Grid()->model()->index(0, 3).data().toString().endsWith("in")); // the main grid follows
     f.wizard->ChooseLengthUnit = [](const QPoint &) { return 0; };
     QMetaObject::invokeMethod(f.Find<QLabel>("UnitWidth"), "clicked");
     QCOMPARE(f.Find<QLineEdit>("EditWidth")->text(), QStringLiteral("1234"));
