@@ -23,6 +23,9 @@ void TForm1::CreateHistory() {
   const auto follow = [this] { m_doc.Modified = !m_history->IsSaved(); };
   connect(&m_history->Stack(), &QUndoStack::indexChanged, this, follow);
   connect(&m_history->Stack(), &QUndoStack::cleanChanged, this, follow);
+  // Undo and Redo are ready at once, not only when the window is next idle.
+  connect(&m_history->Stack(), &QUndoStack::canUndoChanged, this, &TForm1::OnIdle);
+  connect(&m_history->Stack(), &QUndoStack::canRedoChanged, this, &TForm1::OnIdle);
 }
 
 QString TForm1::StepName(const char *action) const { return StripAllAmpersands(Action(action)->text()); }
