@@ -222,6 +222,7 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
     if (!info.exists())
       continue; // a name of no file is skipped silently; devices and folders are refused by the reader
     m_hadStartupFiles = true;
+    RememberFile(info.absoluteFilePath());
     try {
       ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), [this](const QString &caption, const QString &text) {
         QMessageBox::warning(this, caption, text);
@@ -240,8 +241,11 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
 void TForm1::OpenDroppedFiles(const QStringList &files) {
   if (files.isEmpty() || !MaySkipUnsavedChanges())
     return;
-  for (const QString &file : files)
+  for (const QString &file : files) {
     OpenIntoNewDocument(file);
+    if (QFileInfo(file).isFile())
+      RememberFile(file);
+  }
   EnsureContainer();
   RefreshPanels();
   LayOutContainers();

@@ -64,7 +64,7 @@ public:
   // differ (the selection does not count) one step named stepText is
   // recorded and the document is modified. Calls inside a change join it.
   // An exception passes through after what changed up to it is recorded.
-  //   ChangePlan(tr("Optimize"), [this] { ...change the document... });
+  //   ChangePlan(StripAllAmpersands(Text(1140)), [this] { ...change the document... });
   void ChangePlan(const QString &stepText, const std::function<void()> &change);
   // A change spread over events (a drag from press to release, a grid edit
   // whose re-optimizing is posted): StartPlanChange keeps the plan as it is
