@@ -130,7 +130,7 @@ private slots:
   }
 
   // A drag with the mouse is one step: Ctrl+Z puts the package back, Ctrl+Y
-  // moves it again.
+  // moves it again; a turn after it is undone alone.
   void ctrlZUndoesADrag() {
     if (!OpenGLAvailable(nullptr))
       QSKIP("no OpenGL here");
@@ -154,6 +154,17 @@ private slots:
     QVERIFY(!doc.Modified);
     QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(doc.PackingList[0]->Package(0)->Z, movedZ);
+
+    // A turn of the selection is a step of its own.
+    const TPackage *turned = doc.PackingList[0]->Package(0);
+    QVERIFY(turned->Selected);
+    const int direction = turned->Direction;
+    w.UpdateCommandStates(0, 0);
+    w.Action("EditTurnAlongYAxis")->trigger();
+    QVERIFY(turned->Direction != direction);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(int(turned->Direction), direction);
+    QCOMPARE(turned->Z, movedZ);
   }
 };
 
