@@ -43,9 +43,10 @@ class InteractionTest : public QObject {
     w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
     w.resize(1100, 760);
     w.show();
-    w.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w))
+    if (!QTest::qWaitForWindowExposed(&w))
       return nullptr;
+    w.activateWindow(); // for the keyboard
+    (void)QTest::qWaitForWindowActive(&w);
     w.LayOutContainers();
     w.RefreshScene(true, true);
     w.LoadView()->Controller().FinishFlight();
