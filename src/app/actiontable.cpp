@@ -12,6 +12,8 @@ const TActionSpec Actions[] = {
     {"FileSendMail", "Send Mail", 1005, "Ctrl+M", 1000, false},
     {"FileWizard", "&Wizard", 1010, "Alt+W", 1000, false},
     {"FileExit", "Exit", 1099, "Alt+F4", 1000, false},
+    {"EditUndo", "&Undo", 1101, "Ctrl+Z", 1100, false},
+    {"EditRedo", "&Redo", 1102, "Ctrl+Shift+Z", 1100, false},
     {"EditChooseContainer", "Con&tainers", 1141, "Ctrl+T", 1100, false},
     {"EditOptimize", "Optimize", 1140, "Ctrl+P", 1100, false},
     {"EditOptimizeThoroughly", "Optimize thoroughly", 1142, "Ctrl+Shift+P", 1100, false},

@@ -8,6 +8,7 @@
 #include "packinglistcsv.h"
 #include "units.h"
 #include "sendmail.h"
+#include "settingsstore.h"
 #include "xmlreader.h"
 #include "xmlwriter.h"
 #include <QAction>
@@ -47,6 +48,7 @@ void TForm1::FileNewExecute() {
   m_doc.Clear();
   RefreshPanels();
   RefreshScene(true, true);
+  ResetHistory();
 }
 
 void TForm1::OpenByKind(const QString &fileName) {
@@ -78,7 +80,7 @@ void TForm1::SaveByKind(const QString &fileName) {
     return;
   }
   WriteDocument(m_doc, fileName);
-  m_doc.Modified = false;
+  SetModified(false);
 }
 
 void TForm1::OpenIntoNewDocument(const QString &fileName) {
@@ -107,7 +109,7 @@ void TForm1::FileOpenExecute() {
   if (ChooseOpenFile) {
     fileName = ChooseOpenFile();
   } else {
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    QFileDialog dialog(this, QStringLiteral("Open"), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls *.csv)"),
                            QStringLiteral("Quolt! (*.quolt)"), QStringLiteral("Microsoft Excel (*.xls)"),
@@ -120,6 +122,8 @@ void TForm1::FileOpenExecute() {
     return;
   OpenIntoNewDocument(fileName);
   AfterOpening();
+  RememberFile(fileName);
+  ResetHistory();
 }
 
 bool TForm1::FileSaveExecute() {
@@ -138,7 +142,7 @@ bool TForm1::FileSaveExecute() {
 
 bool TForm1::FileSaveAsExecute() {
   QString fileName;
-  QString suggested = m_doc.DocumentFileName;
+  QString suggested = m_doc.DocumentFileName.isEmpty() ? LastFolder : m_doc.DocumentFileName;
   // A file of another kind is only read: offer our own kind beside it, never
   // its own name.
   if (IsForeignKind(suggested)) {
@@ -175,6 +179,8 @@ bool TForm1::FileSaveAsExecute() {
     ReportError(e.Message());
     return false;
   }
+  if (!IsForeignKind(fileName))
+    RememberFile(fileName);
   return true;
 }
 
@@ -216,6 +222,7 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
     if (!info.exists())
       continue; // a name of no file is skipped silently; devices and folders are refused by the reader
     m_hadStartupFiles = true;
+    RememberFile(info.absoluteFilePath());
     try {
       ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), [this](const QString &caption, const QString &text) {
         QMessageBox::warning(this, caption, text);
@@ -228,18 +235,23 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
       m_doc.DocumentFileName.clear(); // see OpenByKind
     OptimizeIfAllUnplaced();
   }
+  ResetHistory();
 }
 
 void TForm1::OpenDroppedFiles(const QStringList &files) {
   if (files.isEmpty() || !MaySkipUnsavedChanges())
     return;
-  for (const QString &file : files)
+  for (const QString &file : files) {
     OpenIntoNewDocument(file);
+    if (QFileInfo(file).isFile())
+      RememberFile(file);
+  }
   EnsureContainer();
   RefreshPanels();
   LayOutContainers();
   RefreshScene(true, true);
   OptimizeIfAllUnplaced();
+  ResetHistory();
 }
 
 void TForm1::OptimizeIfAllUnplaced() {

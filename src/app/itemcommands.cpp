@@ -6,6 +6,7 @@
 #include "loadview.h"
 #include "mainwindow.h"
 #include "packinglistmodel.h"
+#include "translation.h"
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -48,84 +49,90 @@ void TForm1::OfferChosenContainerType() {
 }
 
 void TForm1::EditAddBoxExecute() {
-  // Packages need a container to be created in.
-  EnsureContainer();
-  TAddItemForm &form = ItemForm();
-  form.Fields.Prepare(m_doc.Containers[0], m_doc.PackingList.Count() % 5);
-  if (RunItemForm()) {
-    const TItemFields &f = form.Fields;
-    auto *item = new TPackingListItem(&m_doc.PackingList);
-    f.StoreInto(*item);
-    for (TPackingListItem *other : m_doc.PackingList.List())
-      for (TPackage *p : other->Items())
-        p->SetSelected(false);
-    for (int i = 0; i < f.Quantity; ++i)
-      (new TPackage(item, m_doc.Containers[0]))->SetSelected(true);
-    OfferChosenContainerType();
-    StopLoadAnimation();
-    SetModified();
-    EditOptimizeExecute();
-  } else {
-    RefreshPanels();
-  }
-  HideProgress();
+  ChangePlan(StepName("EditAddBox"), [&] {
+    // Packages need a container to be created in.
+    EnsureContainer();
+    TAddItemForm &form = ItemForm();
+    form.Fields.Prepare(m_doc.Containers[0], m_doc.PackingList.Count() % 5);
+    if (RunItemForm()) {
+      const TItemFields &f = form.Fields;
+      auto *item = new TPackingListItem(&m_doc.PackingList);
+      f.StoreInto(*item);
+      for (TPackingListItem *other : m_doc.PackingList.List())
+        for (TPackage *p : other->Items())
+          p->SetSelected(false);
+      for (int i = 0; i < f.Quantity; ++i)
+        (new TPackage(item, m_doc.Containers[0]))->SetSelected(true);
+      OfferChosenContainerType();
+      StopLoadAnimation();
+      SetModified();
+      EditOptimizeExecute();
+    } else {
+      RefreshPanels();
+    }
+    HideProgress();
+  });
 }
 
 void TForm1::EditEditBoxExecute() {
-  TPackingListItem *item = nullptr;
-  for (TPackingListItem *i : m_doc.PackingList.List())
-    if (i->AnySelected()) {
-      item = i;
-      break;
+  ChangePlan(StepName("EditEditBox"), [&] {
+    TPackingListItem *item = nullptr;
+    for (TPackingListItem *i : m_doc.PackingList.List())
+      if (i->AnySelected()) {
+        item = i;
+        break;
+      }
+    if (!item) {
+      HideProgress();
+      return;
     }
-  if (!item) {
+    EnsureContainer();
+    TAddItemForm &form = ItemForm();
+    form.Fields.Prepare(m_doc.Containers[0], 0);
+    form.Fields.LoadItem(*item, true);
+    bool optimize = false;
+    if (RunItemForm()) {
+      StopLoadAnimation();
+      const TItemFields &f = form.Fields;
+      f.StoreInto(*item);
+      OfferChosenContainerType();
+      SetModified();
+      if (f.Quantity != item->Quantity()) {
+        item->SetQuantity(f.Quantity);
+        optimize = true;
+      }
+    }
+    if (optimize)
+      EditOptimizeExecute();
+    RefreshPanels();
+    RefreshScene(true, true);
     HideProgress();
-    return;
-  }
-  EnsureContainer();
-  TAddItemForm &form = ItemForm();
-  form.Fields.Prepare(m_doc.Containers[0], 0);
-  form.Fields.LoadItem(*item, true);
-  bool optimize = false;
-  if (RunItemForm()) {
-    StopLoadAnimation();
-    const TItemFields &f = form.Fields;
-    f.StoreInto(*item);
-    OfferChosenContainerType();
-    SetModified();
-    if (f.Quantity != item->Quantity()) {
-      item->SetQuantity(f.Quantity);
-      optimize = true;
-    }
-  }
-  if (optimize)
-    EditOptimizeExecute();
-  RefreshPanels();
-  RefreshScene(true, true);
-  HideProgress();
+  });
 }
 
 void TForm1::EditRemoveBoxExecute() {
-  // Delete inside a cell editor deletes a character, not the item.
-  if (QWidget *editor = m_grid->indexWidget(m_grid->currentIndex()); editor && editor->isVisible())
-    return;
-  StopLoadAnimation();
-  bool removed = false;
-  const std::vector<TPackingListItem *> items = m_doc.PackingList.List();
-  for (TPackingListItem *item : items)
-    for (int i = item->Count() - 1; i >= 0; --i)
-      if (item->Package(i)->Selected) {
-        delete item->Package(i);
-        removed = true;
-      }
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if ((*it)->Count() == 0)
-      delete *it;
-  if (removed)
-    SetModified();
-  RefreshPanels();
-  // What collided only with the removed packages is drawn normally again.
-  RefreshScene(false, true);
+  ChangePlan(StepName("EditRemoveBox"), [&] {
+    // Delete inside a cell editor deletes a character, not the item.
+    if (QWidget *editor = m_grid->indexWidget(m_grid->currentIndex()); editor && editor->isVisible())
+      return;
+    StopLoadAnimation();
+    bool removed = false;
+    const std::vector<TPackingListItem *> items = m_doc.PackingList.List();
+    for (TPackingListItem *item : items)
+      for (int i = item->Count() - 1; i >= 0; --i)
+        if (item->Package(i)->Selected) {
+          delete item->Package(i);
+          removed = true;
+        }
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+      if ((*it)->Count() == 0)
+        delete *it;
+    if (removed)
+      SetModified();
+    RefreshPanels();
+    // What collided only with the removed packages is drawn normally again.
+    RefreshScene(false, true);
+  });
 }
 
 void TForm1::EditSelectAllExecute() {
@@ -136,13 +143,19 @@ void TForm1::EditSelectAllExecute() {
 }
 
 void TForm1::OnGridEdited(TPackingListItem *, int, bool quantityChanged) {
-  SetModified();
   if (quantityChanged) {
-    // Optimized once the edit has ended (posted, like the grid's own message).
-    QTimer::singleShot(0, this, [this] { EditOptimizeExecute(); });
+    // Optimized once the edit has ended (posted, like the grid's own message);
+    // the edit and its optimizing are one step.
+    QTimer::singleShot(0, this, [this] {
+      ++m_planChangeDepth;
+      EditOptimizeExecute();
+      --m_planChangeDepth;
+      FinishPlanChange(Text(1104));
+    });
     return;
   }
   // Sizes change in place: positions stay, new overlaps show as collisions.
   RefreshPanels();
   RefreshScene(false, true);
+  FinishPlanChange(Text(1104));
 }

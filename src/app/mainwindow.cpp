@@ -10,6 +10,7 @@
 #include "loadview.h"
 #include "offscreen.h"
 #include "packinglistmodel.h"
+#include "planhistory.h"
 #include "reportcommands.h"
 #include "settingsstore.h"
 #include "translateui.h"
@@ -23,6 +24,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -44,7 +46,7 @@ const char *const BuiltCommands[] = {"FileNew",   "FileOpen",     "FileSave",   
                                      "EditOptimize", "EditOptimizeThoroughly", "EditAddBox", "EditEditBox", "EditRemoveBox", "EditSelectAll",
                                      "EditChooseContainer", "EditPreferences", "ReportPackingList", "ReportLoadingPlan", "ReportScreenshot",
                                      "ScreenShotToFile", "ReportPrint", "ReportExportPdf", "ReportZoomIn",
-                                     "ReportZoomOut", "ReportZoomPage", "ReportMargins", "ReportClose"};
+                                     "ReportZoomOut", "ReportZoomPage", "ReportMargins", "ReportClose", "EditUndo", "EditRedo"};
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -52,6 +54,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   setAcceptDrops(true);
   for (const char *name : BuiltCommands)
     m_builtActions << QLatin1String(name);
+  CreateHistory();
   CreateActions();
   CreateLayout();
   ConnectHandlers();
@@ -70,9 +73,14 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   if (auto *dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TForm1::OnIdle);
   resize(1100, 720);
+  RestoreWindowLayout();
+  RebuildRecentMenu();
 }
 
 TForm1::~TForm1() {
+  // The history tells the window of its changes until it is gone.
+  delete m_history;
+  m_history = nullptr;
   // The view draws the document's packages: they go first, then the view.
   m_doc.Clear();
   delete m_loadView;
@@ -107,7 +115,13 @@ void TForm1::CreateActions() {
       action->setCheckable(spec.checkable);
       m_actions.insert(QLatin1String(spec.name), action);
       menu->addAction(action);
+      if (qstrcmp(spec.name, "FileOpen") == 0) {
+        m_recentMenu = menu->addMenu(QStringLiteral("&Recent Files"));
+        m_recentMenu->setObjectName(QStringLiteral("FileRecent"));
+        m_recentMenu->setProperty("tag", 1006);
+      }
       if (qstrcmp(spec.name, "FileSendMail") == 0 || qstrcmp(spec.name, "FileWizard") == 0 ||
+          qstrcmp(spec.name, "EditRedo") == 0 ||
           qstrcmp(spec.name, "EditRemoveBox") == 0 || qstrcmp(spec.name, "EditPreferences") == 0 ||
           qstrcmp(spec.name, "ViewN") == 0)
         menu->addSeparator();
@@ -115,6 +129,7 @@ void TForm1::CreateActions() {
   }
   // The wizard's menu entry also answers to Ctrl+W.
   Action("FileWizard")->setShortcuts({QKeySequence(QStringLiteral("Alt+W")), QKeySequence(QStringLiteral("Ctrl+W"))});
+  Action("EditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
   for (const char *name : {"OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"})
     Action(name)->setChecked(true);
   Action("ViewNormal")->setChecked(true);
@@ -129,11 +144,14 @@ void TForm1::CreateActions() {
   Action("FileSave")->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   Action("FileExit")->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Action("HelpAbout")->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  Action("EditUndo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
+  Action("EditRedo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)));
 
   m_mainToolBar = addToolBar(QStringLiteral("Main"));
   m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   m_mainToolBar->setObjectName(QStringLiteral("ToolBarMain"));
-  for (const char *name : {"FileNew", "FileOpen", "FileSave", "", "EditChooseContainer", "EditOptimize", "",
+  for (const char *name : {"FileNew", "FileOpen", "FileSave", "", "EditUndo", "EditRedo", "", "EditChooseContainer",
+                           "EditOptimize", "",
                            "EditAddBox", "EditEditBox", "EditRemoveBox", "", "ViewTop", "ViewLeft", "ViewFront",
                            "ViewRight", "ViewN", "", "ReportPackingList", "ReportScreenshot"}) {
     if (*name)
@@ -151,7 +169,7 @@ void TForm1::CreateActions() {
 
 void TForm1::CreateLayout() {
   m_modes = new QStackedWidget(this);
-  auto *splitter = new QSplitter(Qt::Horizontal, m_modes);
+  auto *splitter = m_splitter = new QSplitter(Qt::Horizontal, m_modes);
   splitter->setObjectName(QStringLiteral("PackingListSplitter"));
   m_gridModel = new TPackingListModel(&m_doc.PackingList, this);
   auto *leftPane = new QWidget(splitter);
@@ -298,6 +316,8 @@ void TForm1::ConnectHandlers() {
   connect(Action("EditSelectAll"), &QAction::triggered, this, &TForm1::EditSelectAllExecute);
   connect(Action("EditChooseContainer"), &QAction::triggered, this, &TForm1::EditChooseContainerExecute);
   connect(Action("EditPreferences"), &QAction::triggered, this, &TForm1::EditPreferencesExecute);
+  connect(Action("EditUndo"), &QAction::triggered, this, &TForm1::EditUndoExecute);
+  connect(Action("EditRedo"), &QAction::triggered, this, &TForm1::EditRedoExecute);
   ConnectGrid();
   const char *const turns[] = {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis"};
   for (int kind = 0; kind < 3; ++kind)
@@ -308,6 +328,7 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::ConnectGrid() {
+  connect(m_gridModel, &TPackingListModel::AboutToEdit, this, &TForm1::StartPlanChange);
   connect(m_gridModel, &TPackingListModel::ItemEdited, this, &TForm1::OnGridEdited);
   // Rows selected in the grid select their items' packages; only rows whose
   // state changed are touched, so a partial selection made in 3D stays.
@@ -344,7 +365,10 @@ void TForm1::SyncGridSelection() {
 void TForm1::ConnectPlacement() {
   TPlacementController &placement = m_loadView->Placement();
   placement.SelectionChanged = [this] { RefreshPanels(); };
-  placement.Modified = [this] { SetModified(); };
+  // A drag is one step from the press to the release; a turn is recorded by
+  // TurnSelection around it.
+  placement.DragStarting = [this] { StartPlanChange(); };
+  placement.Modified = [this] { FinishPlanChange(Text(1103)); };
   placement.CurrentContainerChanged = [this](int index) { SetCurrentContainer(index); };
   connect(m_loadView, &TLoadView::DoubleClicked, this, &TForm1::EditEditBoxExecute);
   const struct {
@@ -359,10 +383,13 @@ void TForm1::ConnectPlacement() {
 }
 
 void TForm1::TurnSelection(int kind) {
-  if (!m_loadView || !m_loadView->Placement().Turn(static_cast<TTurnKind>(kind)))
-    return;
-  if (m_loadView->Mode() == TViewMode::XRay)
-    RefreshScene(true, true); // the free space changed
+  static const char *const names[] = {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis"};
+  ChangePlan(StepName(names[kind]), [this, kind] {
+    if (!m_loadView || !m_loadView->Placement().Turn(static_cast<TTurnKind>(kind)))
+      return;
+    if (m_loadView->Mode() == TViewMode::XRay)
+      RefreshScene(true, true); // the free space changed
+  });
 }
 
 void TForm1::SetViewMode(int mode) {
@@ -399,6 +426,8 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
   for (const char *name : {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis", "EditRemoveBox",
                            "EditEditBox"})
     enable(name, anySelected && mode == 0);
+  enable("EditUndo", m_history->Stack().canUndo() && mode == 0);
+  enable("EditRedo", m_history->Stack().canRedo() && mode == 0);
   enable("EditOptimize", hasPackages && mode == 0);
   enable("EditOptimizeThoroughly", hasPackages && mode == 0);
   // Commands without a rule of their own are on once their handler exists.
@@ -406,12 +435,13 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
     static const QStringList ruled = {"FileSave", "FileSaveAs", "FileSendMail", "EditChooseContainer",
                                       "EditAddBox", "EditTurnAlongYAxis", "EditTurnAlongXAxis",
                                       "EditTurnAlongZAxis", "EditRemoveBox", "EditEditBox", "EditOptimize",
-                                      "EditOptimizeThoroughly"};
+                                      "EditOptimizeThoroughly", "EditUndo", "EditRedo"};
     if (!ruled.contains(it.key()))
       it.value()->setEnabled(m_builtActions.contains(it.key()));
   }
   m_reports->UpdateStates(mode, pageCount);
-  const QString caption = Caption();
+  // Unsaved changes show as a star before the caption.
+  const QString caption = (m_doc.Modified ? QStringLiteral("*") : QString()) + Caption();
   if (windowTitle() != caption)
     setWindowTitle(caption);
 }
@@ -444,7 +474,13 @@ void TForm1::ShowProgress(const QString &text) {
 
 void TForm1::HideProgress() { m_processingPanel->hide(); }
 
-void TForm1::SetModified(bool modified) { m_doc.Modified = modified; }
+void TForm1::SetModified(bool modified) {
+  m_doc.Modified = modified;
+  // Inside a change the step decides; elsewhere the plan changed outside the
+  // history, so no step leads back to the saved state any more.
+  if (!modified || m_planChangeDepth == 0)
+    m_history->MarkSaved(!modified);
+}
 
 void TForm1::ReportError(const QString &text) {
   if (ShowError)
@@ -520,6 +556,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
   setAcceptDrops(false);
   if (!m_userFolder.isEmpty()) {
     SaveLibraries(m_userFolder, Libraries());
+    WindowGeometry = saveGeometry();
+    WindowSplitter = m_splitter->saveState();
     SaveSettings();
   }
   event->accept();
@@ -543,4 +581,11 @@ void TForm1::HelpAboutExecute() {
   QMessageBox::about(this, QStringLiteral("Quolt!"),
                      QStringLiteral("<b>Quolt!</b> %1<br>Load planning for freight containers.")
                          .arg(QCoreApplication::applicationVersion()));
+}
+
+void TForm1::RestoreWindowLayout() {
+  if (!WindowGeometry.isEmpty())
+    restoreGeometry(WindowGeometry);
+  if (!WindowSplitter.isEmpty())
+    m_splitter->restoreState(WindowSplitter);
 }

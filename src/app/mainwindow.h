@@ -8,6 +8,8 @@
 #include <memory>
 
 class QAction;
+class QMenu;
+class QSplitter;
 class QUrl;
 class QLabel;
 class QFrame;
@@ -19,6 +21,8 @@ class TContainerPanel;
 class TLoadView;
 class TReportCommands;
 class TWizardForm;
+class TPlanHistory;
+class TPlanSnapshot;
 
 // The main window: holds the one open document and its commands.
 class TForm1 : public QMainWindow {
@@ -53,8 +57,36 @@ public:
   // Switches the interface language and translates every open window anew.
   void SwitchLanguage(int index, const QString &fileName = QString());
 
-  // Marks the document changed (every command that changes it calls this).
+  // Marks the document changed, or (false) saved: the history's saved state
+  // follows. Commands inside ChangePlan need not call it.
   void SetModified(bool modified = true);
+
+  // The undo history. Every command that changes the plan runs its change
+  // through ChangePlan: the plan is taken before and after, and when they
+  // differ (the selection does not count) one step named stepText is
+  // recorded and the document is modified. Calls inside a change join it.
+  // An exception passes through after what changed up to it is recorded.
+  //   ChangePlan(StripAllAmpersands(Text(1140)), [this] { ...change the document... });
+  void ChangePlan(const QString &stepText, const std::function<void()> &change);
+  // A change spread over events (a drag from press to release, a grid edit
+  // whose re-optimizing is posted): StartPlanChange keeps the plan as it is
+  // now, FinishPlanChange records one step from there when the plan
+  // differs. A second start replaces the first; a finish without a start,
+  // or inside ChangePlan, does nothing.
+  void StartPlanChange();
+  void FinishPlanChange(const QString &stepText);
+  // A fresh history (New, Open, a drop, files from the command line): the
+  // plan as it is now counts as saved unless the document is modified.
+  void ResetHistory();
+  TPlanHistory &History() const { return *m_history; }
+  // Undo and Redo (nothing while a change is under way).
+  void EditUndoExecute();
+  void EditRedoExecute();
+
+  // File > Recent: opens a plan opened or saved lately; one that is gone is
+  // dropped from the list with a message.
+  void OpenRecentFile(const QString &fileName);
+  QMenu *RecentMenu() const { return m_recentMenu; }
 
   // Hooks for dialogs, so tests can answer them.
   std::function<TSaveAnswer()> AskSaveChanges;
@@ -160,6 +192,21 @@ private:
   bool m_hadStartupFiles = false;
   int m_lastMode = -1;
   int m_lastPageCount = -1;
+  QSplitter *m_splitter = nullptr;
+  QMenu *m_recentMenu = nullptr;
+  TPlanHistory *m_history = nullptr;
+  std::shared_ptr<const TPlanSnapshot> m_pendingPlan; // kept by StartPlanChange
+  int m_planChangeDepth = 0;
+
+  void CreateHistory();
+  // Puts the document back to plan and shows it (undo and redo).
+  void ApplyPlan(const TPlanSnapshot &plan);
+  void RecordPlanChange(const QString &stepText, std::shared_ptr<const TPlanSnapshot> before);
+  // A command's name as a step name (without "&").
+  QString StepName(const char *action) const;
+  void RememberFile(const QString &fileName);
+  void RebuildRecentMenu();
+  void RestoreWindowLayout();
 
   void CreateActions();
   void CreateLayout();

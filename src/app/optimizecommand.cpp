@@ -7,16 +7,18 @@
 #include <QApplication>
 
 void TForm1::EditOptimizeExecute() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  StopLoadAnimation();
-  if (m_doc.Containers.Count() == 0)
-    AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
-  ShowProgress(Text(9002));
-  OptimizeLoad(m_doc.PackingList, m_doc.Containers,
-               [this] { AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString()); });
-  SetModified();
-  ShowOptimizedPlan();
-  QApplication::restoreOverrideCursor();
+  ChangePlan(StepName("EditOptimize"), [&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    StopLoadAnimation();
+    if (m_doc.Containers.Count() == 0)
+      AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
+    ShowProgress(Text(9002));
+    OptimizeLoad(m_doc.PackingList, m_doc.Containers,
+                 [this] { AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString()); });
+    SetModified();
+    ShowOptimizedPlan();
+    QApplication::restoreOverrideCursor();
+  });
 }
 
 void TForm1::ShowOptimizedPlan() {

@@ -34,65 +34,67 @@ QString ProgressText(int container, int perMille) {
 } // namespace
 
 void TForm1::EditOptimizeThoroughlyExecute() {
-  StopLoadAnimation();
-  if (m_doc.Containers.Count() == 0)
-    AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
-  // Further containers take the type the standard command would take; the
-  // worker gets its own copy of it and of the document.
-  TContainers probe;
-  const TContainer &type = *AddContainer(probe, Libraries().ContainerTypes, QString());
-  const TContainerType more(QString(), type.TypeName, type.Width, type.Height, type.Length, type.MaxLoad);
-  TDocument copy;
-  CopyForPlanning(m_doc, copy);
-  TShared shared;
-  TThoroughOptions options;
-  options.Seconds = ::ThoroughSeconds;
-  options.Progress = [&shared](int container, double percent) {
-    shared.Container = container;
-    shared.PerMille = static_cast<int>(percent * 10 + 0.5);
-    return !shared.Cancel.load();
-  };
+  ChangePlan(StepName("EditOptimizeThoroughly"), [&] {
+    StopLoadAnimation();
+    if (m_doc.Containers.Count() == 0)
+      AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
+    // Further containers take the type the standard command would take; the
+    // worker gets its own copy of it and of the document.
+    TContainers probe;
+    const TContainer &type = *AddContainer(probe, Libraries().ContainerTypes, QString());
+    const TContainerType more(QString(), type.TypeName, type.Width, type.Height, type.Length, type.MaxLoad);
+    TDocument copy;
+    CopyForPlanning(m_doc, copy);
+    TShared shared;
+    TThoroughOptions options;
+    options.Seconds = ::ThoroughSeconds;
+    options.Progress = [&shared](int container, double percent) {
+      shared.Container = container;
+      shared.PerMille = static_cast<int>(percent * 10 + 0.5);
+      return !shared.Cancel.load();
+    };
 
-  QProgressDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("ThoroughProgress"));
-  dialog.setWindowTitle(StripAllAmpersands(Text(1142)));
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setRange(0, 0);
-  dialog.setMinimumDuration(0);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
-  dialog.setLabelText(ProgressText(0, 0));
-  connect(&dialog, &QProgressDialog::canceled, &dialog, [&shared] { shared.Cancel = true; });
+    QProgressDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ThoroughProgress"));
+    dialog.setWindowTitle(StripAllAmpersands(Text(1142)));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setRange(0, 0);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setLabelText(ProgressText(0, 0));
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [&shared] { shared.Cancel = true; });
 
-  QThread *worker = QThread::create([&copy, &options, more] {
-    OptimizeThoroughly(
-        copy.PackingList, copy.Containers,
-        [&copy, more] {
-          TContainer *c = copy.Containers.AddNew();
-          ApplyType(*c, more);
-          c->Description = QStringLiteral("Container #%1").arg(copy.Containers.Count());
-        },
-        options);
+    QThread *worker = QThread::create([&copy, &options, more] {
+      OptimizeThoroughly(
+          copy.PackingList, copy.Containers,
+          [&copy, more] {
+            TContainer *c = copy.Containers.AddNew();
+            ApplyType(*c, more);
+            c->Description = QStringLiteral("Container #%1").arg(copy.Containers.Count());
+          },
+          options);
+    });
+    QEventLoop loop;
+    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &dialog, [&] {
+      if (dialog.wasCanceled())
+        shared.Cancel = true; // cancel() resets without the signal
+      dialog.setLabelText(ProgressText(shared.Container, shared.PerMille));
+    });
+    tick.start(100);
+    worker->start();
+    dialog.show();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    tick.stop();
+    dialog.hide();
+
+    ShowProgress(Text(9030));
+    TakePlan(copy, m_doc);
+    SetModified();
+    ShowOptimizedPlan();
   });
-  QEventLoop loop;
-  connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-  QTimer tick;
-  connect(&tick, &QTimer::timeout, &dialog, [&] {
-    if (dialog.wasCanceled())
-      shared.Cancel = true; // cancel() resets without the signal
-    dialog.setLabelText(ProgressText(shared.Container, shared.PerMille));
-  });
-  tick.start(100);
-  worker->start();
-  dialog.show();
-  loop.exec();
-  worker->wait();
-  delete worker;
-  tick.stop();
-  dialog.hide();
-
-  ShowProgress(Text(9030));
-  TakePlan(copy, m_doc);
-  SetModified();
-  ShowOptimizedPlan();
 }

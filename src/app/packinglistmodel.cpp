@@ -71,6 +71,7 @@ bool TPackingListModel::setData(const QModelIndex &index, const QVariant &value,
     const int n = text.trimmed().toInt(&ok);
     if (!ok || n < 1 || n > kPackageCap || n == item->Quantity())
       return false;
+    emit AboutToEdit();
     const int before = item->Quantity();
     item->SetQuantity(n);
     for (int i = before; i < item->Quantity(); ++i)
@@ -78,7 +79,10 @@ bool TPackingListModel::setData(const QModelIndex &index, const QVariant &value,
     quantityChanged = true;
     break;
   }
-  case Description: item->Description = text; break;
+  case Description:
+    emit AboutToEdit();
+    item->Description = text;
+    break;
   case Width:
   case Depth:
   case Height: {
@@ -86,6 +90,7 @@ bool TPackingListModel::setData(const QModelIndex &index, const QVariant &value,
     const float mm = ParseLength(text, -1);
     if (!(mm > 0))
       return false;
+    emit AboutToEdit();
     if (column == Width) {
       item->Width = mm;
       if (item->Shape == ShapeCylinder)
@@ -99,6 +104,7 @@ bool TPackingListModel::setData(const QModelIndex &index, const QVariant &value,
     const float kg = ParseWeight(text, -1);
     if (!(kg > 0))
       return false;
+    emit AboutToEdit();
     item->Weight = kg;
     break;
   }

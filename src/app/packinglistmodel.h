@@ -28,6 +28,8 @@ public:
   static const int HeaderTags[ColumnCount];
 
 signals:
+  // An edit is about to be stored (it was read and is valid).
+  void AboutToEdit();
   // A cell's new value was stored in item; quantityChanged: packages were
   // added or removed (the plan wants optimizing once the edit ends).
   void ItemEdited(TPackingListItem *item, int column, bool quantityChanged);

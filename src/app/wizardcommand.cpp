@@ -21,11 +21,14 @@ void TForm1::FileWizardExecute() {
   host.RemoveItem = Action("EditRemoveBox");
   host.OpenFile = [this] { FileOpenExecute(); };
   host.MaySkipUnsavedChanges = [this] { return MaySkipUnsavedChanges(); };
-  host.ChangePlanAndOptimize = [this](const QString &, const std::function<void()> &change) {
-    StopLoadAnimation();
-    change();
-    SetCurrentContainer(0);
-    EditOptimizeExecute();
+  // One undoable step: the new containers (and list) with their stowage.
+  host.ChangePlanAndOptimize = [this](const QString &stepText, const std::function<void()> &change) {
+    ChangePlan(stepText, [&] {
+      StopLoadAnimation();
+      change();
+      SetCurrentContainer(0);
+      EditOptimizeExecute();
+    });
   };
   host.ShowMessage = [this](const QString &text) { ReportError(text); };
   host.UnitsChanged = [this] { RefreshPanels(); };

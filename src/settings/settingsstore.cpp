@@ -1,11 +1,18 @@
 #include "settingsstore.h"
 #include "translation.h"
 #include "units.h"
+#include <QFileInfo>
 #include <QSettings>
 
 bool ShowWizard = true;
 bool LearnMode = true;
 double ThoroughSeconds = DefaultThoroughSeconds;
+int UndoSteps = DefaultUndoSteps;
+int UndoMegabytes = DefaultUndoMegabytes;
+QStringList RecentFiles;
+QString LastFolder;
+QByteArray WindowGeometry;
+QByteArray WindowSplitter;
 
 namespace {
 QString &FontName() {
@@ -21,6 +28,13 @@ void ReadInt(const QSettings &settings, const char *name, int &target) {
   const int read = value.toInt(&ok);
   if (value.isValid() && ok)
     target = read;
+}
+
+// An int within [low, high], else the default.
+int ReadBounded(const QSettings &settings, const char *name, int low, int high, int fallback) {
+  int value = fallback;
+  ReadInt(settings, name, value);
+  return value >= low && value <= high ? value : fallback;
 }
 
 void ReadBool(const QSettings &settings, const char *name, bool &target) {
@@ -55,7 +69,24 @@ void LoadSettings(const QLocale &systemLocale) {
   const double seconds = settings.value(QStringLiteral("ThoroughSeconds")).toDouble(&ok);
   if (ok && seconds >= 1 && seconds <= 3600)
     ThoroughSeconds = seconds;
+  UndoSteps = ReadBounded(settings, "UndoSteps", 1, 1000, DefaultUndoSteps);
+  UndoMegabytes = ReadBounded(settings, "UndoMegabytes", 1, 4096, DefaultUndoMegabytes);
+  RecentFiles = settings.value(QStringLiteral("RecentFiles")).toStringList().mid(0, MaxRecentFiles);
+  RecentFiles.removeAll(QString());
+  LastFolder = settings.value(QStringLiteral("LastFolder")).toString();
+  WindowGeometry = settings.value(QStringLiteral("WindowGeometry")).toByteArray();
+  WindowSplitter = settings.value(QStringLiteral("WindowSplitter")).toByteArray();
 }
+
+void RememberRecentFile(const QString &fileName) {
+  RecentFiles.removeAll(fileName);
+  RecentFiles.prepend(fileName);
+  while (RecentFiles.size() > MaxRecentFiles)
+    RecentFiles.removeLast();
+  LastFolder = QFileInfo(fileName).absolutePath();
+}
+
+void ForgetRecentFile(const QString &fileName) { RecentFiles.removeAll(fileName); }
 
 void SaveSettings() {
   QSettings settings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
@@ -73,6 +104,12 @@ void SaveSettings() {
   // Written too, so that an unticked "Learn Package Types" survives a restart.
   settings.setValue(QStringLiteral("LearnMode"), LearnMode);
   settings.setValue(QStringLiteral("ThoroughSeconds"), ThoroughSeconds);
+  settings.setValue(QStringLiteral("UndoSteps"), UndoSteps);
+  settings.setValue(QStringLiteral("UndoMegabytes"), UndoMegabytes);
+  settings.setValue(QStringLiteral("RecentFiles"), RecentFiles);
+  settings.setValue(QStringLiteral("LastFolder"), LastFolder);
+  settings.setValue(QStringLiteral("WindowGeometry"), WindowGeometry);
+  settings.setValue(QStringLiteral("WindowSplitter"), WindowSplitter);
   settings.sync();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // User settings kept between runs (QSettings, organisation "Vesk", application
 // "Quolt"): "LengthUnit", "WeightUnit", "VolumeUnit", "ShowWizard", "LearnMode",
-// "Language", "LanguageFile", "ThoroughSeconds". Read once at start, written once at exit.
+// "Language", "LanguageFile", "ThoroughSeconds", "UndoSteps", "UndoMegabytes",
+// "RecentFiles", "LastFolder", "WindowGeometry", "WindowSplitter". Read once at start,
+// written once at exit.
 
 // Where QSettings keeps them.
 inline constexpr char SettingsOrganisation[] = "Vesk";
@@ -17,6 +21,22 @@ extern bool LearnMode;
 // Search time per container of Optimize thoroughly, in seconds (1 to 3600).
 extern double ThoroughSeconds;
 inline constexpr double DefaultThoroughSeconds = 10;
+// The undo history's bounds: steps (1 to 1000) and memory in megabytes (1 to 4096).
+extern int UndoSteps;
+extern int UndoMegabytes;
+inline constexpr int DefaultUndoSteps = 100;
+inline constexpr int DefaultUndoMegabytes = 256;
+
+// Plans opened or saved lately, newest first, at most MaxRecentFiles; the folder the
+// file dialogs start in; the main window's geometry and splitter state (opaque bytes).
+extern QStringList RecentFiles;
+extern QString LastFolder;
+extern QByteArray WindowGeometry;
+extern QByteArray WindowSplitter;
+inline constexpr int MaxRecentFiles = 8;
+// Puts fileName first in RecentFiles (once) and makes its folder LastFolder.
+void RememberRecentFile(const QString &fileName);
+void ForgetRecentFile(const QString &fileName);
 
 // Start-up: defaults (metric, or imperial for an imperial system locale), then the
 // stored values. Call after LanguageStartup and before any window exists.

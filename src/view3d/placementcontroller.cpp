@@ -122,6 +122,8 @@ void TPlacementController::Press(QPointF point, bool ctrl) {
   TDocument *doc = m_scene.Document();
   if (!doc)
     return;
+  if (DragStarting)
+    DragStarting();
   // Pick where the press is: the last hover may be stale (after a refresh).
   Hover(point);
   TPackage *current = m_scene.CurrentPackage;

@@ -32,6 +32,9 @@ public:
   TPlacementOptions Options;
   // The selection changed (grid and statistics follow).
   std::function<void()> SelectionChanged;
+  // A press that may start a drag, before anything moves (the plan as it is
+  // now is the one an undo goes back to).
+  std::function<void()> DragStarting;
   // The plan changed: a drag moved something or a turn turned something.
   std::function<void()> Modified;
   // A click made this container index the current one.

@@ -37,6 +37,31 @@ class InteractionTest : public QObject {
         .toPoint();
   }
 
+  // Shows the window active with the camera settled on its containers, errors
+  // going to the log; null where the window could not be shown.
+  static TLoadView *Show(TForm1 &w) {
+    w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
+    w.resize(1100, 760);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+      return nullptr;
+    w.activateWindow(); // for the keyboard
+    (void)QTest::qWaitForWindowActive(&w);
+    w.LayOutContainers();
+    w.RefreshScene(true, true);
+    w.LoadView()->Controller().FinishFlight();
+    w.RefreshPanels();
+    return w.LoadView();
+  }
+  // Drags a with real mouse events halfway towards b.
+  static void DragHalfWay(TLoadView *view, const TPackage *a, const TPackage *b) {
+    const QPoint from = TopOf(view, a), to = TopOf(view, b);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, from + QPoint(0, 10));
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, (from + to) / 2);
+  }
+
 private slots:
   void initTestCase() {
     if (Libraries().ContainerTypes.Count() == 0)
@@ -47,21 +72,14 @@ private slots:
     if (!OpenGLAvailable(nullptr))
       QSKIP("no OpenGL here");
     TForm1 w;
-    w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
     TDocument &doc = w.Document();
     TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
     TContainer *c2 = AddContainer(doc.Containers, Libraries().ContainerTypes, "40' Standard Container");
     TPackage *a = Put(doc, c1, 500, 1000, 22000);
     TPackage *b = Put(doc, c1, 500, 3500, 0);
     TPackage *c = Put(doc, c2, 500, 1000, 10);
-    w.resize(1100, 760);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.LayOutContainers();
-    w.RefreshScene(true, true);
-    TLoadView *view = w.LoadView();
-    view->Controller().FinishFlight();
-    w.RefreshPanels();
+    TLoadView *view = Show(w);
+    QVERIFY(view);
 
     auto *panel = w.findChild<TContainerPanel *>();
     QVERIFY(panel);
@@ -78,12 +96,7 @@ private slots:
     QVERIFY(!doc.Modified);
 
     // Drag a towards the door by about a metre.
-    const QPoint from = TopOf(view, a);
-    const QPoint to = TopOf(view, b);
-    QTest::mousePress(view, Qt::LeftButton, {}, from);
-    QTest::mouseMove(view, from + QPoint(0, 10));
-    QTest::mouseMove(view, (from + to) / 2);
-    QTest::mouseRelease(view, Qt::LeftButton, {}, (from + to) / 2);
+    DragHalfWay(view, a, b);
     QVERIFY2(a->Z > 1500, qPrintable(QString::number(a->Z)));
     QVERIFY(doc.Modified);
     const float x = a->X, z = a->Z;
@@ -115,6 +128,44 @@ private slots:
     };
     QVERIFY(w.close());
     QCOMPARE(asked, 1);
+  }
+
+  // A drag with the mouse is one step: Ctrl+Z puts the package back, Ctrl+Y
+  // moves it again; a turn after it is undone alone.
+  void ctrlZUndoesADrag() {
+    if (!OpenGLAvailable(nullptr))
+      QSKIP("no OpenGL here");
+    TForm1 w;
+    TDocument &doc = w.Document();
+    TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
+    TPackage *a = Put(doc, c1, 500, 1000, 100);
+    TPackage *b = Put(doc, c1, 500, 3500, 100);
+    TLoadView *view = Show(w);
+    QVERIFY(view);
+
+    DragHalfWay(view, a, b);
+    const float movedZ = doc.PackingList[0]->Package(0)->Z;
+    QVERIFY2(movedZ > 1500, qPrintable(QString::number(movedZ)));
+    QVERIFY(doc.Modified);
+
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    const TPackage *back = doc.PackingList[0]->Package(0);
+    QCOMPARE(back->Z, 1000.0f);
+    QCOMPARE(back->X, 500.0f);
+    QVERIFY(!doc.Modified);
+    QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(doc.PackingList[0]->Package(0)->Z, movedZ);
+
+    // A turn of the selection is a step of its own.
+    const TPackage *turned = doc.PackingList[0]->Package(0);
+    QVERIFY(turned->Selected);
+    const int direction = turned->Direction;
+    w.UpdateCommandStates(0, 0);
+    w.Action("EditTurnAlongYAxis")->trigger();
+    QVERIFY(turned->Direction != direction);
+    QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(int(turned->Direction), direction);
+    QCOMPARE(turned->Z, movedZ);
   }
 };
 

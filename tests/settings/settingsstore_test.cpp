@@ -43,9 +43,18 @@ TEST_F(SettingsStoreTest, StoredValuesOverrideTheSystem) {
     s.setValue(QStringLiteral("WeightUnit"), QStringLiteral("not a number"));
     s.setValue(QStringLiteral("VolumeUnit"), 77); // kept as it is, formats as ""
     s.setValue(QStringLiteral("ThoroughSeconds"), 0.2); // below the least time: the default
+    s.setValue(QStringLiteral("UndoSteps"), 0);
+    s.setValue(QStringLiteral("UndoMegabytes"), 1000000);
+    QStringList many;
+    for (int i = 0; i < 20; ++i)
+      many << QStringLiteral("/plans/%1.quolt").arg(i);
+    s.setValue(QStringLiteral("RecentFiles"), many);
   }
   LoadSettings(kUs);
   EXPECT_EQ(ThoroughSeconds, DefaultThoroughSeconds);
+  EXPECT_EQ(UndoSteps, DefaultUndoSteps);
+  EXPECT_EQ(UndoMegabytes, DefaultUndoMegabytes);
+  EXPECT_EQ(RecentFiles.size(), MaxRecentFiles);
   EXPECT_EQ(LengthUnit, 0);
   EXPECT_EQ(WeightUnit, 3);
   EXPECT_EQ(VolumeUnit, 77);
@@ -60,8 +69,16 @@ TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
   ShowWizard = false;
   LearnMode = false;
   ThoroughSeconds = 25;
+  UndoSteps = 7;
+  RecentFiles.clear();
+  for (const char *name : {"/a/one.quolt", "/b/two.quolt", "/a/one.quolt"})
+    RememberRecentFile(QLatin1String(name));
+  EXPECT_EQ(RecentFiles, QStringList({"/a/one.quolt", "/b/two.quolt"})); // newest first, once
+  EXPECT_EQ(LastFolder, QStringLiteral("/a"));
+  WindowGeometry = QByteArray("\x01\x02", 2);
   SetLanguage(LanguageGerman);
   SaveSettings();
+  RecentFiles.clear();
 
   SetLanguage(LanguageEnglish);
   LoadSettings(kUs);
@@ -72,6 +89,10 @@ TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
   EXPECT_FALSE(ShowWizard);
   EXPECT_FALSE(LearnMode); // an unticked "Learn Package Types" stays unticked
   EXPECT_EQ(ThoroughSeconds, 25);
+  EXPECT_EQ(UndoSteps, 7);
+  EXPECT_EQ(RecentFiles, QStringList({"/a/one.quolt", "/b/two.quolt"}));
+  EXPECT_EQ(LastFolder, QStringLiteral("/a"));
+  EXPECT_EQ(WindowGeometry, QByteArray("\x01\x02", 2));
   EXPECT_EQ(LanguageIndex(), LanguageGerman);
   QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
   EXPECT_EQ(s.value(QStringLiteral("Language")).toString(), QStringLiteral("deutsch"));

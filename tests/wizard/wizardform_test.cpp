@@ -218,6 +218,12 @@ private slots:
     for (const TPackage *p : doc.PackingList[0]->Items())
       QVERIFY(p->Container == doc.Containers[0] && !p->IsUnplaced()); // optimized
     QVERIFY(doc.DocumentFileName.isEmpty());
+    // One step: Undo gives back the plan before, Redo the wizard's.
+    f.w.EditUndoExecute();
+    QCOMPARE(doc.PackingList.Count(), 0);
+    QCOMPARE(doc.Containers[0]->TypeName, QStringLiteral("20' Standard Container"));
+    f.w.EditRedoExecute();
+    QCOMPARE(doc.PackingList[0]->Quantity(), count);
 
     // Tiny packages: more than one plan may hold; refused with a message.
     f.wizard->GoBack();
