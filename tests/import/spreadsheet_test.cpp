@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "packinglist.h"
+#include "samplelist.h"
 #include "spreadsheetfiles.h"
 #include "xlsexport.h"
 #include "xlsreader.h"
@@ -15,25 +16,6 @@
 #include <zip.h>
 
 namespace {
-
-TPackingListItem *Add(TPackingList &list, const QString &description, std::uint8_t shape, float w, float d, float h,
-                      float kg, std::uint8_t flags, int quantity) {
-  auto *item = new TPackingListItem(&list);
-  item->Description = description;
-  item->Shape = shape, item->Width = w, item->Depth = d, item->Height = h, item->Weight = kg, item->Flags = flags;
-  item->SetQuantity(quantity);
-  return item;
-}
-
-// A box, a pallet with both restrictions, a cylinder and an item without weight.
-void FillSample(TPackingList &list) {
-  TPackingListItem *box = Add(list, QStringLiteral("Kiste \"A\"; Größe, groß — 箱"), ShapeBox, 1200.5f, 800, 1000,
-                              250.25f, 0, 3);
-  box->IMDGClass = QStringLiteral("3"), box->UNNumber = QStringLiteral("1203");
-  Add(list, QStringLiteral("Pallet"), ShapePallet, 1200, 800, 1500, 12000, NoTilt | NoTurn, 2);
-  Add(list, QStringLiteral("Drum"), ShapeCylinder, 600, 600, 900, 180, 0, 1);
-  Add(list, QStringLiteral("Light"), ShapeBox, 300, 200, 100, 0, BottomMost, 4);
-}
 
 struct TUnits {
   int lengthUnit, weightUnit;
@@ -61,22 +43,7 @@ TEST_F(Spreadsheet, RoundTripsEveryKindInEveryUnit) {
       ExportPackingList(list, file, u.lengthUnit, u.weightUnit);
       // The reader's own units differ: the titles decide.
       ReadPackingListFile(file, back, 1, 0);
-      ASSERT_EQ(back.Count(), list.Count());
-      for (int i = 0; i < list.Count(); ++i) {
-        const TPackingListItem &a = *list[i], &b = *back[i];
-        EXPECT_EQ(b.Description, a.Description);
-        EXPECT_EQ(b.Quantity(), a.Quantity());
-        EXPECT_EQ(b.Shape, a.Shape);
-        EXPECT_EQ(b.Flags, a.Flags);
-        EXPECT_NEAR(b.Width, a.Width, 0.01 * u.mmPerUnit);
-        EXPECT_NEAR(b.Depth, a.Depth, 0.01 * u.mmPerUnit);
-        EXPECT_NEAR(b.Height, a.Height, 0.01 * u.mmPerUnit);
-        EXPECT_NEAR(b.Weight, a.Weight, 0.01 * u.kgPerUnit);
-        EXPECT_EQ(b.IMDGClass, a.IMDGClass);
-        EXPECT_EQ(b.UNNumber, a.UNNumber);
-        EXPECT_EQ(b.ColorIndex, i % 5);
-        EXPECT_TRUE(b.AllUnplaced());
-      }
+      ExpectReadBack(list, back, 0.01 * u.mmPerUnit, 0.01 * u.kgPerUnit);
       EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QRegularExpression("^\\.")).isEmpty())
           << "a temporary file stayed";
     }
