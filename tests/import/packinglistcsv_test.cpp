@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Export, read back: equal within 0.01 of the unit, in metric and imperial
 // units and with the German separators.
 TEST(PackingListCsv, RoundTrips) {
