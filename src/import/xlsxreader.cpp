@@ -96,6 +96,8 @@ QString InnerText(QXmlStreamReader &xml) {
 
 QStringList SharedStrings(const QByteArray &bytes) {
   QStringList strings;
+  if (bytes.isEmpty())
+    return strings; // a workbook without texts may leave the part out
   QXmlStreamReader xml(bytes);
   while (!xml.atEnd()) {
     xml.readNext();
@@ -116,8 +118,9 @@ struct TSheetPart {
 // The worksheets in workbook order with the parts that hold them.
 QList<TSheetPart> SheetParts(zip_t *archive) {
   QHash<QString, QString> targets;
-  {
-    QXmlStreamReader xml(ReadPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), true));
+  const QByteArray relations = ReadPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), true);
+  if (!relations.isEmpty()) {
+    QXmlStreamReader xml(relations);
     while (!xml.atEnd())
       if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
         QString target = xml.attributes().value(QLatin1String("Target")).toString();

@@ -4,6 +4,7 @@
 #include "libraries.h"
 #include "packagecap.h"
 #include "packinglistcsv.h"
+#include "readback.h"
 #include "samplelist.h"
 #include <QFile>
 #include <QLocale>

@@ -1,6 +1,8 @@
 #include "errors.h"
 #include "packinglist.h"
+#include "readback.h"
 #include "samplelist.h"
+#include "xlsxbuilder.h"
 #include "spreadsheetfiles.h"
 #include "xlsexport.h"
 #include "xlsreader.h"
@@ -13,7 +15,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
 
@@ -122,30 +123,6 @@ TEST_F(Spreadsheet, LargeXlsReadsBack) {
 
   sheet.SetCell(rows, 0, 1.0);
   EXPECT_THROW(SheetToXls(sheet), EQuoltError);
-}
-
-// A workbook assembled from the given parts.
-QByteArray Xlsx(const QString &path, const QList<QPair<const char *, QByteArray>> &parts) {
-  int error = 0;
-  zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  for (const auto &part : parts) {
-    zip_source_t *source = zip_source_buffer(zip, part.second.constData(), zip_uint64_t(part.second.size()), 0);
-    zip_file_add(zip, part.first, source, ZIP_FL_OVERWRITE);
-  }
-  zip_close(zip);
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return file.readAll();
-}
-
-QByteArray XlsxWithSheet(const QString &path, const QByteArray &sheetData, const QByteArray &strings = "<sst/>") {
-  return Xlsx(path, {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"One\" r:id=\"rId1\" "
-                                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                                         "relationships\"/></sheets></workbook>"},
-                     {"xl/_rels/workbook.xml.rels",
-                      "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-                     {"xl/sharedStrings.xml", strings},
-                     {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"}});
 }
 
 TEST_F(Spreadsheet, XlsxCellsOfEveryKind) {

@@ -43,7 +43,7 @@ TEST(TextTables, SortedCompleteAndMatchingBetweenLanguages) {
       EXPECT_GT(qstrlen(e.text), 0u) << e.id << " has no text (\"-\" is the empty text)";
   }
   const QSet<int> english = Ids(EnglishTextTable());
-  EXPECT_EQ(english.size(), 392); // 387 and five for Optimize thoroughly
+  EXPECT_EQ(english.size(), 393); // 387, five for Optimize thoroughly, one for the spreadsheet import
   QSet<int> german = english;
   for (int id : {2923, 2924, 2926, 2927, 2928, 2929, 2930, 7007})
     german.remove(id);
