@@ -25,8 +25,6 @@ struct TBusyCursor {
   TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QString UpperSuffix(const QString &fileName) { return QFileInfo(fileName).suffix().toUpper(); }
 } // namespace
 
 bool TForm1::MaySkipUnsavedChanges() {

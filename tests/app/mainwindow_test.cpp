@@ -1,7 +1,9 @@
 #include "errors.h"
 #include "libraries.h"
 #include "libraryfiles.h"
+#include "excelwizardform.h"
 #include "mainwindow.h"
+#include "spreadsheetfiles.h"
 #include "xmlreader.h"
 #include <QAction>
 #include <QFile>
@@ -206,6 +208,37 @@ private slots:
     QCOMPARE(w.Document().DocumentFileName, list);
   }
 
+  // A dropped workbook runs the import wizard; its items are planned, and
+  // saving offers a plan beside it, never the workbook itself.
+  void aDroppedWorkbookRunsTheImportWizard() {
+    TPackingList list;
+    auto *item = new TPackingListItem(&list);
+    item->Description = QStringLiteral("Crate");
+    item->Width = item->Depth = item->Height = 500;
+    item->SetQuantity(3);
+    const QString workbook = m_dir.filePath("crates.xlsx");
+    ExportPackingList(list, workbook, 0, 1);
+    TForm1 w;
+    Quiet(w);
+    int runs = 0;
+    w.RunExcelWizard = [&](TExcelWizardForm &form) {
+      ++runs;
+      form.Import();
+    };
+    w.OpenDroppedFiles({workbook});
+    QCOMPARE(runs, 1);
+    QCOMPARE(w.Document().PackingList.Count(), 1);
+    QCOMPARE(w.Document().PackingList[0]->Description, QStringLiteral("Crate"));
+    QVERIFY(!w.Document().PackingList.AllUnplaced());
+    QString suggested;
+    w.ChooseSaveFile = [&](const QString &name) {
+      suggested = name;
+      return QString();
+    };
+    QVERIFY(!w.FileSaveExecute());
+    QCOMPARE(suggested, m_dir.filePath("crates.quolt"));
+  }
+
   void openingAnUnplacedListOptimizesIt() {
     const QString list = m_dir.filePath("list.quolt");
     QFile f(list);
@@ -246,7 +279,7 @@ private slots:
     QFile::copy(pattern, workbook);
     w.OpenDroppedFiles({workbook});
     QCOMPARE(errors.size(), 2);
-    QVERIFY(errors[1].contains("not supported yet"));
+    QVERIFY(errors[1].contains(workbook));
 
     TForm1 s;
     Quiet(s);
