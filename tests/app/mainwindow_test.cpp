@@ -22,6 +22,18 @@ class MainWindowTest : public QObject {
     w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
   }
 
+  // The name Save suggests when it has to ask (then cancelled).
+  static QString NameSaveOffers(TForm1 &w) {
+    QString suggested;
+    w.ChooseSaveFile = [&](const QString &name) {
+      suggested = name;
+      return QString();
+    };
+    if (w.FileSaveExecute())
+      return QStringLiteral("(saved without asking)");
+    return suggested;
+  }
+
   void AddItem(TForm1 &w, int quantity) {
     auto *item = new TPackingListItem(&w.Document().PackingList);
     item->Width = item->Height = item->Depth = 500;
@@ -190,13 +202,7 @@ private slots:
     QCOMPARE(w.Document().PackingList.Count(), 3);
     // Its packages were unplaced, so opening planned them.
     QVERIFY(!w.Document().PackingList.AllUnplaced());
-    QString suggested;
-    w.ChooseSaveFile = [&](const QString &name) {
-      suggested = name;
-      return QString();
-    };
-    QVERIFY(!w.FileSaveExecute());
-    QCOMPARE(suggested, m_dir.filePath("pattern.quolt"));
+    QCOMPARE(NameSaveOffers(w), m_dir.filePath("pattern.quolt"));
     QCOMPARE(ReadWholeFile(list, 1 << 20), before);
     // Exporting the list as a sheet neither renames nor saves the plan.
     w.SetModified();
@@ -230,13 +236,7 @@ private slots:
     QCOMPARE(w.Document().PackingList.Count(), 1);
     QCOMPARE(w.Document().PackingList[0]->Description, QStringLiteral("Crate"));
     QVERIFY(!w.Document().PackingList.AllUnplaced());
-    QString suggested;
-    w.ChooseSaveFile = [&](const QString &name) {
-      suggested = name;
-      return QString();
-    };
-    QVERIFY(!w.FileSaveExecute());
-    QCOMPARE(suggested, m_dir.filePath("crates.quolt"));
+    QCOMPARE(NameSaveOffers(w), m_dir.filePath("crates.quolt"));
   }
 
   void openingAnUnplacedListOptimizesIt() {
