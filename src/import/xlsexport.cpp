@@ -37,7 +37,10 @@ void SharedStrings(TBiff &b, const QStringList &strings, quint32 total) {
   b.U32(total);
   b.U32(quint32(strings.size()));
   for (const QString &s : strings) {
-    if (b.RecordData() + 5 > kMaxRecordData)
+    // Some readers take a text from two records at most: one that would run
+    // into a third starts a record of its own.
+    const qsizetype bytes = 3 + 2 * s.size();
+    if (b.RecordData() + 5 > kMaxRecordData || b.RecordData() + bytes > 2 * kMaxRecordData - 1)
       b.End(), b.Begin(0x003C);
     b.U16(int(s.size()));
     b.U8(0x01); // UTF-16

@@ -1,6 +1,10 @@
 #include "xlsreader.h"
 #include "errors.h"
+#include <QDataStream>
 #include <QFile>
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <freexl.h>
 
@@ -14,6 +18,20 @@ QString Why(int code) {
   }
 }
 
+constexpr qint64 kMaxReply = 1'000'000'000;
+
+bool WriteAll(int fd, const QByteArray &bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += n;
+  }
+  return true;
+}
+
 struct THandle {
   const void *Handle = nullptr;
   ~THandle() {
@@ -21,9 +39,9 @@ struct THandle {
       freexl_close(Handle);
   }
 };
-} // namespace
 
-TWorkbook ReadXlsFile(const QString &fileName) {
+// Reads in this process; the library's faults are this process's faults.
+TWorkbook ReadXlsHere(const QString &fileName) {
   THandle xls;
   const int opened = freexl_open(QFile::encodeName(fileName).constData(), &xls.Handle);
   if (opened != FREEXL_OK)
@@ -71,5 +89,74 @@ TWorkbook ReadXlsFile(const QString &fileName) {
           sheet.SetCell(r, c, cell);
       }
   }
+  return book;
+}
+} // namespace
+
+TWorkbook ReadXlsFile(const QString &fileName) {
+  // The library trusts the file's record lengths more than it should: it
+  // reads in a child process, so a hostile file can at worst end the child.
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0)
+    return ReadXlsHere(fileName);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipeFds[0]), ::close(pipeFds[1]);
+    return ReadXlsHere(fileName);
+  }
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    QByteArray reply;
+    QDataStream out(&reply, QIODevice::WriteOnly);
+    try {
+      const TWorkbook book = ReadXlsHere(fileName);
+      out << true << qint32(book.Sheets.size());
+      for (const TSheet &sheet : book.Sheets)
+        out << sheet.Name << sheet.Rows;
+    } catch (const EQuoltError &e) {
+      out << false << e.Message();
+    }
+    ::_exit(WriteAll(pipeFds[1], reply) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  QByteArray reply;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0 || reply.size() + n > kMaxReply)
+      break;
+    reply.append(chunk, n);
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw EQuoltError(QStringLiteral("the file is damaged: the workbook reader stopped on it"));
+  QDataStream in(reply);
+  bool ok = false;
+  in >> ok;
+  if (!ok) {
+    QString message;
+    in >> message;
+    throw EQuoltError(message);
+  }
+  qint32 count = 0;
+  in >> count;
+  TWorkbook book;
+  for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    TSheet &sheet = book.AddSheet(QString());
+    QList<QVariantList> rows;
+    in >> sheet.Name >> rows;
+    // Through SetCell again, so the bounds hold here as they held there.
+    for (int r = 0; r < rows.size(); ++r)
+      for (int c = 0; c < rows[r].size(); ++c)
+        if (rows[r][c].isValid())
+          sheet.SetCell(r, c, rows[r][c]);
+  }
+  if (in.status() != QDataStream::Ok)
+    throw EQuoltError(QStringLiteral("the workbook reader's answer was cut short"));
   return book;
 }

@@ -99,7 +99,7 @@ TEST_F(Spreadsheet, IndependentReadersSeeTitlesAndValues) {
 TEST_F(Spreadsheet, LargeXlsReadsBack) {
   TSheet sheet;
   sheet.Name = QStringLiteral("Big");
-  const QString longText = QStringLiteral("Ä").repeated(6000);
+  const QString longText = QStringLiteral("Ä").repeated(8000);
   const int rows = 65536;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < 8; ++c)
@@ -120,6 +120,18 @@ TEST_F(Spreadsheet, LargeXlsReadsBack) {
     EXPECT_EQ(back.Cell(r, 8).toString(), QStringLiteral("text %1").arg(r % 1000));
   }
   EXPECT_EQ(back.Cell(1, 9).toString(), longText);
+
+  // The reading library faults on a text of 20,000 characters among many:
+  // the fault ends its child process, not ours (under the sanitizers the
+  // child's report shows in the log).
+  sheet.SetCell(1, 9, QStringLiteral("Ä").repeated(20000));
+  WriteXls(sheet, file);
+  try {
+    const TWorkbook cut = ReadXlsFile(file);
+    EXPECT_EQ(cut.Sheets[0].Rows.size(), rows);
+  } catch (const EQuoltError &e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("damaged"))) << e.Message().toStdString();
+  }
 
   sheet.SetCell(rows, 0, 1.0);
   EXPECT_THROW(SheetToXls(sheet), EQuoltError);
