@@ -9,6 +9,12 @@ namespace {
 
 using TZip = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 
+// Many parts each just under the bound must not add up to hours of
+// unpacking: all parts together get twice the bound of one.
+struct TUnpackBudget {
+  qint64 Left = 2 * MaxXlsxPartBytes;
+};
+
 TZip OpenArchive(const QByteArray &bytes) {
   zip_error_t error;
   zip_error_init(&error);
@@ -28,7 +34,7 @@ TZip OpenArchive(const QByteArray &bytes) {
 // The part unpacked, read in chunks so that a size the archive misstates
 // cannot make it larger than the bound. Empty when the part is missing and
 // optional.
-QByteArray ReadPart(zip_t *archive, const QString &name, bool optional) {
+QByteArray ReadPart(zip_t *archive, const QString &name, bool optional, TUnpackBudget &budget) {
   const QByteArray utf8 = name.toUtf8();
   const zip_int64_t at = zip_name_locate(archive, utf8.constData(), ZIP_FL_NOCASE);
   if (at < 0) {
@@ -59,6 +65,8 @@ QByteArray ReadPart(zip_t *archive, const QString &name, bool optional) {
       break;
     if (bytes.size() + n > MaxXlsxPartBytes)
       throw EQuoltError(QStringLiteral("the part \"%1\" unpacks to more than %2 bytes").arg(name).arg(MaxXlsxPartBytes));
+    if ((budget.Left -= n) < 0)
+      throw EQuoltError(QStringLiteral("the workbook unpacks to more than %1 bytes").arg(2 * MaxXlsxPartBytes));
     bytes.append(chunk, qsizetype(n));
   }
   return bytes;
@@ -116,9 +124,9 @@ struct TSheetPart {
 };
 
 // The worksheets in workbook order with the parts that hold them.
-QList<TSheetPart> SheetParts(zip_t *archive) {
+QList<TSheetPart> SheetParts(zip_t *archive, TUnpackBudget &budget) {
   QHash<QString, QString> targets;
-  const QByteArray relations = ReadPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), true);
+  const QByteArray relations = ReadPart(archive, QStringLiteral("xl/_rels/workbook.xml.rels"), true, budget);
   if (!relations.isEmpty()) {
     QXmlStreamReader xml(relations);
     while (!xml.atEnd())
@@ -130,7 +138,7 @@ QList<TSheetPart> SheetParts(zip_t *archive) {
     CheckXml(xml, QStringLiteral("xl/_rels/workbook.xml.rels"));
   }
   QList<TSheetPart> parts;
-  QXmlStreamReader xml(ReadPart(archive, QStringLiteral("xl/workbook.xml"), false));
+  QXmlStreamReader xml(ReadPart(archive, QStringLiteral("xl/workbook.xml"), false, budget));
   while (!xml.atEnd())
     if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
       if (parts.size() >= TWorkbook::MaxSheets)
@@ -236,12 +244,14 @@ void ReadSheet(const QByteArray &bytes, const QString &part, const QStringList &
 
 TWorkbook ReadXlsxBytes(const QByteArray &bytes) {
   TZip archive = OpenArchive(bytes);
-  const QList<TSheetPart> parts = SheetParts(archive.get());
-  const QStringList strings = SharedStrings(ReadPart(archive.get(), QStringLiteral("xl/sharedStrings.xml"), true));
+  TUnpackBudget budget;
+  const QList<TSheetPart> parts = SheetParts(archive.get(), budget);
+  const QStringList strings =
+      SharedStrings(ReadPart(archive.get(), QStringLiteral("xl/sharedStrings.xml"), true, budget));
   TWorkbook book;
   for (const TSheetPart &part : parts) {
     TSheet &sheet = book.AddSheet(part.Name);
-    ReadSheet(ReadPart(archive.get(), part.Path, false), part.Path, strings, sheet);
+    ReadSheet(ReadPart(archive.get(), part.Path, false, budget), part.Path, strings, sheet);
   }
   return book;
 }

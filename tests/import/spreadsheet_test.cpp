@@ -184,15 +184,31 @@ TEST_F(Spreadsheet, HostileWorkbooksAreRefused) {
   }
 }
 
-TEST_F(Spreadsheet, ZipBombIsRefusedWhileUnpacking) {
-  const QByteArray bomb = XlsxWithSheet(Path(QStringLiteral("bomb.xlsx")),
-                                        QByteArray(int(MaxXlsxPartBytes) + 1000, ' '));
-  EXPECT_LT(bomb.size(), 1'000'000);
-  try {
-    ReadXlsxBytes(bomb);
-    ADD_FAILURE() << "no error";
-  } catch (const EQuoltError &e) {
-    EXPECT_TRUE(e.Message().contains(QLatin1String("bytes"))) << e.Message().toStdString();
+// One part too large, or parts each within the bound but too large together.
+TEST_F(Spreadsheet, ZipBombsAreRefusedWhileUnpacking) {
+  const QByteArray spaces = "<worksheet>" + QByteArray(int(MaxXlsxPartBytes) - 1000, ' ') + "</worksheet>";
+  const QByteArray sheets = "<workbook><sheets><sheet name=\"1\"/><sheet name=\"2\"/><sheet name=\"3\"/>"
+                            "</sheets></workbook>";
+  const struct {
+    QByteArray bomb;
+    const char *message;
+  } cases[] = {
+      {XlsxWithSheet(Path(QStringLiteral("one.xlsx")), spaces + QByteArray(2000, ' ')), "the part"},
+      {Xlsx(Path(QStringLiteral("many.xlsx")), {{"xl/workbook.xml", sheets},
+                                                {"xl/worksheets/sheet1.xml", spaces},
+                                                {"xl/worksheets/sheet2.xml", spaces},
+                                                {"xl/worksheets/sheet3.xml", spaces}}),
+       "the workbook unpacks"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_LT(c.bomb.size(), 1'000'000);
+    try {
+      ReadXlsxBytes(c.bomb);
+      ADD_FAILURE() << "no error";
+    } catch (const EQuoltError &e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << e.Message().toStdString();
+    }
   }
 }
 
