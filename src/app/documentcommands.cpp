@@ -148,6 +148,10 @@ bool TForm1::FileSaveAsExecute() {
     dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"), QStringLiteral("Microsoft Excel (*.xlsx)"),
                            QStringLiteral("Microsoft Excel 97 (*.xls)"), QStringLiteral("CSV (*.csv)")});
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
+    // A name typed without extension gets the one of the chosen kind.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+      dialog.setDefaultSuffix(filter.section(QStringLiteral("(*."), 1).section(QLatin1Char(')'), 0, 0));
+    });
     // We ask ourselves below, so that every way of saving asks the same way.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
