@@ -2,7 +2,10 @@
 #include "errors.h"
 #include <QDataStream>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <cerrno>
+#include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
@@ -19,6 +22,8 @@ QString Why(int code) {
 }
 
 constexpr qint64 kMaxReply = 1'000'000'000;
+// Even a workbook of the largest size reads in seconds; longer is a hang.
+constexpr qint64 kMaxReadingMs = 120'000;
 
 bool WriteAll(int fd, const QByteArray &bytes) {
   for (qsizetype done = 0; done < bytes.size();) {
@@ -121,8 +126,17 @@ TWorkbook ReadXlsFile(const QString &fileName) {
   ::close(pipeFds[1]);
   QByteArray reply;
   char chunk[65536];
+  QDeadlineTimer deadline(kMaxReadingMs);
+  bool late = false;
   for (;;) {
-    const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    const int polled = ::poll(&ready, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+    if (polled == 0) {
+      late = true;
+      ::kill(child, SIGKILL);
+      break;
+    }
+    const ssize_t n = polled < 0 ? -1 : ::read(pipeFds[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0 || reply.size() + n > kMaxReply)
@@ -133,6 +147,8 @@ TWorkbook ReadXlsFile(const QString &fileName) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (late)
+    throw EQuoltError(QStringLiteral("the workbook reader did not finish within %1 s").arg(kMaxReadingMs / 1000));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw EQuoltError(QStringLiteral("the file is damaged: the workbook reader stopped on it"));
   QDataStream in(reply);
