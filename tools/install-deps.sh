@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
           libglx-mesa0 libgtest-dev libgmock-dev
           libbenchmark-dev xvfb xauth fonts-dejavu-core python3
-          fonts-liberation2 fonts-wqy-microhei fonts-kacst poppler-utils)
+          fonts-liberation2 fonts-wqy-microhei fonts-kacst poppler-utils
+          libzip-dev libxlsxwriter-dev libfreexl-dev catdoc python3-openpyxl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

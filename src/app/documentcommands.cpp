@@ -5,7 +5,7 @@
 #include "libraries.h"
 #include "loadview.h"
 #include "mainwindow.h"
-#include "packinglistcsv.h"
+#include "spreadsheetfiles.h"
 #include "units.h"
 #include "sendmail.h"
 #include "settingsstore.h"
@@ -26,8 +26,6 @@ struct TBusyCursor {
   TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QString UpperSuffix(const QString &fileName) { return QFileInfo(fileName).suffix().toUpper(); }
 } // namespace
 
 bool TForm1::MaySkipUnsavedChanges() {
@@ -52,16 +50,15 @@ void TForm1::FileNewExecute() {
 }
 
 void TForm1::OpenByKind(const QString &fileName) {
-  const QString kind = UpperSuffix(fileName);
-  if (kind == QLatin1String("XLS"))
-    throw EQuoltError(QStringLiteral("Opening \"%1\": files of the kind .%2 are not supported yet.")
-                          .arg(QFileInfo(fileName).fileName(), QFileInfo(fileName).suffix()));
   if (!QFileInfo::exists(fileName))
     throw EQuoltError(QStringLiteral("The file \"%1\" does not exist.").arg(fileName));
   try {
-    ReadDocumentByKind(fileName, m_doc, Libraries(), [this](const QString &caption, const QString &text) {
-      QMessageBox::warning(this, caption, text);
-    });
+    if (IsSpreadsheetKind(fileName))
+      ImportSpreadsheet(fileName);
+    else
+      ReadDocumentByKind(fileName, m_doc, Libraries(), [this](const QString &caption, const QString &text) {
+        QMessageBox::warning(this, caption, text);
+      });
   } catch (...) {
     // What was read is only part of the file: it must never be saved over
     // the file by a default answer, so the plan becomes untitled.
@@ -72,11 +69,9 @@ void TForm1::OpenByKind(const QString &fileName) {
 }
 
 void TForm1::SaveByKind(const QString &fileName) {
-  if (UpperSuffix(fileName) == QLatin1String("XLS"))
-    throw EQuoltError(QStringLiteral("Saving as an Excel workbook is not supported yet."));
-  if (UpperSuffix(fileName) == QLatin1String("CSV")) {
+  if (IsSpreadsheetKind(fileName)) {
     // An export: the plan itself is not saved by it.
-    ExportPackingListCsv(m_doc.PackingList, fileName, LengthUnit, WeightUnit);
+    ExportPackingList(m_doc.PackingList, fileName, LengthUnit, WeightUnit);
     return;
   }
   WriteDocument(m_doc, fileName);
@@ -111,8 +106,8 @@ void TForm1::FileOpenExecute() {
   } else {
     QFileDialog dialog(this, QStringLiteral("Open"), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls *.csv)"),
-                           QStringLiteral("Quolt! (*.quolt)"), QStringLiteral("Microsoft Excel (*.xls)"),
+    dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls *.xlsx *.csv)"),
+                           QStringLiteral("Quolt! (*.quolt)"), QStringLiteral("Microsoft Excel (*.xls *.xlsx)"),
                            QStringLiteral("Packing Pattern File (*.ptn)"), QStringLiteral("CSV (*.csv)")});
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -154,8 +149,13 @@ bool TForm1::FileSaveAsExecute() {
   } else {
     QFileDialog dialog(this, QStringLiteral("Save as"), suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"), QStringLiteral("CSV (*.csv)")});
+    dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"), QStringLiteral("Microsoft Excel (*.xlsx)"),
+                           QStringLiteral("Microsoft Excel 97 (*.xls)"), QStringLiteral("CSV (*.csv)")});
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
+    // A name typed without extension gets the one of the chosen kind.
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+      dialog.setDefaultSuffix(filter.section(QStringLiteral("(*."), 1).section(QLatin1Char(')'), 0, 0));
+    });
     // We ask ourselves below, so that every way of saving asks the same way.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -106,6 +106,9 @@ public:
   std::function<void(class TPreferencesForm &form)> RunPreferencesDialog;
   // Called with every new wizard window before it shows (tests set its hooks).
   std::function<void(TWizardForm &wizard)> PrepareWizard;
+  // Runs the spreadsheet import wizard once it has read the workbook
+  // (empty: the modal dialog).
+  std::function<void(class TExcelWizardForm &form)> RunExcelWizard;
 
   // Commands.
   void FileNewExecute();
@@ -152,6 +155,9 @@ public:
   void OpenByKind(const QString &fileName);
   // Writes the document according to the name's kind; throws EQuoltError.
   void SaveByKind(const QString &fileName);
+  // Appends the items of a spreadsheet through the import wizard; throws
+  // EQuoltError when it cannot be read (the items before stay).
+  void ImportSpreadsheet(const QString &fileName);
 
   // The text shown where the 3D view would be when it cannot be shown
   // (empty when the view is there).

@@ -12,7 +12,7 @@
 #include "documentjson.h"
 #include "errors.h"
 #include "foreignfiles.h"
-#include "packinglistcsv.h"
+#include "spreadsheetfiles.h"
 #include "units.h"
 #include "libraries.h"
 #include "libraryfiles.h"
@@ -27,9 +27,12 @@ namespace {
 
 const char *const Usage =
     "usage:\n"
-    "  quolt-cli info FILE [--json]        show a load document (.quolt, .ptn, .0ll, .csv)\n"
+    "  quolt-cli info FILE [--json]        show a load document (.quolt, .ptn, .0ll, .csv, .xls, .xlsx)\n"
     "  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]\n"
-    "                                      read IN, write OUT (.quolt, or the packing list as .csv)\n"
+    "                                      read IN, write OUT (.quolt, or the packing list as .csv, .xls, .xlsx)\n"
+    "      spreadsheets read with [--sheet NAME] [--map quantity=COLUMN,...]: COLUMN a title or a number\n"
+    "      from 1 for the fields quantity, description, shape, width, depth, height, weight,\n"
+    "      restrictions, class, un; the others are found by their titles\n"
     "  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]\n"
     "                                      compute a stowage plan for IN\n"
     "  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]\n"
@@ -49,6 +52,23 @@ const char *const Usage =
 
 void LoadUserLibraries(TDocument &) { LoadUserLibrariesForCli(); }
 
+// Which sheet and columns of a spreadsheet the command reads.
+TSheetChoice SheetChoice;
+
+// Takes --sheet NAME and --map MAP out of args; false when one lacks its value.
+bool TakeSheetOptions(QStringList &args) {
+  for (const auto &[option, value] : {std::pair{"--sheet", &SheetChoice.Sheet}, std::pair{"--map", &SheetChoice.Map}}) {
+    const qsizetype at = args.indexOf(QLatin1String(option));
+    if (at < 0)
+      continue;
+    if (at + 1 >= args.size())
+      return false;
+    *value = args[at + 1];
+    args.remove(at, 2);
+  }
+  return true;
+}
+
 // Reads a document; false (with the message printed) when it could not be
 // read completely. partial tells whether some of it was read before the error.
 bool ReadDocument(const QString &fileName, TDocument &doc, bool &partial) {
@@ -59,9 +79,10 @@ bool ReadDocument(const QString &fileName, TDocument &doc, bool &partial) {
     return false;
   }
   try {
-    ReadDocumentByKind(fileName, doc, Libraries(), [](const QString &caption, const QString &text) {
-      Err() << caption << " " << text << Qt::endl;
-    });
+    ReadDocumentByKind(
+        fileName, doc, Libraries(),
+        [](const QString &caption, const QString &text) { Err() << caption << " " << text << Qt::endl; },
+        SheetChoice);
   } catch (const EQuoltError &e) {
     Err() << "quolt-cli: " << e.Message() << Qt::endl;
     partial = doc.Containers.Count() > 0 || doc.PackingList.Count() > 0;
@@ -84,7 +105,7 @@ int Info(const QStringList &args) {
   const bool json = args.contains(QStringLiteral("--json"));
   QStringList files = args;
   files.removeAll(QStringLiteral("--json"));
-  if (files.size() != 1) {
+  if (!TakeSheetOptions(files) || files.size() != 1) {
     Err() << Usage;
     return 2;
   }
@@ -123,14 +144,14 @@ int Convert(const QStringList &arguments) {
     (length ? lengthUnit : weightUnit) = unit;
     args.remove(at, 2);
   }
-  if (args.size() != 2) {
+  if (!TakeSheetOptions(args) || args.size() != 2) {
     Err() << Usage;
     return 2;
   }
   const QString out = args[1];
   const QString kind = QFileInfo(out).suffix().toLower();
-  if (kind != QLatin1String("quolt") && kind != QLatin1String("csv")) {
-    Err() << "quolt-cli: " << out << ": cannot write files of this kind (known: .quolt, .csv)" << Qt::endl;
+  if (kind != QLatin1String("quolt") && !IsSpreadsheetKind(out)) {
+    Err() << "quolt-cli: " << out << ": cannot write files of this kind (known: .quolt, .csv, .xls, .xlsx)" << Qt::endl;
     return 2;
   }
   TDocument scratch, doc;
@@ -139,8 +160,8 @@ int Convert(const QStringList &arguments) {
   if (!ReadDocument(args[0], doc, partial))
     return 1;
   try {
-    if (kind == QLatin1String("csv"))
-      ExportPackingListCsv(doc.PackingList, out, lengthUnit, weightUnit);
+    if (IsSpreadsheetKind(out))
+      ExportPackingList(doc.PackingList, out, lengthUnit, weightUnit);
     else
       WriteDocument(doc, out);
   } catch (const EQuoltError &e) {

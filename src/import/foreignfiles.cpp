@@ -5,7 +5,7 @@
 #include "libraries.h"
 #include "patternfile.h"
 #include "patternlist.h"
-#include "packinglistcsv.h"
+#include "spreadsheetfiles.h"
 #include "units.h"
 #include <QFileInfo>
 
@@ -18,26 +18,29 @@ TBytesReader ForeignReader(const QString &fileName) {
     return ReadPatternBytes;
   if (kind == QLatin1String("0ll"))
     return ReadPatternListBytes;
-  if (kind == QLatin1String("csv"))
-    return [](const QByteArray &bytes, TDocument &doc) { ReadPackingListCsv(bytes, doc.PackingList, LengthUnit, WeightUnit); };
   return nullptr;
 }
 } // namespace
 
-bool IsForeignKind(const QString &fileName) { return ForeignReader(fileName) != nullptr; }
+bool IsForeignKind(const QString &fileName) { return ForeignReader(fileName) != nullptr || IsSpreadsheetKind(fileName); }
 
-void ReadDocumentByKind(const QString &fileName, TDocument &doc, TLibraries &libraries, const TWarningFn &warn) {
+void ReadDocumentByKind(const QString &fileName, TDocument &doc, TLibraries &libraries, const TWarningFn &warn,
+                        const TSheetChoice &choice) {
   const TBytesReader read = ForeignReader(fileName);
-  if (!read) {
+  const bool sheet = IsSpreadsheetKind(fileName);
+  if (!read && !sheet) {
     ReadFile(fileName, doc, libraries, warn);
     return;
   }
-  const QByteArray bytes = ReadWholeFile(fileName, MaxDocumentBytes);
   try {
-    read(bytes, doc);
+    if (sheet)
+      ReadPackingListFile(fileName, doc.PackingList, LengthUnit, WeightUnit, choice.Sheet, choice.Map);
+    else
+      read(ReadWholeFile(fileName, MaxDocumentBytes), doc);
   } catch (const EQuoltError &e) {
     MatchTypes(doc.Containers, libraries.ContainerTypes);
-    throw EQuoltError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, e.Message()));
+    const QString named = QStringLiteral("Cannot read \"%1\": ").arg(fileName);
+    throw EQuoltError(e.Message().startsWith(named) ? e.Message() : named + e.Message());
   }
   MatchTypes(doc.Containers, libraries.ContainerTypes);
 }

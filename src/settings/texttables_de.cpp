@@ -227,6 +227,7 @@ const TTextEntry kGerman[] = {
     {5800, "Excel-Import"},
     {5801, "Dateiname"},
     {5802, "Tabellenblatt"},
+    {5803, "Menge ist immer 1"},
     {5900, "Einstellungen"},
     {5910, "Grundeinstellungen"},
     {5911, "Sprache"},

@@ -234,6 +234,7 @@ const TTextEntry kEnglish[] = {
     {5800, "Import Excel"},
     {5801, "File Name"},
     {5802, "Sheet"},
+    {5803, "Quantity is always 1"},
     {5900, "Preferences"},
     {5910, "Basic Setup"},
     {5911, "Language"},

@@ -1,7 +1,9 @@
 #include "errors.h"
 #include "libraries.h"
 #include "libraryfiles.h"
+#include "excelwizardform.h"
 #include "mainwindow.h"
+#include "spreadsheetfiles.h"
 #include "xmlreader.h"
 #include <QAction>
 #include <QFile>
@@ -18,6 +20,18 @@ class MainWindowTest : public QObject {
   // Errors go to the test log instead of a message box.
   static void Quiet(TForm1 &w) {
     w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
+  }
+
+  // The name Save suggests when it has to ask (then cancelled).
+  static QString NameSaveOffers(TForm1 &w) {
+    QString suggested;
+    w.ChooseSaveFile = [&](const QString &name) {
+      suggested = name;
+      return QString();
+    };
+    if (w.FileSaveExecute())
+      return QStringLiteral("(saved without asking)");
+    return suggested;
   }
 
   void AddItem(TForm1 &w, int quantity) {
@@ -188,13 +202,7 @@ private slots:
     QCOMPARE(w.Document().PackingList.Count(), 3);
     // Its packages were unplaced, so opening planned them.
     QVERIFY(!w.Document().PackingList.AllUnplaced());
-    QString suggested;
-    w.ChooseSaveFile = [&](const QString &name) {
-      suggested = name;
-      return QString();
-    };
-    QVERIFY(!w.FileSaveExecute());
-    QCOMPARE(suggested, m_dir.filePath("pattern.quolt"));
+    QCOMPARE(NameSaveOffers(w), m_dir.filePath("pattern.quolt"));
     QCOMPARE(ReadWholeFile(list, 1 << 20), before);
     // Exporting the list as a sheet neither renames nor saves the plan.
     w.SetModified();
@@ -204,6 +212,31 @@ private slots:
     QVERIFY(ReadWholeFile(sheet, 1 << 20).startsWith("Quantity,Description"));
     QVERIFY(w.Document().Modified);
     QCOMPARE(w.Document().DocumentFileName, list);
+  }
+
+  // A dropped workbook runs the import wizard; its items are planned, and
+  // saving offers a plan beside it, never the workbook itself.
+  void aDroppedWorkbookRunsTheImportWizard() {
+    TPackingList list;
+    auto *item = new TPackingListItem(&list);
+    item->Description = QStringLiteral("Crate");
+    item->Width = item->Depth = item->Height = 500;
+    item->SetQuantity(3);
+    const QString workbook = m_dir.filePath("crates.xlsx");
+    ExportPackingList(list, workbook, 0, 1);
+    TForm1 w;
+    Quiet(w);
+    int runs = 0;
+    w.RunExcelWizard = [&](TExcelWizardForm &form) {
+      ++runs;
+      form.Import();
+    };
+    w.OpenDroppedFiles({workbook});
+    QCOMPARE(runs, 1);
+    QCOMPARE(w.Document().PackingList.Count(), 1);
+    QCOMPARE(w.Document().PackingList[0]->Description, QStringLiteral("Crate"));
+    QVERIFY(!w.Document().PackingList.AllUnplaced());
+    QCOMPARE(NameSaveOffers(w), m_dir.filePath("crates.quolt"));
   }
 
   void openingAnUnplacedListOptimizesIt() {
@@ -246,7 +279,7 @@ private slots:
     QFile::copy(pattern, workbook);
     w.OpenDroppedFiles({workbook});
     QCOMPARE(errors.size(), 2);
-    QVERIFY(errors[1].contains("not supported yet"));
+    QVERIFY(errors[1].contains(workbook));
 
     TForm1 s;
     Quiet(s);

@@ -119,6 +119,38 @@ TEST(Cli, PatternFilesAreReadByExtension) {
   EXPECT_TRUE(bad.err.contains("ends in the middle of a record")) << bad.err.toStdString();
 }
 
+// Workbooks are written and read by extension; --sheet and --map choose what
+// is read, the other columns are found by their titles.
+TEST(Cli, SpreadsheetsByExtensionWithSheetAndColumns) {
+  QTemporaryDir dir;
+  const QString list = QStringLiteral(QUOLT_SOURCE_DIR "/tests/import/data/list.0ll");
+  const QJsonArray expected = QJsonDocument::fromJson(Cli({"info", list, "--json"}).out).object()["items"].toArray();
+  for (const char *kind : {"xls", "xlsx"}) {
+    SCOPED_TRACE(kind);
+    const QString book = dir.filePath(QStringLiteral("list.%1").arg(QLatin1String(kind)));
+    ASSERT_EQ(Cli({"convert", list, book, "--length-unit", "in"}).code, 0);
+    const TRun read = Cli({"info", book, "--json", "--sheet", "quolt"});
+    ASSERT_EQ(read.code, 0) << read.err.toStdString();
+    const QJsonArray items = QJsonDocument::fromJson(read.out).object()["items"].toArray();
+    ASSERT_EQ(items.size(), expected.size());
+    for (int i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].toObject()["quantity"], expected[i].toObject()["quantity"]);
+      EXPECT_NEAR(items[i].toObject()["width"].toDouble(), expected[i].toObject()["width"].toDouble(), 0.01);
+    }
+    // No quantity column: one package each; the description from the fourth column (the width).
+    const TRun mapped = Cli({"info", book, "--json", "--map", "quantity=,description=4"});
+    ASSERT_EQ(mapped.code, 0) << mapped.err.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(mapped.out).object()["items"].toArray()[0].toObject();
+    EXPECT_EQ(first["quantity"].toInt(), 1);
+    EXPECT_FALSE(first["description"].toString().isEmpty());
+    EXPECT_NE(first["description"], expected[0].toObject()["description"]);
+    const TRun noSheet = Cli({"info", book, "--sheet", "Other"});
+    EXPECT_NE(noSheet.code, 0);
+    EXPECT_TRUE(noSheet.err.contains("no sheet \"Other\"")) << noSheet.err.toStdString();
+    EXPECT_NE(Cli({"info", book, "--map", "colour=1"}).code, 0);
+  }
+}
+
 TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {
   QTemporaryDir dir;
   const TRun missing = Cli({"info", dir.filePath("nothing.quolt")});

@@ -4,29 +4,14 @@
 #include "libraries.h"
 #include "packagecap.h"
 #include "packinglistcsv.h"
+#include "readback.h"
+#include "samplelist.h"
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-TPackingListItem *Add(TPackingList &list, const char *description, std::uint8_t shape, float w, float d, float h,
-                      float kg, std::uint8_t flags, int quantity) {
-  auto *item = new TPackingListItem(&list);
-  item->Description = QString::fromUtf8(description);
-  item->Shape = shape, item->Width = w, item->Depth = d, item->Height = h, item->Weight = kg, item->Flags = flags;
-  item->SetQuantity(quantity);
-  return item;
-}
-
-void FillSample(TPackingList &list) {
-  TPackingListItem *box = Add(list, "Kiste \"A\"; Größe, groß", ShapeBox, 1200.5f, 800, 1000, 250.25f, 0, 3);
-  box->IMDGClass = QStringLiteral("3"), box->UNNumber = QStringLiteral("1203");
-  Add(list, "Pallet", ShapePallet, 1200, 800, 1500, 12000, NoTilt | NoTurn, 2);
-  Add(list, "Drum", ShapeCylinder, 600, 600, 900, 180, 0, 1);
-  Add(list, "Light", ShapeBox, 300, 200, 100, 0, BottomMost, 4);
-}
 
 // Export, read back: equal within 0.01 of the unit, in metric and imperial
 // units and with the German separators.
@@ -50,22 +35,7 @@ TEST(PackingListCsv, RoundTrips) {
       EXPECT_TRUE(csv.startsWith("Quantity,Description,Shape,Width")) << csv.constData();
     // The reader's own unit differs: the titles decide.
     ReadPackingListCsv(csv, back, 1, 0);
-    ASSERT_EQ(back.Count(), list.Count());
-    for (int i = 0; i < list.Count(); ++i) {
-      const TPackingListItem &a = *list[i], &b = *back[i];
-      EXPECT_EQ(b.Description, a.Description);
-      EXPECT_EQ(b.Quantity(), a.Quantity());
-      EXPECT_EQ(b.Shape, a.Shape);
-      EXPECT_EQ(b.Flags, a.Flags);
-      EXPECT_NEAR(b.Width, a.Width, c.mmTolerance);
-      EXPECT_NEAR(b.Depth, a.Depth, c.mmTolerance);
-      EXPECT_NEAR(b.Height, a.Height, c.mmTolerance);
-      EXPECT_NEAR(b.Weight, a.Weight, c.kgTolerance);
-      EXPECT_EQ(b.IMDGClass, a.IMDGClass);
-      EXPECT_EQ(b.UNNumber, a.UNNumber);
-      EXPECT_EQ(b.ColorIndex, i % 5);
-      EXPECT_TRUE(b.AllUnplaced());
-    }
+    ExpectReadBack(list, back, c.mmTolerance, c.kgTolerance);
   }
 }
 

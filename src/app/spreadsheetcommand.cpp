@@ -1,0 +1,15 @@
+// Opening a spreadsheet: the import wizard appends its rows as items.
+#include "errors.h"
+#include "excelwizardform.h"
+#include "mainwindow.h"
+
+void TForm1::ImportSpreadsheet(const QString &fileName) {
+  TExcelWizardForm form(fileName, m_doc.PackingList, this);
+  form.Open();
+  if (RunExcelWizard)
+    RunExcelWizard(form);
+  else
+    form.exec();
+  if (!form.Error().isEmpty())
+    throw EQuoltError(form.Error());
+}

@@ -1,0 +1,79 @@
+#include "spreadsheetfiles.h"
+#include "errors.h"
+#include "packinglistcsv.h"
+#include "xlsexport.h"
+#include "xlsreader.h"
+#include "xlsxexport.h"
+#include "xlsxreader.h"
+#include "xmlwriter.h"
+#include "xmlreader.h"
+#include <QFileInfo>
+
+namespace {
+QString Kind(const QString &fileName) { return QFileInfo(fileName).suffix().toLower(); }
+} // namespace
+
+bool IsSpreadsheetKind(const QString &fileName) {
+  const QString kind = Kind(fileName);
+  return kind == QLatin1String("csv") || kind == QLatin1String("xls") || kind == QLatin1String("xlsx");
+}
+
+TWorkbook ReadWorkbookFile(const QString &fileName) {
+  const QString kind = Kind(fileName);
+  if (kind == QLatin1String("xls")) {
+    // The library opens the file itself: refuse what could block or never end.
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() > MaxDocumentBytes)
+      throw EQuoltError(QStringLiteral("not a regular file of at most %1 MB").arg(MaxDocumentBytes / 1000000));
+    return ReadXlsFile(fileName);
+  }
+  const QByteArray bytes = ReadWholeFile(fileName, MaxDocumentBytes);
+  if (kind == QLatin1String("xlsx"))
+    return ReadXlsxBytes(bytes);
+  TWorkbook book;
+  book.Sheets.append(CsvToSheet(bytes, QFileInfo(fileName).completeBaseName()));
+  return book;
+}
+
+const TSheet &ChooseSheet(const TWorkbook &book, const QString &name) {
+  for (const TSheet &sheet : book.Sheets)
+    if (name.isEmpty() || sheet.Name.compare(name, Qt::CaseInsensitive) == 0)
+      return sheet;
+  QStringList names;
+  for (const TSheet &sheet : book.Sheets)
+    names << QLatin1Char('"') + sheet.Name + QLatin1Char('"');
+  throw EQuoltError(name.isEmpty() ? QStringLiteral("the workbook has no sheet")
+                                   : QStringLiteral("the workbook has no sheet \"%1\" (it has %2)")
+                                         .arg(name, names.join(QStringLiteral(", "))));
+}
+
+void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit) {
+  const QString kind = Kind(fileName);
+  if (kind == QLatin1String("csv")) {
+    ExportPackingListCsv(list, fileName, lengthUnit, weightUnit);
+    return;
+  }
+  const TSheet sheet = PackingListToSheet(list, lengthUnit, weightUnit);
+  if (kind == QLatin1String("xlsx")) {
+    WriteXlsx(sheet, fileName);
+    return;
+  }
+  QByteArray bytes;
+  try {
+    if (kind != QLatin1String("xls"))
+      throw EQuoltError(QStringLiteral("packing lists are written as .csv, .xls or .xlsx"));
+    bytes = SheetToXls(sheet);
+  } catch (const EQuoltError &e) {
+    throw EQuoltError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, e.Message()));
+  }
+  WriteFileSafely(fileName, bytes);
+}
+
+void ReadPackingListFile(const QString &fileName, TPackingList &list, int lengthUnit, int weightUnit,
+                         const QString &sheetName, const QString &map) {
+  const TWorkbook book = ReadWorkbookFile(fileName);
+  const TSheet &sheet = ChooseSheet(book, sheetName);
+  TCsvColumns columns = PresetColumns(SheetTitles(sheet));
+  ApplyColumnMap(map, SheetTitles(sheet), columns);
+  ReadPackingListSheet(sheet, list, lengthUnit, weightUnit, &columns);
+}

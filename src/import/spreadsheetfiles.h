@@ -1,0 +1,29 @@
+#pragma once
+#include "packinglistsheet.h"
+#include <QString>
+
+// Spreadsheets by the file's extension (case ignored): .csv, .xls (Excel 97)
+// and .xlsx (Office Open XML).
+
+bool IsSpreadsheetKind(const QString &fileName);
+
+// Every sheet of the file; a .csv is one sheet named after the file. Throws
+// EQuoltError (without the file name) when the file cannot be read.
+TWorkbook ReadWorkbookFile(const QString &fileName);
+
+// The sheet named name (case ignored), the first one for an empty name.
+// Throws EQuoltError when there is none.
+const TSheet &ChooseSheet(const TWorkbook &book, const QString &name);
+
+// Writes the packing list in the kind the extension names, through a
+// temporary file renamed on success. The units are the user's; see
+// PackingListToSheet. A .csv separates fields as the locale's habit is.
+// Throws EQuoltError naming the file.
+void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit);
+
+// Appends the items of the named sheet (the first for an empty name) with the
+// columns preset from its titles and then changed by map (see
+// ApplyColumnMap). Throws EQuoltError without the file name; the items read
+// before stay.
+void ReadPackingListFile(const QString &fileName, TPackingList &list, int lengthUnit, int weightUnit,
+                         const QString &sheetName = QString(), const QString &map = QString());

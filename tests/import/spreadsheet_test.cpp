@@ -1,0 +1,267 @@
+#include "errors.h"
+#include "packinglist.h"
+#include "readback.h"
+#include "samplelist.h"
+#include "xlsxbuilder.h"
+#include "spreadsheetfiles.h"
+#include "xlsexport.h"
+#include "xlsreader.h"
+#include "xlsxreader.h"
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TUnits {
+  int lengthUnit, weightUnit;
+  const char *locale;
+  double mmPerUnit, kgPerUnit;
+};
+const TUnits kUnits[] = {{0, 1, "en_US", 1, 1}, {3, 3, "en_US", 25.4, 0.453}, {0, 1, "de_DE", 1, 1}};
+const char *const kKinds[] = {"csv", "xls", "xlsx"};
+
+class Spreadsheet : public testing::Test {
+protected:
+  void TearDown() override { QLocale::setDefault(QLocale::c()); }
+  QString Path(const QString &name) const { return m_dir.filePath(name); }
+  QTemporaryDir m_dir;
+};
+
+TEST_F(Spreadsheet, RoundTripsEveryKindInEveryUnit) {
+  for (const char *kind : kKinds)
+    for (const TUnits &u : kUnits) {
+      SCOPED_TRACE(testing::Message() << kind << " " << u.lengthUnit << "/" << u.weightUnit << " " << u.locale);
+      QLocale::setDefault(QLocale(QString::fromLatin1(u.locale)));
+      TPackingList list, back;
+      FillSample(list);
+      const QString file = Path(QStringLiteral("list.%1").arg(QLatin1String(kind)));
+      ExportPackingList(list, file, u.lengthUnit, u.weightUnit);
+      // The reader's own units differ: the titles decide.
+      ReadPackingListFile(file, back, 1, 0);
+      ExpectReadBack(list, back, 0.01 * u.mmPerUnit, 0.01 * u.kgPerUnit);
+      EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QRegularExpression("^\\.")).isEmpty())
+          << "a temporary file stayed";
+    }
+}
+
+// Tools that know nothing of ours read the exported workbooks.
+TEST_F(Spreadsheet, IndependentReadersSeeTitlesAndValues) {
+  TPackingList list;
+  FillSample(list);
+  struct TReader {
+    const char *kind, *program;
+    QStringList args;
+  } readers[] = {
+      {"xls", "xls2csv", {QStringLiteral("-d"), QStringLiteral("utf-8")}},
+      {"xlsx", "python3",
+       {QStringLiteral("-c"),
+        QStringLiteral("import sys, openpyxl\n"
+                       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                       "print(ws.title)\n"
+                       "for row in ws.iter_rows(values_only=True): print(','.join('' if v is None else str(v) for v in row))\n")}},
+  };
+  for (const TReader &r : readers) {
+    SCOPED_TRACE(r.kind);
+    const QString file = Path(QStringLiteral("list.%1").arg(QLatin1String(r.kind)));
+    ExportPackingList(list, file, 0, 1);
+    if (QStandardPaths::findExecutable(QLatin1String(r.program)).isEmpty()) {
+      std::printf("%s is not installed: not checked\n", r.program);
+      continue;
+    }
+    QProcess p;
+    p.start(QLatin1String(r.program), QStringList(r.args) << file);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (r.kind == QByteArray("xlsx") && out.isEmpty() && p.readAllStandardError().contains("No module named")) {
+      std::printf("openpyxl is not installed: not checked\n");
+      continue;
+    }
+    EXPECT_EQ(p.exitCode(), 0);
+    for (const char *expected : {"Quantity", "Description", "Shape", "Width mm", "Depth mm", "Height mm", "Weight kg",
+                                 "Handling Restrictions", "IMCO Class", "UN Number", "1200.5", "250.25", "12000",
+                                 "Pallet", "Barrel", "cannot be turned, cannot be tilted", "must stand on floor", "1203"})
+      EXPECT_TRUE(out.contains(QLatin1String(expected))) << expected << " missing in\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Größe"))) << out.toStdString();
+    if (r.kind == QByteArray("xlsx")) {
+      EXPECT_TRUE(out.startsWith(QLatin1String("Quolt\n")));
+    }
+  }
+}
+
+// A workbook too large for the header's own sector table, with texts that
+// run over several records, reads back whole.
+TEST_F(Spreadsheet, LargeXlsReadsBack) {
+  TSheet sheet;
+  sheet.Name = QStringLiteral("Big");
+  const QString longText = QStringLiteral("Ä").repeated(8000);
+  const int rows = 65536;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < 8; ++c)
+      sheet.SetCell(r, c, r * 10.0 + c + 0.25);
+    sheet.SetCell(r, 8, QStringLiteral("text %1").arg(r % 1000));
+  }
+  sheet.SetCell(1, 9, longText);
+  const QString file = Path(QStringLiteral("big.xls"));
+  WriteXls(sheet, file);
+  EXPECT_GT(QFileInfo(file).size(), 109 * 128 * 512);
+  const TWorkbook book = ReadXlsFile(file);
+  ASSERT_EQ(book.Sheets.size(), 1);
+  const TSheet &back = book.Sheets[0];
+  EXPECT_EQ(back.Name, QStringLiteral("Big"));
+  ASSERT_EQ(back.Rows.size(), rows);
+  for (int r : {0, 1, 4097, rows - 1}) {
+    EXPECT_EQ(back.Cell(r, 7).toDouble(), r * 10.0 + 7.25);
+    EXPECT_EQ(back.Cell(r, 8).toString(), QStringLiteral("text %1").arg(r % 1000));
+  }
+  EXPECT_EQ(back.Cell(1, 9).toString(), longText);
+
+  // The reading library faults on a text of 20,000 characters among many:
+  // the fault ends its child process, not ours (under the sanitizers the
+  // child's report shows in the log).
+  sheet.SetCell(1, 9, QStringLiteral("Ä").repeated(20000));
+  WriteXls(sheet, file);
+  try {
+    const TWorkbook cut = ReadXlsFile(file);
+    EXPECT_EQ(cut.Sheets[0].Rows.size(), rows);
+  } catch (const EQuoltError &e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("damaged"))) << e.Message().toStdString();
+  }
+
+  sheet.SetCell(rows, 0, 1.0);
+  EXPECT_THROW(SheetToXls(sheet), EQuoltError);
+}
+
+TEST_F(Spreadsheet, XlsxCellsOfEveryKind) {
+  const QByteArray bytes = XlsxWithSheet(
+      Path(QStringLiteral("kinds.xlsx")),
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>in</t><t>line</t></is></c></row>"
+      "<row r=\"3\"><c t=\"b\"><v>1</v></c><c><v>1.5E3</v></c><c r=\"AA3\" t=\"str\"><v>formula</v></c>"
+      "<c r=\"AB3\" s=\"1\"/></row>",
+      "<sst><si><t>zero</t></si><si><r><t>ri</t></r><r><t>ch</t></r><rPh><t>x</t></rPh></si></sst>");
+  const TWorkbook book = ReadXlsxBytes(bytes);
+  ASSERT_EQ(book.Sheets.size(), 1);
+  const TSheet &s = book.Sheets[0];
+  EXPECT_EQ(s.Name, QStringLiteral("One"));
+  EXPECT_EQ(s.Cell(0, 0), QVariant(QStringLiteral("rich")));
+  EXPECT_EQ(s.Cell(0, 2), QVariant(QStringLiteral("inline")));
+  EXPECT_EQ(s.Cell(2, 0), QVariant(1.0));
+  EXPECT_EQ(s.Cell(2, 1), QVariant(1500.0));
+  EXPECT_EQ(s.Cell(2, 26), QVariant(QStringLiteral("formula")));
+  EXPECT_EQ(s.Rows[2].size(), 27); // the empty formatted cell adds nothing
+  EXPECT_EQ(s.Rows.size(), 3);
+}
+
+// Broken and hostile workbooks: a clear error, nothing worse.
+TEST_F(Spreadsheet, HostileWorkbooksAreRefused) {
+  struct TCase {
+    const char *name;
+    QByteArray sheetData, strings;
+    const char *message;
+  } cases[] = {
+      {"string index", "<row><c t=\"s\"><v>7</v></c></row>", "<sst><si><t>a</t></si></sst>", "out of range"},
+      {"negative index", "<row><c t=\"s\"><v>-1</v></c></row>", "<sst/>", "out of range"},
+      {"far row", "<row><c r=\"A2000000\"><v>1</v></c></row>", "<sst/>", "rows"},
+      {"far column", "<row><c r=\"ZZZ1\"><v>1</v></c></row>", "<sst/>", "columns"},
+      {"bad reference", "<row><c r=\"A0\"><v>1</v></c></row>", "<sst/>", "reference"},
+      {"long reference", "<row><c r=\"AAAAAAA1\"><v>1</v></c></row>", "<sst/>", "reference"},
+      {"no number", "<row><c><v>nan</v></c></row>", "<sst/>", "no number"},
+      {"bad xml", "<row><c>", "<sst/>", "XML"},
+  };
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadXlsxBytes(XlsxWithSheet(Path(QStringLiteral("hostile.xlsx")), c.sheetData, c.strings));
+      ADD_FAILURE() << "no error";
+    } catch (const EQuoltError &e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << e.Message().toStdString();
+    }
+  }
+}
+
+// One part too large, or parts each within the bound but too large together.
+TEST_F(Spreadsheet, ZipBombsAreRefusedWhileUnpacking) {
+  const QByteArray spaces = "<worksheet>" + QByteArray(int(MaxXlsxPartBytes) - 1000, ' ') + "</worksheet>";
+  const QByteArray sheets = "<workbook><sheets><sheet name=\"1\"/><sheet name=\"2\"/><sheet name=\"3\"/>"
+                            "</sheets></workbook>";
+  const struct {
+    QByteArray bomb;
+    const char *message;
+  } cases[] = {
+      {XlsxWithSheet(Path(QStringLiteral("one.xlsx")), spaces + QByteArray(2000, ' ')), "the part"},
+      {Xlsx(Path(QStringLiteral("many.xlsx")), {{"xl/workbook.xml", sheets},
+                                                {"xl/worksheets/sheet1.xml", spaces},
+                                                {"xl/worksheets/sheet2.xml", spaces},
+                                                {"xl/worksheets/sheet3.xml", spaces}}),
+       "the workbook unpacks"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_LT(c.bomb.size(), 1'000'000);
+    try {
+      ReadXlsxBytes(c.bomb);
+      ADD_FAILURE() << "no error";
+    } catch (const EQuoltError &e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(c.message))) << e.Message().toStdString();
+    }
+  }
+}
+
+TEST_F(Spreadsheet, TruncatedAndForeignFilesGiveAnErrorNamingTheFile) {
+  TPackingList list;
+  FillSample(list);
+  for (const char *kind : {"xls", "xlsx"}) {
+    SCOPED_TRACE(kind);
+    const QString whole = Path(QStringLiteral("whole.%1").arg(QLatin1String(kind)));
+    const QString cut = Path(QStringLiteral("cut.%1").arg(QLatin1String(kind)));
+    ExportPackingList(list, whole, 0, 1);
+    QFile in(whole), out(cut);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    const QByteArray bytes = in.readAll();
+    out.write(bytes.left(bytes.size() / 2));
+    out.close();
+    TPackingList back;
+    EXPECT_THROW(ReadPackingListFile(cut, back, 0, 1), EQuoltError);
+    QFile text(cut);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Quantity,Width\n1,2\n");
+    text.close();
+    EXPECT_THROW(ReadPackingListFile(cut, back, 0, 1), EQuoltError);
+  }
+}
+
+TEST_F(Spreadsheet, SheetAndColumnsByChoice) {
+  TSheet sheet;
+  const QVariantList titles = {QStringLiteral("Count"), QStringLiteral("Name"), QStringLiteral("Width mm")};
+  for (int c = 0; c < titles.size(); ++c)
+    sheet.SetCell(0, c, titles[c]);
+  sheet.SetCell(1, 0, 4.0), sheet.SetCell(1, 1, QStringLiteral("Crate")), sheet.SetCell(1, 2, 120.0);
+  sheet.SetCell(2, 0, 2.5);
+  TCsvColumns columns = PresetColumns(SheetTitles(sheet));
+  EXPECT_EQ(columns.Quantity, -1);
+  ApplyColumnMap(QStringLiteral("quantity=count, description=2"), SheetTitles(sheet), columns);
+  EXPECT_EQ(columns.Quantity, 0);
+  EXPECT_EQ(columns.Description, 1);
+  EXPECT_EQ(columns.Width, 2);
+  TPackingList list;
+  EXPECT_THROW(ReadPackingListSheet(sheet, list, 0, 1, &columns), EQuoltError); // 2.5 packages
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0]->Quantity(), 4);
+  EXPECT_EQ(list[0]->Description, QStringLiteral("Crate"));
+  EXPECT_FLOAT_EQ(list[0]->Width, 120);
+  for (const char *bad : {"size=1", "quantity=Nothing", "quantity=9", "quantity"})
+    EXPECT_THROW(ApplyColumnMap(QLatin1String(bad), SheetTitles(sheet), columns), EQuoltError) << bad;
+
+  TWorkbook book;
+  book.AddSheet(QStringLiteral("First")), book.AddSheet(QStringLiteral("Second"));
+  EXPECT_EQ(ChooseSheet(book, QString()).Name, QStringLiteral("First"));
+  EXPECT_EQ(ChooseSheet(book, QStringLiteral("second")).Name, QStringLiteral("Second"));
+  EXPECT_THROW(ChooseSheet(book, QStringLiteral("Third")), EQuoltError);
+}
+
+} // namespace
