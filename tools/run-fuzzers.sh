@@ -18,7 +18,7 @@ else
 fi
 for t in "${targets[@]}"; do
   name=${t%%:*} corpus=${t##*:}
-  cmake --build build/fuzz --target "$name" >/dev/null
+  cmake --build build/fuzz -j2 --target "$name" >/dev/null
   mkdir -p "build/fuzz/corpus/$name"
   echo "== $name for $seconds s"
   mkdir -p build/fuzz/artifacts

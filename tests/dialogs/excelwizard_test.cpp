@@ -50,7 +50,7 @@ QString Workbook(const QString &path, const QStringList &names, const QList<QStr
 }
 
 void Shoot(QWidget &w, const char *name) {
-  const QByteArray folder = qgetenv("QUOLT_SCREENSHOTS");
+  const QByteArray folder = qgetenv("QUOLT_SCREENSHOT_DIR");
   if (!folder.isEmpty())
     w.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
