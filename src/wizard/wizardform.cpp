@@ -64,10 +64,10 @@ QVBoxLayout *PageLayout(QWidget *page, int headerTag, int textTag) {
   return layout;
 }
 
-TWizardLink *AddLink(QVBoxLayout *layout, QWidget *page, const char *name, int caption, int explanation,
+TWizardLink *AddLink(QVBoxLayout *layout, QWidget *page, const QString &name, int caption, int explanation,
                      int height = kLinkHeight) {
   auto *link = new TWizardLink(caption, explanation, height, page);
-  link->setObjectName(QLatin1String(name));
+  link->setObjectName(name);
   layout->addWidget(link);
   return link;
 }
@@ -111,8 +111,12 @@ TWizardForm::TWizardForm(const TWizardHost &host, QWidget *parent) : QDialog(par
   m_pages = new QStackedWidget(this);
   layout->addWidget(m_pages, 1);
   // In the order of TPage.
-  for (QWidget *page : {BuildStartPage(), BuildFitCargo1(), BuildFitCargo2(), BuildFitCargo3(), BuildSingleItem1(),
-                        BuildSingleItem2(), BuildSingleItem3()})
+  for (QWidget *page :
+       {BuildStartPage(), BuildFitCargo1(),
+        BuildResultsPage("WizardFitCargo2", 9300, "SpeedButton1", "ListBox2", QStringLiteral("LinkCargo"), true),
+        BuildCostsPage("WizardFitCargo3", 9400, "TntScrollBox1", QStringLiteral("LinkCargo"), true), BuildSingleItem1(),
+        BuildResultsPage("WizardSingleItem2", 9600, "SpeedButton4", "ListBox1", QStringLiteral("LinkSingle"), false),
+        BuildCostsPage("WizardSingleItem3", 9700, "ScrollBox1", QStringLiteral("LinkSingle"), false)})
     m_pages->addWidget(page);
   resize(630, 404);
   setMinimumSize(630, 404);
@@ -238,37 +242,48 @@ QToolButton *TWizardForm::BuildGroupButton(QWidget *page, const char *name) {
   return button;
 }
 
-QWidget *TWizardForm::BuildFitCargo2() {
+// Page 2 of a path (fit cargo: base tag 9300, single item: 9600): the group
+// button, the result list, and the links to the costs and Done.
+QWidget *TWizardForm::BuildResultsPage(const char *pageName, int baseTag, const char *groupName, const char *listName,
+                                       const QString &linkPrefix, bool containers) {
   auto *page = new QWidget;
-  page->setObjectName(QStringLiteral("WizardFitCargo2"));
-  auto *layout = PageLayout(page, 9300, 9301);
+  page->setObjectName(QLatin1String(pageName));
+  auto *layout = PageLayout(page, baseTag, baseTag + 1);
   auto *groupRow = new QHBoxLayout;
   groupRow->addWidget(TaggedLabel(9602, page));
-  m_cargoGroup = BuildGroupButton(page, "SpeedButton1");
-  groupRow->addWidget(m_cargoGroup);
+  QToolButton *group = BuildGroupButton(page, groupName);
+  groupRow->addWidget(group);
   groupRow->addStretch();
   layout->addLayout(groupRow);
-  m_cargoResults = new TWizardResultList(true, page);
-  m_cargoResults->setObjectName(QStringLiteral("ListBox2"));
-  connect(m_cargoResults, &TWizardResultList::viewRequested, this, &TWizardForm::ViewFitCargo);
-  layout->addWidget(m_cargoResults, 1);
-  connect(AddLink(layout, page, "LinkCargoCosts", 9310, 9311), &TWizardLink::clicked, this,
-          &TWizardForm::ShowCostPage);
-  connect(AddLink(layout, page, "LinkCargoDone", 9312, 9313), &TWizardLink::clicked, this, &QDialog::close);
+  auto *list = new TWizardResultList(containers, page);
+  list->setObjectName(QLatin1String(listName));
+  connect(list, &TWizardResultList::viewRequested, this,
+          containers ? &TWizardForm::ViewFitCargo : &TWizardForm::ViewSingleItem);
+  layout->addWidget(list, 1);
+  connect(AddLink(layout, page, linkPrefix + QStringLiteral("Costs"), baseTag + 10, baseTag + 11), &TWizardLink::clicked,
+          this, &TWizardForm::ShowCostPage);
+  connect(AddLink(layout, page, linkPrefix + QStringLiteral("Done"), baseTag + 12, baseTag + 13), &TWizardLink::clicked,
+          this, &QDialog::close);
+  (containers ? m_cargoGroup : m_singleGroup) = group;
+  (containers ? m_cargoResults : m_singleResults) = list;
   return page;
 }
 
-QWidget *TWizardForm::BuildFitCargo3() {
+// Page 3 of a path (fit cargo: base tag 9400, single item: 9700): the cost rows and Done.
+QWidget *TWizardForm::BuildCostsPage(const char *pageName, int baseTag, const char *scrollName, const QString &linkPrefix,
+                                     bool containers) {
   auto *page = new QWidget;
-  page->setObjectName(QStringLiteral("WizardFitCargo3"));
-  auto *layout = PageLayout(page, 9400, 9401);
+  page->setObjectName(QLatin1String(pageName));
+  auto *layout = PageLayout(page, baseTag, baseTag + 1);
   auto *scroll = new QScrollArea(page);
-  scroll->setObjectName(QStringLiteral("TntScrollBox1"));
+  scroll->setObjectName(QLatin1String(scrollName));
   scroll->setWidgetResizable(true);
-  m_cargoCosts = new TWizardCostRows(true, scroll);
-  scroll->setWidget(m_cargoCosts);
+  auto *rows = new TWizardCostRows(containers, scroll);
+  scroll->setWidget(rows);
   layout->addWidget(scroll, 1);
-  connect(AddLink(layout, page, "LinkCargoCostsDone", 9410, 9411), &TWizardLink::clicked, this, &QDialog::close);
+  connect(AddLink(layout, page, linkPrefix + QStringLiteral("CostsDone"), baseTag + 10, baseTag + 11),
+          &TWizardLink::clicked, this, &QDialog::close);
+  (containers ? m_cargoCosts : m_singleCosts) = rows;
   return page;
 }
 
@@ -325,40 +340,6 @@ QWidget *TWizardForm::BuildSingleItem1() {
   m_calculate = AddLink(layout, page, "LinkCalculate", 9510, 9511);
   m_calculate->setEnabled(false);
   connect(m_calculate, &TWizardLink::clicked, this, &TWizardForm::ListFitPerType);
-  return page;
-}
-
-QWidget *TWizardForm::BuildSingleItem2() {
-  auto *page = new QWidget;
-  page->setObjectName(QStringLiteral("WizardSingleItem2"));
-  auto *layout = PageLayout(page, 9600, 9601);
-  auto *groupRow = new QHBoxLayout;
-  groupRow->addWidget(TaggedLabel(9602, page));
-  m_singleGroup = BuildGroupButton(page, "SpeedButton4");
-  groupRow->addWidget(m_singleGroup);
-  groupRow->addStretch();
-  layout->addLayout(groupRow);
-  m_singleResults = new TWizardResultList(false, page);
-  m_singleResults->setObjectName(QStringLiteral("ListBox1"));
-  connect(m_singleResults, &TWizardResultList::viewRequested, this, &TWizardForm::ViewSingleItem);
-  layout->addWidget(m_singleResults, 1);
-  connect(AddLink(layout, page, "LinkSingleCosts", 9610, 9611), &TWizardLink::clicked, this,
-          &TWizardForm::ShowCostPage);
-  connect(AddLink(layout, page, "LinkSingleDone", 9612, 9613), &TWizardLink::clicked, this, &QDialog::close);
-  return page;
-}
-
-QWidget *TWizardForm::BuildSingleItem3() {
-  auto *page = new QWidget;
-  page->setObjectName(QStringLiteral("WizardSingleItem3"));
-  auto *layout = PageLayout(page, 9700, 9701);
-  auto *scroll = new QScrollArea(page);
-  scroll->setObjectName(QStringLiteral("ScrollBox1"));
-  scroll->setWidgetResizable(true);
-  m_singleCosts = new TWizardCostRows(false, scroll);
-  scroll->setWidget(m_singleCosts);
-  layout->addWidget(scroll, 1);
-  connect(AddLink(layout, page, "LinkSingleCostsDone", 9710, 9711), &TWizardLink::clicked, this, &QDialog::close);
   return page;
 }
 
@@ -436,28 +417,19 @@ void TWizardForm::ShowUnitsAndValues() {
   for (int i = 0; i < 3; ++i)
     m_unitLabels[i]->setText(CurrentLengthSuffix().trimmed());
   m_unitLabels[3]->setText(CurrentWeightSuffix().trimmed());
-  m_updating = true;
   const float sizes[3] = {m_item.Width, m_item.Depth, m_item.Height};
   for (int i = 0; i < 3; ++i)
     if (sizes[i] > 0)
       m_edits[i]->setText(FormatLengthCurrent(false, sizes[i]));
   if (m_item.Weight > 0)
     m_edits[3]->setText(FormatWeightCurrent(false, m_item.Weight));
-  m_updating = false;
 }
 
 void TWizardForm::ReadItemInput(int field) {
-  if (m_updating)
-    return;
+  float *const values[4] = {&m_item.Width, &m_item.Depth, &m_item.Height, &m_item.Weight};
   const QString text = m_edits[field]->text();
-  switch (field) {
-  case 0: m_item.Width = ParseLength(text, -1); break;
-  case 1: m_item.Depth = ParseLength(text, -1); break;
-  case 2: m_item.Height = ParseLength(text, -1); break;
-  default: m_item.Weight = text.trimmed().isEmpty() ? 0 : ParseWeight(text, -1); break;
-  }
-  if (field < 3 && text.trimmed().isEmpty())
-    (field == 0 ? m_item.Width : field == 1 ? m_item.Depth : m_item.Height) = 0;
+  // An empty field is "not entered" (0); text that is no length or weight is -1.
+  *values[field] = text.trimmed().isEmpty() ? 0 : field < 3 ? ParseLength(text, -1) : ParseWeight(text, -1);
   m_calculate->setEnabled(m_item.Width > 0 && m_item.Depth > 0 && m_item.Height > 0);
   ShowItemPreview();
 }

@@ -84,26 +84,25 @@ private:
   TWizardLink *m_calculate;
   TItemPreview *m_preview = nullptr;
   QLabel *m_picture;
-  TWizardResultList *m_singleResults;
-  QToolButton *m_singleGroup;
-  TWizardCostRows *m_singleCosts;
+  TWizardResultList *m_singleResults = nullptr;
+  QToolButton *m_singleGroup = nullptr;
+  TWizardCostRows *m_singleCosts = nullptr;
   // Fit cargo
   QTreeView *m_grid;
   TLinkLabel *m_loadList;
   TWizardLink *m_listComplete;
-  TWizardResultList *m_cargoResults;
-  QToolButton *m_cargoGroup;
-  TWizardCostRows *m_cargoCosts;
-  bool m_updating = false;
+  TWizardResultList *m_cargoResults = nullptr;
+  QToolButton *m_cargoGroup = nullptr;
+  TWizardCostRows *m_cargoCosts = nullptr;
 
   QWidget *BuildTopBar();
   QWidget *BuildStartPage();
   QWidget *BuildFitCargo1();
-  QWidget *BuildFitCargo2();
-  QWidget *BuildFitCargo3();
   QWidget *BuildSingleItem1();
-  QWidget *BuildSingleItem2();
-  QWidget *BuildSingleItem3();
+  QWidget *BuildResultsPage(const char *pageName, int baseTag, const char *groupName, const char *listName,
+                            const QString &linkPrefix, bool containers);
+  QWidget *BuildCostsPage(const char *pageName, int baseTag, const char *scrollName, const QString &linkPrefix,
+                          bool containers);
   QToolButton *BuildGroupButton(QWidget *page, const char *name);
   void ShowPage(TPage page);
   void ShowUnitsAndValues();

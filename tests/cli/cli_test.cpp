@@ -430,16 +430,11 @@ TEST(Cli, WizardComparisons) {
     EXPECT_EQ(Cli(bad).code, 2) << bad.join(' ').toStdString();
 
   QTemporaryDir dir;
-  const QString plan = WriteFile(dir.filePath("plan.quolt"), [] {
-    QFile f(Sample);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }());
-  const QByteArray before = [&] {
-    QFile f(plan);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }();
+  const QString plan = dir.filePath("plan.quolt");
+  ASSERT_TRUE(QFile::copy(Sample, plan));
+  QFile original(Sample);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray before = original.readAll();
   const TRun containers = Cli({"fit-containers", plan, "--json"});
   ASSERT_EQ(containers.code, 0) << containers.err.toStdString();
   const QJsonArray needed = QJsonDocument::fromJson(containers.out).object()["rows"].toArray();
