@@ -2,13 +2,21 @@
 #include "errors.h"
 #include "numbertext.h"
 
+QString Excerpt(QStringView text) {
+  constexpr qsizetype kShown = 40;
+  return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + QChar(0x2026);
+}
+
 void TSheet::SetCell(qint64 row, qint64 column, const QVariant &value) {
   if (row < 0 || row >= MaxRows)
-    throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 rows").arg(Name).arg(MaxRows));
+    throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 rows").arg(Excerpt(Name)).arg(MaxRows));
   if (column < 0 || column >= MaxColumns)
-    throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 columns").arg(Name).arg(MaxColumns));
-  if (value.typeId() == QMetaType::QString && value.toString().size() > MaxTextLength)
-    throw EQuoltError(QStringLiteral("a cell of sheet \"%1\" holds more than %2 characters").arg(Name).arg(MaxTextLength));
+    throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 columns").arg(Excerpt(Name)).arg(MaxColumns));
+  const qint64 length = value.typeId() == QMetaType::QString ? value.toString().size() : 0;
+  if (length > MaxTextLength)
+    throw EQuoltError(QStringLiteral("a cell of sheet \"%1\" holds more than %2 characters")
+                          .arg(Excerpt(Name))
+                          .arg(MaxTextLength));
   if (!value.isValid() && (row >= Rows.size() || column >= Rows[row].size()))
     return; // empty stays empty without growing the sheet
   if (row >= Rows.size())
@@ -17,9 +25,16 @@ void TSheet::SetCell(qint64 row, qint64 column, const QVariant &value) {
   if (column >= cells.size()) {
     m_cells += column + 1 - cells.size();
     if (m_cells > MaxCells)
-      throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 cells").arg(Name).arg(MaxCells));
+      throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 cells").arg(Excerpt(Name)).arg(MaxCells));
     cells.resize(column + 1);
   }
+  const QVariant &old = cells[column];
+  const qint64 text = m_text + length - (old.typeId() == QMetaType::QString ? old.toString().size() : 0);
+  if (text > MaxTextTotal)
+    throw EQuoltError(QStringLiteral("sheet \"%1\" is too large: its cells hold more than %2 million characters of text")
+                          .arg(Excerpt(Name))
+                          .arg(MaxTextTotal / 1'000'000));
+  m_text = text;
   cells[column] = value;
 }
 

@@ -15,17 +15,25 @@ struct TSheet {
   static constexpr int MaxColumns = 1000;
   static constexpr qint64 MaxCells = 2'000'000;
   static constexpr int MaxTextLength = 32767; // what one cell of the common spreadsheet programs holds
+  // Characters of all text cells together, each cell counted even where
+  // cells share one string: what the items read from them would hold.
+  static constexpr qint64 MaxTextTotal = 100'000'000;
 
   // Stores value at (row, column), both from 0. Throws EQuoltError when the
-  // place or the text is beyond the bounds or the sheet would hold more cells.
+  // place or the text is beyond the bounds or the sheet would hold more cells
+  // or text.
   void SetCell(qint64 row, qint64 column, const QVariant &value);
   QVariant Cell(int row, int column) const;
   // The cell as text: numbers in the C locale's shortest form.
   QString CellText(int row, int column) const;
 
 private:
-  qint64 m_cells = 0;
+  qint64 m_cells = 0, m_text = 0;
 };
+
+// A text from a file as a message quotes it: the first 40 characters, then
+// "…" when there are more, so that no cell floods the message.
+QString Excerpt(QStringView text);
 
 struct TWorkbook {
   QList<TSheet> Sheets;

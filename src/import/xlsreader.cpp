@@ -1,27 +1,48 @@
 #include "xlsreader.h"
+#include "compoundfile.h"
 #include "errors.h"
+#include "xmlreader.h"
 #include <QDataStream>
 #include <QFile>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <new>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <freexl.h>
 
+// The sanitizers reserve terabytes of address space: no limit fits them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUOLT_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define QUOLT_SANITIZED_BUILD 1
+#endif
+#endif
+
 namespace {
+QString TooLarge() { return QStringLiteral("the workbook is too large: reading it takes more memory than allowed"); }
+
 QString Why(int code) {
   switch (code) {
   case FREEXL_FILE_NOT_FOUND: return QStringLiteral("the file cannot be opened");
-  case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("not enough memory");
+  case FREEXL_INSUFFICIENT_MEMORY: return TooLarge();
   case FREEXL_CRAFTED_FILE: return QStringLiteral("the file is damaged");
   default: return QStringLiteral("not an Excel 97 workbook or damaged (code %1)").arg(code);
   }
 }
 
 constexpr qint64 kMaxReply = 1'000'000'000;
+// What the reading child may take beyond the address space it inherits: a
+// file of the largest size reads in far less.
+constexpr qint64 kChildMemory = 2'000'000'000;
 // Even a workbook of the largest size reads in seconds; longer is a hang.
 constexpr qint64 kMaxReadingMs = 120'000;
 
@@ -45,6 +66,26 @@ struct THandle {
   }
 };
 
+// The library gives every cell of one shared string the same pointer: those
+// cells get one QString between them instead of a copy each.
+class TSharedTexts {
+public:
+  QString Text(const char *utf8) {
+    auto it = m_texts.find(utf8);
+    // The pointer is only a hint: a reused buffer must not give an old text.
+    if (it == m_texts.end() || qstrcmp(it->Utf8, utf8) != 0)
+      it = m_texts.insert(utf8, {QByteArray(utf8), QString::fromUtf8(utf8)});
+    return it->Text;
+  }
+
+private:
+  struct TText {
+    QByteArray Utf8;
+    QString Text;
+  };
+  QHash<const char *, TText> m_texts;
+};
+
 // Reads in this process; the library's faults are this process's faults.
 TWorkbook ReadXlsHere(const QString &fileName) {
   THandle xls;
@@ -58,6 +99,7 @@ TWorkbook ReadXlsHere(const QString &fileName) {
   if (freexl_get_info(xls.Handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
     throw EQuoltError(Why(FREEXL_INVALID_HANDLE));
   TWorkbook book;
+  TSharedTexts shared;
   for (unsigned int s = 0; s < sheets; ++s) {
     const char *name = nullptr;
     if (freexl_get_worksheet_name(xls.Handle, quint16(s), &name) != FREEXL_OK)
@@ -80,8 +122,11 @@ TWorkbook ReadXlsHere(const QString &fileName) {
           if (std::isfinite(value.value.double_value))
             cell = value.value.double_value;
           break;
-        case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
+          if (value.value.text_value && *value.value.text_value)
+            cell = shared.Text(value.value.text_value);
+          break;
+        case FREEXL_CELL_TEXT:
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:
@@ -96,9 +141,111 @@ TWorkbook ReadXlsHere(const QString &fileName) {
   }
   return book;
 }
+
+// The child's answer: every distinct text once, then the cells of each
+// sheet referring to them, so that a text shared by many cells crosses the
+// pipe once.
+enum TCellKind : quint8 { EmptyCell, NumberCell, TextCell };
+
+QByteArray EncodeWorkbook(const TWorkbook &book) {
+  QStringList texts;
+  QHash<const QChar *, qint32> index;
+  QByteArray cells;
+  QDataStream out(&cells, QIODevice::WriteOnly);
+  for (const TSheet &sheet : book.Sheets) {
+    out << sheet.Name << qint32(sheet.Rows.size());
+    for (const QVariantList &row : sheet.Rows) {
+      out << qint32(row.size());
+      for (const QVariant &cell : row)
+        if (cell.typeId() == QMetaType::QString) {
+          const QString text = cell.toString();
+          auto it = index.find(text.constData());
+          if (it == index.end())
+            it = index.insert(text.constData(), qint32(texts.size())), texts << text;
+          out << quint8(TextCell) << *it;
+        } else if (cell.isValid()) {
+          out << quint8(NumberCell) << cell.toDouble();
+        } else {
+          out << quint8(EmptyCell);
+        }
+    }
+  }
+  QByteArray reply;
+  QDataStream head(&reply, QIODevice::WriteOnly);
+  head << true << qint32(book.Sheets.size()) << texts;
+  return reply + cells;
+}
+
+TWorkbook DecodeWorkbook(const QByteArray &reply) {
+  QDataStream in(reply);
+  bool ok = false;
+  in >> ok;
+  if (!ok) {
+    QString message;
+    in >> message;
+    throw EQuoltError(message);
+  }
+  qint32 count = 0;
+  QStringList texts;
+  in >> count >> texts;
+  TWorkbook book;
+  for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    TSheet &sheet = book.AddSheet(QString());
+    qint32 rows = 0;
+    in >> sheet.Name >> rows;
+    // Through SetCell again, so the bounds hold here as they held there.
+    for (qint32 r = 0; r < rows && in.status() == QDataStream::Ok; ++r) {
+      qint32 columns = 0;
+      in >> columns;
+      for (qint32 c = 0; c < columns && in.status() == QDataStream::Ok; ++c) {
+        quint8 kind = EmptyCell;
+        in >> kind;
+        if (kind == NumberCell) {
+          double number = 0;
+          in >> number;
+          sheet.SetCell(r, c, number);
+        } else if (kind == TextCell) {
+          qint32 text = -1;
+          in >> text;
+          if (text >= 0 && text < texts.size())
+            sheet.SetCell(r, c, texts[text]);
+        }
+      }
+    }
+  }
+  if (in.status() != QDataStream::Ok)
+    throw EQuoltError(QStringLiteral("the workbook reader's answer was cut short"));
+  return book;
+}
+
+// Bounds the child's address space, so that a workbook that would take all
+// memory ends in an error instead of the machine swapping.
+void LimitChildMemory() {
+#ifndef QUOLT_SANITIZED_BUILD
+  // What the parent had mapped (libraries, a graphics driver) stays usable.
+  char statm[128] = {};
+  const int fd = ::open("/proc/self/statm", O_RDONLY);
+  if (fd < 0)
+    return;
+  const ssize_t n = ::read(fd, statm, sizeof statm - 1);
+  ::close(fd);
+  const long long pages = n > 0 ? std::atoll(statm) : 0;
+  if (pages <= 0)
+    return;
+  const rlim_t wanted = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(kChildMemory);
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > wanted)) {
+    limit.rlim_cur = wanted;
+    ::setrlimit(RLIMIT_AS, &limit);
+  }
+#endif
+}
 } // namespace
 
 TWorkbook ReadXlsFile(const QString &fileName) {
+  // The library follows the file's sector chains without looking for loops
+  // or contradictions: they are found here first.
+  CheckCompoundFile(ReadWholeFile(fileName, MaxDocumentBytes));
   // The library trusts the file's record lengths more than it should: it
   // reads in a child process, so a hostile file can at worst end the child.
   int pipeFds[2];
@@ -111,15 +258,15 @@ TWorkbook ReadXlsFile(const QString &fileName) {
   }
   if (child == 0) {
     ::close(pipeFds[0]);
+    LimitChildMemory();
     QByteArray reply;
-    QDataStream out(&reply, QIODevice::WriteOnly);
     try {
-      const TWorkbook book = ReadXlsHere(fileName);
-      out << true << qint32(book.Sheets.size());
-      for (const TSheet &sheet : book.Sheets)
-        out << sheet.Name << sheet.Rows;
+      reply = EncodeWorkbook(ReadXlsHere(fileName));
     } catch (const EQuoltError &e) {
-      out << false << e.Message();
+      QDataStream(&reply, QIODevice::WriteOnly) << false << e.Message();
+    } catch (const std::bad_alloc &) {
+      reply.clear();
+      QDataStream(&reply, QIODevice::WriteOnly) << false << TooLarge();
     }
     ::_exit(WriteAll(pipeFds[1], reply) ? 0 : 1);
   }
@@ -127,7 +274,7 @@ TWorkbook ReadXlsFile(const QString &fileName) {
   QByteArray reply;
   char chunk[65536];
   QDeadlineTimer deadline(kMaxReadingMs);
-  bool late = false;
+  bool late = false, large = false;
   for (;;) {
     pollfd ready{pipeFds[0], POLLIN, 0};
     const int polled = ::poll(&ready, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -139,7 +286,11 @@ TWorkbook ReadXlsFile(const QString &fileName) {
     const ssize_t n = polled < 0 ? -1 : ::read(pipeFds[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR)
       continue;
-    if (n <= 0 || reply.size() + n > kMaxReply)
+    if (n > 0 && reply.size() + n > kMaxReply) {
+      large = true;
+      ::kill(child, SIGKILL);
+    }
+    if (n <= 0 || large)
       break;
     reply.append(chunk, n);
   }
@@ -149,30 +300,9 @@ TWorkbook ReadXlsFile(const QString &fileName) {
   }
   if (late)
     throw EQuoltError(QStringLiteral("the workbook reader did not finish within %1 s").arg(kMaxReadingMs / 1000));
+  if (large)
+    throw EQuoltError(TooLarge());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw EQuoltError(QStringLiteral("the file is damaged: the workbook reader stopped on it"));
-  QDataStream in(reply);
-  bool ok = false;
-  in >> ok;
-  if (!ok) {
-    QString message;
-    in >> message;
-    throw EQuoltError(message);
-  }
-  qint32 count = 0;
-  in >> count;
-  TWorkbook book;
-  for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-    TSheet &sheet = book.AddSheet(QString());
-    QList<QVariantList> rows;
-    in >> sheet.Name >> rows;
-    // Through SetCell again, so the bounds hold here as they held there.
-    for (int r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < rows[r].size(); ++c)
-        if (rows[r][c].isValid())
-          sheet.SetCell(r, c, rows[r][c]);
-  }
-  if (in.status() != QDataStream::Ok)
-    throw EQuoltError(QStringLiteral("the workbook reader's answer was cut short"));
-  return book;
+  return DecodeWorkbook(reply);
 }
