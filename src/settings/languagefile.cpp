@@ -1,6 +1,8 @@
 #include "languagefile.h"
+#include "errors.h"
+#include "xmlreader.h"
 #include <QByteArray>
-#include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 namespace {
@@ -46,8 +48,16 @@ TLanguageTable ParseLanguageFile(const QByteArray &content, const QString &origi
 }
 
 std::optional<TLanguageTable> ReadLanguageFile(const QString &path, const TLanguageWarning &warn) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  QByteArray bytes;
+  try {
+    // A pipe or device named in the settings would block or flood every start.
+    if (!QFileInfo::exists(path))
+      throw EQuoltError(QStringLiteral("Cannot read \"%1\": the file does not exist").arg(path));
+    bytes = ReadWholeFile(path, MaxLanguageFileBytes);
+  } catch (const EQuoltError &e) {
+    if (warn)
+      warn(QStringLiteral("%1; the language file is not used").arg(e.Message()));
     return std::nullopt;
-  return ParseLanguageFile(file.readAll(), path, warn);
+  }
+  return ParseLanguageFile(bytes, path, warn);
 }

@@ -59,9 +59,10 @@ void LoadSettings(const QLocale &systemLocale) {
   ShowWizard = true;
   LearnMode = true;
   const QSettings settings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
-  ReadInt(settings, "LengthUnit", LengthUnit);
-  ReadInt(settings, "WeightUnit", WeightUnit);
-  ReadInt(settings, "VolumeUnit", VolumeUnit);
+  // A unit code no formatter knows would blank every number in the window.
+  LengthUnit = ReadBounded(settings, "LengthUnit", 0, LengthUnitCount - 1, LengthUnit);
+  WeightUnit = ReadBounded(settings, "WeightUnit", 0, WeightUnitCount - 1, WeightUnit);
+  VolumeUnit = ReadBounded(settings, "VolumeUnit", 0, VolumeUnitCount - 1, VolumeUnit);
   ReadBool(settings, "ShowWizard", ShowWizard);
   ReadBool(settings, "LearnMode", LearnMode);
   ThoroughSeconds = DefaultThoroughSeconds;

@@ -65,24 +65,27 @@ QString HintText(int id) {
   return found ? text : QStringLiteral(" ");
 }
 
-void SetLanguage(int index, const QString &fileName) {
+bool SetLanguage(int index, const QString &fileName) {
   TTranslationState &s = State();
   if (index != LanguageFile) {
     s.fileTable.clear();
     s.file.clear();
     s.index = index == LanguageGerman ? LanguageGerman : LanguageEnglish;
-    return;
+    return true;
   }
   // Only a bare name: the file must come from the language folder.
   const QString name = QFileInfo(fileName).fileName();
   TLanguageTable table;
   if (!name.isEmpty()) {
-    if (auto read = ReadLanguageFile(QDir(LanguageFolder()).filePath(name), Warn))
-      table = std::move(*read);
+    auto read = ReadLanguageFile(QDir(LanguageFolder()).filePath(name), Warn);
+    if (!read)
+      return false;
+    table = std::move(*read);
   }
   s.fileTable = std::move(table);
   s.file = name;
   s.index = LanguageFile;
+  return true;
 }
 
 int LanguageIndexForLocale(const QLocale &locale) {
@@ -99,8 +102,10 @@ void LanguageStartup() {
       SetLanguage(LanguageEnglish);
     else if (language == QLatin1String("<extern>"))
       SetLanguage(LanguageFile);
-    else
-      SetLanguage(LanguageFile, settings.value(QStringLiteral("LanguageFile")).toString());
+    // A stored file that cannot be read gives the built-in language, which
+    // the settings then keep: the next start does not try it again.
+    else if (!SetLanguage(LanguageFile, settings.value(QStringLiteral("LanguageFile")).toString()))
+      SetLanguage(LanguageIndexForLocale(QLocale::system()));
     return;
   }
   SetLanguage(LanguageIndexForLocale(QLocale::system()));

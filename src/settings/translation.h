@@ -18,14 +18,17 @@ QString Text(int id);
 QString HintText(int id);
 
 // Switches the language. Index 2 reads fileName (a bare file name, looked up in the
-// language folder); a missing or unreadable file leaves every text in English.
+// language folder; ids the file lacks stay English). A file that cannot be read
+// (see ReadLanguageFile) is reported through the warning handler and changes
+// nothing: false is returned and the language in use stays.
 // The new table is built completely before it replaces the old one.
 // Open windows are not retranslated here (see RetranslateAllWindows).
-void SetLanguage(int index, const QString &fileName = QString());
+bool SetLanguage(int index, const QString &fileName = QString());
 
 // Chooses the language at start-up, before any window exists: the stored settings
 // "Language"/"LanguageFile" if present, else German for a German system locale,
-// else English.
+// else English. A stored language file that cannot be read gives the built-in
+// language of the system locale.
 void LanguageStartup();
 
 // The built-in language for a system locale: German for German, else English.

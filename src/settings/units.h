@@ -10,8 +10,9 @@
 // Volume codes: 0 mm³, 1 cm³, 2 m³, 3 cubic inches, 4 cubic feet.
 // Weight codes: 0 g, 1 kg, 2 t, 3 lb (1 lb = 0.453 kg).
 
-// The current units, shared by the whole program (set by LoadSettings and the
-// preferences; a stored out-of-range code is kept and formats as the empty text).
+// The current units, shared by the whole program (set by LoadSettings, which
+// replaces a stored code out of range by the default, and the preferences; an
+// unknown code formats as the empty text).
 extern int LengthUnit;
 extern int VolumeUnit;
 extern int WeightUnit;

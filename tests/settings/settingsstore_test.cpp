@@ -41,7 +41,6 @@ TEST_F(SettingsStoreTest, StoredValuesOverrideTheSystem) {
     QSettings s(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
     s.setValue(QStringLiteral("LengthUnit"), 0);
     s.setValue(QStringLiteral("WeightUnit"), QStringLiteral("not a number"));
-    s.setValue(QStringLiteral("VolumeUnit"), 77); // kept as it is, formats as ""
     s.setValue(QStringLiteral("ThoroughSeconds"), 0.2); // below the least time: the default
     s.setValue(QStringLiteral("UndoSteps"), 0);
     s.setValue(QStringLiteral("UndoMegabytes"), 1000000);
@@ -57,8 +56,25 @@ TEST_F(SettingsStoreTest, StoredValuesOverrideTheSystem) {
   EXPECT_EQ(RecentFiles.size(), MaxRecentFiles);
   EXPECT_EQ(LengthUnit, 0);
   EXPECT_EQ(WeightUnit, 3);
-  EXPECT_EQ(VolumeUnit, 77);
-  EXPECT_EQ(FormatVolumeCurrent(true, 1e9), QString());
+}
+
+// A unit code out of range or no number gives the default, so that numbers
+// never vanish from the window.
+TEST_F(SettingsStoreTest, UnitsOutOfRangeFallBackToTheDefaults) {
+  const QVariant bad[] = {99, -1, QStringLiteral("text"), LengthUnitCount};
+  for (const QVariant &value : bad)
+    for (const char *key : {"LengthUnit", "WeightUnit", "VolumeUnit"}) {
+      SCOPED_TRACE(testing::Message() << key << " = " << value.toString().toStdString());
+      TTempSettings temp;
+      QSettings(QStringLiteral("Vesk"), QStringLiteral("Quolt")).setValue(QLatin1String(key), value);
+      LoadSettings(kUs);
+      EXPECT_EQ(LengthUnit, 3);
+      EXPECT_EQ(VolumeUnit, 4);
+      EXPECT_EQ(WeightUnit, 3);
+      EXPECT_FALSE(FormatLengthCurrent(true, 1000).isEmpty());
+      EXPECT_FALSE(FormatVolumeCurrent(true, 1e9).isEmpty());
+      EXPECT_FALSE(FormatWeightCurrent(true, 1).isEmpty());
+    }
 }
 
 TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {

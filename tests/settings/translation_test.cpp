@@ -1,10 +1,17 @@
+#include "settingsstore.h"
 #include "testsupport.h"
 #include "texttables.h"
 #include "translation.h"
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 QSet<int> Ids(std::span<const TTextEntry> table) {
@@ -100,17 +107,69 @@ TEST_F(TranslationTest, BadEntriesAreReportedAndSkipped) {
   EXPECT_EQ(Text(3000), QStringLiteral("OK"));
 }
 
-TEST_F(TranslationTest, MissingFileGivesEnglishAndFolderIsFixed) {
-  SetLanguage(LanguageFile, QStringLiteral("none.lng"));
-  EXPECT_EQ(LanguageIndex(), LanguageFile);
+TEST_F(TranslationTest, MissingFileKeepsTheLanguageAndFolderIsFixed) {
+  EXPECT_FALSE(SetLanguage(LanguageFile, QStringLiteral("none.lng")));
+  EXPECT_EQ(LanguageIndex(), LanguageEnglish);
   EXPECT_EQ(Text(3001), QStringLiteral("Cancel"));
+  ASSERT_EQ(m_warnings.size(), 1);
+  EXPECT_TRUE(m_warnings[0].contains(QLatin1String("none.lng")));
 
   // A stored name with folders only ever reads from the language folder.
   QTemporaryDir other;
   WriteTestFile(other, QStringLiteral("x.lng"), "[Customizer]\n3001=Elsewhere\n");
-  SetLanguage(LanguageFile, other.path() + QStringLiteral("/x.lng"));
+  WriteLanguage(QStringLiteral("x.lng"), "[Customizer]\n3001=Here\n");
+  EXPECT_TRUE(SetLanguage(LanguageFile, other.path() + QStringLiteral("/x.lng")));
   EXPECT_EQ(CurrentLanguageFile(), QStringLiteral("x.lng"));
-  EXPECT_EQ(Text(3001), QStringLiteral("Cancel"));
+  EXPECT_EQ(Text(3001), QStringLiteral("Here"));
+}
+
+// A pipe, a device, a folder or a huge file as language file is refused at
+// once with a warning naming it; the language in use stays, and a start
+// with it stored begins in the built-in language and stores that.
+TEST_F(TranslationTest, FilesThatAreNoLanguageFileAreRefusedQuickly) {
+  const QDir dir(m_dir.path());
+  const QString fifo = dir.filePath(QStringLiteral("pipe.lng"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.lng"))));
+  ASSERT_TRUE(dir.mkdir(QStringLiteral("folder.lng")));
+  QFile huge(dir.filePath(QStringLiteral("huge.lng")));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(MaxLanguageFileBytes + 1));
+  huge.close();
+  // Should the reader wait for a writer on the pipe, one comes (and leaves) late.
+  std::atomic<bool> done = false;
+  std::thread unblock([&] {
+    for (int i = 0; i < 100 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+      ::close(fd);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  for (const char *name : {"pipe.lng", "zero.lng", "folder.lng", "huge.lng"}) {
+    SCOPED_TRACE(name);
+    m_warnings.clear();
+    SetLanguage(LanguageGerman);
+    EXPECT_FALSE(SetLanguage(LanguageFile, QLatin1String(name)));
+    EXPECT_EQ(LanguageIndex(), LanguageGerman);
+    ASSERT_EQ(m_warnings.size(), 1);
+    EXPECT_TRUE(m_warnings[0].contains(QLatin1String(name))) << m_warnings[0].toStdString();
+
+    TTempSettings temp;
+    {
+      QSettings settings(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+      settings.setValue(QStringLiteral("Language"), QStringLiteral("Pipe"));
+      settings.setValue(QStringLiteral("LanguageFile"), QLatin1String(name));
+    }
+    LanguageStartup();
+    EXPECT_EQ(LanguageIndex(), LanguageIndexForLocale(QLocale::system()));
+    SaveSettings();
+    QSettings settings(QStringLiteral("Vesk"), QStringLiteral("Quolt"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("LanguageFile")));
+  }
+  EXPECT_LT(clock.elapsed(), 5000);
+  done = true;
+  unblock.join();
 }
 
 TEST_F(TranslationTest, AvailableLanguageFiles) {
