@@ -8,9 +8,9 @@
 #include "report.h"
 #include "reportbuild.h"
 #include "reportexport.h"
+#include "safefile.h"
 #include "xmlreader.h"
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -29,9 +29,9 @@ QString ValueOf(const QStringList &arguments, const char *option) {
 }
 
 bool WriteJson(const QString &fileName, const QByteArray &json, QString *error) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-    *error = QStringLiteral("\"%1\" could not be written: %2").arg(fileName, file.errorString());
+  QString reason;
+  if (!WriteBytesSafely(fileName, json, &reason)) {
+    *error = QStringLiteral("\"%1\" could not be written: %2").arg(fileName, reason);
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "report.h"
 #include "reportbuild.h"
 #include "reportexport.h"
+#include "safefile.h"
 #include "translation.h"
 #include <QAction>
 #include <QFileDialog>
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QWheelEvent>
 #include <cmath>
@@ -263,10 +263,11 @@ void TReportCommands::ScreenShotToFileExecute() {
     m_window.ShowError(view ? error : m_window.ViewUnavailableReason());
     return;
   }
-  QSaveFile file(fileName);
   const QByteArray format = QFileInfo(fileName).suffix().toLower() == QLatin1String("bmp") ? "BMP" : "PNG";
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()) || !file.commit())
-    m_window.ShowError(QStringLiteral("\"%1\" could not be written: %2").arg(fileName, file.errorString()));
+  QByteArray bytes;
+  QString reason = QStringLiteral("the picture could not be encoded");
+  if (!EncodeImage(image, format.constData(), bytes) || !WriteBytesSafely(fileName, bytes, &reason))
+    m_window.ShowError(QStringLiteral("\"%1\" could not be written: %2").arg(fileName, reason));
 }
 
 void TReportCommands::UpdateStates(int mode, int pageCount) {

@@ -1,4 +1,5 @@
 #include "definecontainertypeform.h"
+#include "sizebounds.h"
 #include "container.h"
 #include "linklabel.h"
 #include "translateui.h"
@@ -103,7 +104,11 @@ void TDefineContainerTypeForm::Display() {
 
 void TDefineContainerTypeForm::Validate() {
   // A container without room would make every plan fail.
-  m_ok->setEnabled(m_width > 0 && m_length > 0 && m_height > 0);
+  m_ok->setEnabled(Acceptable());
+}
+
+bool TDefineContainerTypeForm::Acceptable() const {
+  return m_width > 0 && m_length > 0 && m_height > 0 && ContainerSizeProblem(m_width, m_height, m_length).isEmpty();
 }
 
 void TDefineContainerTypeForm::SwitchUnit(bool length) {
@@ -112,7 +117,7 @@ void TDefineContainerTypeForm::SwitchUnit(bool length) {
 }
 
 void TDefineContainerTypeForm::accept() {
-  if (!(m_width > 0 && m_length > 0 && m_height > 0))
+  if (!Acceptable())
     return;
   m_type.Description = m_description;
   m_type.Group = m_group;

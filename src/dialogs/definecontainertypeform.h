@@ -22,6 +22,8 @@ public:
 private:
   void Display();
   void Validate();
+  // Every size positive and within what any real container can be.
+  bool Acceptable() const;
   TContainerType &m_type;
   QString m_description, m_group;
   float m_width = 0, m_length = 0, m_height = 0, m_maxLoad = 0;

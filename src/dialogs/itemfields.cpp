@@ -3,6 +3,7 @@
 #include "countfitting.h"
 #include "packagecap.h"
 #include "packinglist.h"
+#include "sizebounds.h"
 #include "translation.h"
 #include <cmath>
 
@@ -74,7 +75,8 @@ void TItemFields::StoreInto(TPackingListItem &item) const {
 bool QuantityAboveCap(const TItemFields &f) { return f.Quantity > kPackageCap; }
 
 bool ItemOkAllowed(const TItemFields &f) {
-  return f.Width > 0 && f.Height > 0 && f.Depth > 0 && f.Quantity > 0 && !QuantityAboveCap(f);
+  return f.Width >= kMinItemSize && f.Height >= kMinItemSize && f.Depth >= kMinItemSize && f.Quantity > 0 &&
+         !QuantityAboveCap(f);
 }
 
 TItemCapacity ItemCapacity(const TItemFields &f) {

@@ -1,12 +1,8 @@
 #include "xlsxexport.h"
 #include "errors.h"
-#include <QDir>
+#include "xmlwriter.h"
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QTemporaryDir>
 #include <xlsxwriter.h>
 
 namespace {
@@ -36,18 +32,14 @@ lxw_error Fill(lxw_workbook *book, const TSheet &sheet) {
 } // namespace
 
 void WriteXlsx(const TSheet &sheet, const QString &fileName) {
-  const QFileInfo target(fileName);
-  // A unique name beside the target, so the rename stays within one file system.
-  QTemporaryFile reserve(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-  if (!reserve.open())
-    throw EQuoltError(Failed(fileName, reserve.errorString()));
-  const QString temp = reserve.fileName();
-  reserve.close();
-  // As any other file the user saves, not private as temporary files are.
-  reserve.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                         QFileDevice::ReadOther);
-  const QByteArray tempName = QFile::encodeName(temp);
-  lxw_workbook *book = workbook_new(tempName.constData());
+  // The library writes a file of its own; it is made in a private folder and
+  // then goes through the safe writer, which keeps the target's permissions
+  // and links and checks every write.
+  QTemporaryDir folder;
+  if (!folder.isValid())
+    throw EQuoltError(Failed(fileName, folder.errorString()));
+  const QString temp = folder.filePath(QStringLiteral("workbook.xlsx"));
+  lxw_workbook *book = workbook_new(QFile::encodeName(temp).constData());
   if (!book)
     throw EQuoltError(Failed(fileName, QStringLiteral("the workbook cannot be created")));
   const lxw_error filled = Fill(book, sheet);
@@ -55,7 +47,11 @@ void WriteXlsx(const TSheet &sheet, const QString &fileName) {
   const lxw_error error = filled != LXW_NO_ERROR ? filled : closed;
   if (error != LXW_NO_ERROR)
     throw EQuoltError(Failed(fileName, QString::fromUtf8(lxw_strerror(error))));
-  if (std::rename(tempName.constData(), QFile::encodeName(fileName).constData()) != 0)
-    throw EQuoltError(Failed(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-  reserve.setAutoRemove(false);
+  QFile written(temp);
+  if (!written.open(QIODevice::ReadOnly))
+    throw EQuoltError(Failed(fileName, written.errorString()));
+  const QByteArray bytes = written.readAll();
+  if (written.error() != QFileDevice::NoError)
+    throw EQuoltError(Failed(fileName, written.errorString()));
+  WriteFileSafely(fileName, bytes);
 }

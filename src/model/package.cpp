@@ -170,22 +170,23 @@ int CompareLoadingOrder(const TPackage *a, const TPackage *b, const TContainers 
   if (a->Container != b->Container) {
     const int ia = a->Container ? containers.IndexOf(a->Container) : -1;
     const int ib = b->Container ? containers.IndexOf(b->Container) : -1;
-    return ia < ib ? -1 : 1;
+    if (ia != ib)
+      return ia < ib ? -1 : 1;
   }
-  const float aex = a->ExtentX(), aey = a->ExtentY(), aez = a->ExtentZ();
-  const float bex = b->ExtentX(), bey = b->ExtentY(), bez = b->ExtentZ();
-  if (a->Z + aez <= b->Z)
-    return -1;
-  if (b->Z + bez <= a->Z)
-    return 1;
-  if (a->Y + aey <= b->Y)
-    return -1;
-  if (b->Y + bey <= a->Y)
-    return 1;
-  if (a->X + aex <= b->X)
-    return -1;
-  if (b->X + bex <= a->X)
-    return 1;
+  // A package is before another when it ends where the other starts along an
+  // axis. With a vanishing extent both can hold at once (and a package can
+  // seem to end before itself), so only one-sided answers decide; that keeps
+  // the comparison irreflexive and antisymmetric.
+  const auto before = [](float aStart, float aExtent, float bStart, float bExtent) {
+    const bool aFirst = aStart + aExtent <= bStart, bFirst = bStart + bExtent <= aStart;
+    return aFirst == bFirst ? 0 : aFirst ? -1 : 1;
+  };
+  if (const int z = before(a->Z, a->ExtentZ(), b->Z, b->ExtentZ()))
+    return z;
+  if (const int y = before(a->Y, a->ExtentY(), b->Y, b->ExtentY()))
+    return y;
+  if (const int x = before(a->X, a->ExtentX(), b->X, b->ExtentX()))
+    return x;
   if (a->Z != b->Z)
     return a->Z < b->Z ? -1 : 1;
   if (a->Y != b->Y)

@@ -1,4 +1,5 @@
 #include "xmlreader.h"
+#include "sizebounds.h"
 #include "containerops.h"
 #include "document.h"
 #include "errors.h"
@@ -63,6 +64,9 @@ private:
   // files read into the same document; they keep their containers.
   const int m_firstContainer;
   QList<TPackage *> m_read;
+  // Items whose sizes no package can have; kept, so the user can correct them.
+  int m_unloadable = 0;
+  QString m_firstUnloadable;
 
   void CheckError() {
     if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
@@ -170,6 +174,13 @@ private:
       else
         m_xml.skipCurrentElement(), CheckError();
     }
+    CheckContainerSizes(c->Width, c->Height, c->Length);
+  }
+
+  // Far too large a container would only exhaust memory and time later.
+  void CheckContainerSizes(float width, float height, float length) {
+    if (const QString problem = ContainerSizeProblem(width, height, length); !problem.isEmpty())
+      throw EQuoltError(QStringLiteral("A container in line %1: %2").arg(m_xml.lineNumber()).arg(problem));
   }
 
   void ReadContainerType() {
@@ -191,6 +202,7 @@ private:
       else
         m_xml.skipCurrentElement(), CheckError();
     }
+    CheckContainerSizes(t->Width, t->Height, t->Length);
     if (!m_libs.ContainerTypes.IsDuplicate(*t))
       m_libs.ContainerTypes.Add(std::move(t));
   }
@@ -262,6 +274,9 @@ private:
         auto *item = new TPackingListItem(&m_doc.PackingList);
         item->ColorIndex = (m_doc.PackingList.Count() - 1) % 5;
         ReadItem(*item, readingContainer);
+        if (m_firstUnloadable.isNull() && !HasLoadableSize(*item))
+          m_firstUnloadable = item->Description.left(40);
+        m_unloadable += !HasLoadableSize(*item);
       } else {
         m_xml.skipCurrentElement(), CheckError();
       }
@@ -369,6 +384,13 @@ private:
     for (TPackage *p : m_read)
       p->ResolveContainer(m_doc.Containers, hasOwn ? m_firstContainer : 0);
     MatchTypes(m_doc.Containers, m_libs.ContainerTypes);
+    if (m_unloadable > 0 && m_warn)
+      m_warn(QStringLiteral("Warning!"),
+             QStringLiteral("%1 item(s) have a size that is missing or below %2 mm (the first: \"%3\"). They "
+                            "are not loaded until their sizes are corrected.")
+                 .arg(m_unloadable)
+                 .arg(kMinItemSize)
+                 .arg(m_firstUnloadable));
   }
 };
 

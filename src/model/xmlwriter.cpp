@@ -4,8 +4,9 @@
 #include "errors.h"
 #include "numbertext.h"
 #include "packinglist.h"
+#include "safefile.h"
+#include "xmlreader.h"
 #include <QFileInfo>
-#include <QSaveFile>
 
 const char *const QuoltSchemaLocation = "https://quolt.example.org/schema/quolt.xsd";
 const char *const QuoltDownloadPage = "https://quolt.example.org/download";
@@ -166,39 +167,21 @@ QByteArray PackageTypesToXml(const TPackingList &packageTypes) {
 }
 
 void WriteFileSafely(const QString &fileName, const QByteArray &bytes) {
-  const auto fail = [&fileName](const QString &reason) {
-    return EQuoltError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, reason));
-  };
-  const QFileInfo target(fileName);
-  const QFileInfo folder(target.absolutePath());
-  if (!folder.isDir())
-    throw fail(QStringLiteral("the folder \"%1\" does not exist").arg(folder.absoluteFilePath()));
-  if (target.exists() && !target.isFile())
-    throw fail(QStringLiteral("it is not a regular file"));
-  // Unbuffered, so a full disk shows up in write() and not in a flush that
-  // commit() would not report; the old file stays until the rename.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    if (!folder.isWritable())
-      throw fail(QStringLiteral("the folder \"%1\" is not writable").arg(folder.absoluteFilePath()));
-    throw fail(file.errorString());
-  }
-  qint64 written = 0;
-  while (written < bytes.size()) {
-    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-    if (n <= 0) {
-      const QString reason = file.errorString();
-      file.cancelWriting();
-      throw fail(reason.isEmpty() ? QStringLiteral("write failed") : reason);
-    }
-    written += n;
-  }
-  if (!file.commit())
-    throw fail(file.errorString());
+  QString reason;
+  if (!WriteBytesSafely(fileName, bytes, &reason))
+    throw EQuoltError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, reason));
 }
 
 void WriteDocument(TDocument &document, const QString &fileName) {
-  WriteFileSafely(fileName, DocumentToXml(document));
+  const QByteArray bytes = DocumentToXml(document);
+  // A file that Open would refuse is not written at all.
+  if (bytes.size() > MaxDocumentBytes)
+    throw EQuoltError(QStringLiteral("Cannot write \"%1\": the plan would take %2 MB, more than the %3 MB a plan "
+                                     "may have to be opened again")
+                          .arg(fileName)
+                          .arg(bytes.size() / 1000000)
+                          .arg(MaxDocumentBytes / 1000000));
+  WriteFileSafely(fileName, bytes);
   document.DocumentFileName = fileName;
 }
 

@@ -201,9 +201,19 @@ private:
     double kept = 1;
     for (int a = 0; a < 3; ++a) {
       const int gap = sp.Size(a) - b.Size[a];
-      kept *= double(b.Size[a] + m_fill[a][static_cast<std::size_t>(gap)]);
+      kept *= double(b.Size[a] + Fill(a, gap));
     }
     return double(b.Volume) - (double(sp.Volume()) - kept);
+  }
+
+  // The longest length up to gap that sides of the kinds fill exactly. Past
+  // the table the rest counts as filled: the table covers every real
+  // container, and a larger one must not cost memory in proportion to it.
+  int Fill(int a, int gap) const {
+    const std::vector<int> &fill = m_fill[a];
+    const std::size_t last = fill.size() - 1;
+    return static_cast<std::size_t>(gap) <= last ? fill[static_cast<std::size_t>(gap)]
+                                                 : fill[last] + (gap - static_cast<int>(last));
   }
 
   void MakeFillTables() {
@@ -217,7 +227,8 @@ private:
             if (e[a] > 0 && std::find(sides.begin(), sides.end(), e[a]) == sides.end())
               sides.push_back(e[a]);
           }
-      std::vector<char> reach(static_cast<std::size_t>(m_p.Size[a]) + 1, 0);
+      constexpr int kMaxFillTable = 1 << 20; // 100 m in tenths of a millimetre
+      std::vector<char> reach(static_cast<std::size_t>(std::clamp(m_p.Size[a], 0, kMaxFillTable)) + 1, 0);
       std::vector<int> &fill = m_fill[a];
       fill.assign(reach.size(), 0);
       reach[0] = 1;

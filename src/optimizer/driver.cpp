@@ -5,6 +5,7 @@
 #include "freespace.h"
 #include "heuristics.h"
 #include "listsort.h"
+#include "sizebounds.h"
 #include "packinglist.h"
 #include <cmath>
 
@@ -168,7 +169,8 @@ void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNee
 }
 
 void driver::OptimizeLoad(TPackingList &packingList, TContainers &containers,
-                          const TNeedContainer &needContainer, bool offerEveryContainer) {
+                          const TNeedContainer &needContainer, bool offerEveryContainer,
+                          const std::function<bool()> &stop) {
   for (TPackingListItem *item : packingList.List())
     for (TPackage *p : item->Items()) {
       p->DestroySceneObject();
@@ -179,7 +181,7 @@ void driver::OptimizeLoad(TPackingList &packingList, TContainers &containers,
 
   std::vector<TPackingListItem *> work;
   for (TPackingListItem *item : packingList.List())
-    if (item->Width > 0 && item->Height > 0 && item->Depth > 0)
+    if (HasLoadableSize(*item))
       work.push_back(item);
   ListSort(work, [](const TPackingListItem *a, const TPackingListItem *b) {
     const float va = Volume(a), vb = Volume(b);
@@ -197,11 +199,16 @@ void driver::OptimizeLoad(TPackingList &packingList, TContainers &containers,
   };
   std::vector<TTried> tried(static_cast<std::size_t>(containers.Count()));
 
+  // Containers from here on were opened by needContainer, which always opens
+  // the same kind of container.
+  const int openedFrom = containers.Count();
   int lastContainer = 0;
   bool freshContainer = true;
   for (TPackingListItem *item : work) {
     int placed = 0;
     while (placed < item->Quantity()) {
+      if (stop && stop())
+        return;
       const int before = placed;
       tried.resize(static_cast<std::size_t>(containers.Count()));
       for (int c = 0; c <= lastContainer; ++c) {
@@ -220,8 +227,12 @@ void driver::OptimizeLoad(TPackingList &packingList, TContainers &containers,
       if (placed != before) {
         freshContainer = false;
       } else if (freshContainer) {
-        ParkPackage(*item->Package(placed), *containers[0]);
-        ++placed;
+        // An opened container took nothing, so no further one will, and every
+        // earlier one has refused the item: park the rest at once instead of
+        // opening a container per package.
+        const int last = lastContainer >= openedFrom ? item->Quantity() : placed + 1;
+        while (placed < last)
+          ParkPackage(*item->Package(placed++), *containers[0]);
       }
       if (placed < item->Quantity()) {
         if (lastContainer + 1 < containers.Count() || OpenContainer(containers, needContainer)) {

@@ -10,7 +10,7 @@ class TPackingListItem;
 // Must append one container to the list the optimizer works on.
 using TNeedContainer = std::function<void()>;
 
-// Stows every package of every item with positive dimensions, largest
+// Stows every package of every item with loadable sizes (HasLoadableSize), largest
 // package volume first, into the containers in order, appending containers
 // through needContainer while an item does not fit. Packages that fit nowhere
 // are parked in front of the first container. Every package's scene object
@@ -42,6 +42,8 @@ namespace driver {
 // OptimizeLoad; offerEveryContainer true offers every container on every
 // pass, even one that took nothing of the item and has not changed since:
 // the reference the shortcut must agree with.
+// stop, when given, is asked before each pass; once it answers true the
+// packages not yet dealt with are left unplaced (Container null).
 void OptimizeLoad(TPackingList &packingList, TContainers &containers, const TNeedContainer &needContainer,
-                  bool offerEveryContainer);
+                  bool offerEveryContainer, const std::function<bool()> &stop = {});
 } // namespace driver

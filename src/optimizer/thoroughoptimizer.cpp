@@ -7,6 +7,7 @@
 #include "packinglist.h"
 #include "plancheck.h"
 #include "plancopy.h"
+#include "sizebounds.h"
 #include <cmath>
 
 namespace {
@@ -40,7 +41,16 @@ struct TFirst {      // what the standard optimizer puts into the first containe
 TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const TThoroughOptions &o,
                      std::vector<int> &kindOfWork) {
   TProblem p;
-  p.Size[0] = Units(c.Width, false), p.Size[1] = Units(c.Height, false), p.Size[2] = Units(c.Length, false);
+  // Readers refuse larger containers; the clamps keep every position in an
+  // int and every volume in a long long regardless. A space of a million
+  // cubic metres is more than any hold, and more than 100,000 packages fill.
+  const auto side = [](float mm) { return Units(std::isfinite(mm) ? std::min(mm, kMaxContainerSize) : 0.0f, false); };
+  p.Size[0] = side(c.Width), p.Size[1] = side(c.Height), p.Size[2] = side(c.Length);
+  constexpr double kMaxVolume = 1e18; // cubic units
+  while (double(p.Size[0]) * p.Size[1] * p.Size[2] > kMaxVolume) {
+    int &longest = *std::max_element(std::begin(p.Size), std::end(p.Size));
+    longest /= 2;
+  }
   p.MaxLoad = c.MaxLoad;
   p.Support = o.Support;
   std::vector<const TPackingListItem *> items;
@@ -75,7 +85,8 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
 
 // Runs the standard optimizer on a copy and keeps its first container when
 // that plan keeps every rule asked for.
-TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TThoroughOptions &o) {
+TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TThoroughOptions &o,
+                     Clock::time_point deadline) {
   TFirst result;
   TPackingList copy;
   TPlanCheckOptions check;
@@ -90,7 +101,12 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
     c->Description = first.Description;
   };
   more();
-  OptimizeLoad(copy, containers, more);
+  bool late = false;
+  driver::OptimizeLoad(copy, containers, more, false, [&late, deadline] {
+    return late = late || Clock::now() > deadline;
+  });
+  if (late)
+    return result; // an unfinished plan is no plan to beat
   for (TPackingListItem *item : copy.List())
     for (TPackage *p : item->Items())
       if (p->Container != containers[0] || p->IsUnplaced())
@@ -121,8 +137,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
       p->Direction = 0;
       p->X = p->Y = p->Z = UnplacedMarker;
     }
-    if (item->Width > 0 && item->Height > 0 && item->Depth > 0 && std::isfinite(item->Width) &&
-        std::isfinite(item->Height) && std::isfinite(item->Depth))
+    if (HasLoadableSize(*item))
       work.push_back({item, {item->Items().rbegin(), item->Items().rend()}});
   }
   if (containers.Count() == 0 && needContainer)
@@ -148,12 +163,12 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     const TProblem problem = MakeProblem(container, work, o, kindOfWork);
     // The standard plan's time counts against the first container's limit.
     const Clock::time_point started = Clock::now();
-    TFirst standard;
-    if (c == 0)
-      standard = StandardFirst(list, container, o);
     TSearchOptions so;
     so.Deadline =
         started + std::chrono::microseconds(static_cast<long long>(std::clamp(o.Seconds, 0.0, 1e6) * 1e6));
+    TFirst standard;
+    if (c == 0)
+      standard = StandardFirst(list, container, o, so.Deadline);
     so.MaxEvaluations = o.MaxEvaluations;
     so.Seed = o.Seed;
     const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];

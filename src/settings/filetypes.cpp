@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+#include "safefile.h"
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -17,11 +17,7 @@ QString DataHome() {
 bool WriteFile(const QString &path, const QByteArray &content) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
     return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  file.write(content);
-  return file.commit();
+  return WriteBytesSafely(path, content, nullptr);
 }
 
 void RunTool(const QString &tool, const QString &folder) {

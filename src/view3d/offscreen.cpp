@@ -1,4 +1,6 @@
 #include "offscreen.h"
+#include "safefile.h"
+#include <QBuffer>
 #include "analysisviews.h"
 #include "document.h"
 #include "loadscene.h"
@@ -167,8 +169,12 @@ int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, 
       document.Containers[i]->SceneObjects.reset();
   if (image.isNull())
     return 1;
-  if (!image.save(outputPng, "PNG")) {
-    SetError(error, QStringLiteral("The picture could not be written to \"%1\".").arg(outputPng));
+  QByteArray png;
+  QBuffer buffer(&png);
+  QString reason = QStringLiteral("it could not be encoded");
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") ||
+      !WriteBytesSafely(outputPng, png, &reason)) {
+    SetError(error, QStringLiteral("The picture could not be written to \"%1\": %2.").arg(outputPng, reason));
     return 1;
   }
   return 0;

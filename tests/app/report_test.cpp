@@ -23,7 +23,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 // The reports from the command line, in the main window, printed and exported.
 class ReportTest : public QObject {
@@ -188,6 +190,37 @@ private slots:
     const QString png = m_dir.filePath(QStringLiteral("page.png"));
     QCOMPARE(Run({"--report", "packinglist", "--dpi", "50", "--output", png, list}), 0);
     QCOMPARE(QImage(png).size(), QSize(413, 585));
+  }
+
+  // A full disk (here: a file size limit) fails every export loudly and
+  // leaves the old file as it was, without a temporary file beside it.
+  void aFullDiskKeepsTheOldFileAndFails() {
+    const QString list = SaveList(30, QStringLiteral("full.quolt"));
+    QTemporaryDir out;
+    const struct {
+      const char *file;
+      QStringList options;
+    } cases[] = {{"r.pdf", {"--output"}}, {"r.png", {"--dpi", "50", "--output"}}, {"r.json", {"--layout-json"}}};
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    for (const auto &c : cases) {
+      const QString file = out.filePath(QString::fromLatin1(c.file));
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("keep me");
+      f.close();
+      rlimit small = old;
+      small.rlim_cur = 256;
+      setrlimit(RLIMIT_FSIZE, &small);
+      const int code = Run(QStringList{"--report", "packinglist"} + c.options + QStringList{file, list});
+      setrlimit(RLIMIT_FSIZE, &old);
+      QCOMPARE(code, 1);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), QByteArray("keep me"));
+      f.close();
+    }
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 3);
   }
 
   void loadingPlanHasOneSectionPerContainer() {

@@ -1,6 +1,7 @@
 #include "clicommands.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,17 +213,41 @@ TEST(Cli, OptimizeABenchmarkProblem) {
 // old file as it was.
 TEST(Cli, AWriteThatFailsKeepsTheOldFileAndFails) {
   QTemporaryDir dir;
-  const QString out = WriteFile(dir.filePath("plan.quolt"), "old plan");
-  for (const QStringList &command : {QStringList{"convert", Sample, out}, QStringList{"optimize", Sample, "-o", out}}) {
-    const QString line = QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"");
-    const TRun r = RunProgram(QStringLiteral("/bin/bash"), QStringList{"-c", line, QStringLiteral(QUOLT_CLI)} + command);
-    EXPECT_NE(r.code, 0) << command.join(' ').toStdString();
-    EXPECT_TRUE(r.err.contains(out.toUtf8())) << r.err.toStdString();
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "old plan");
+  QStringList kept;
+  for (const char *name : {"plan.quolt", "list.csv", "list.xlsx", "list.xls"}) {
+    const QString out = WriteFile(dir.filePath(name), "old file");
+    kept << name;
+    QList<QStringList> commands = {{"convert", Sample, out}};
+    if (out.endsWith(".quolt"))
+      commands.append({"optimize", Sample, "-o", out});
+    for (const QStringList &command : commands) {
+      const QString line = QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"");
+      const TRun r =
+          RunProgram(QStringLiteral("/bin/bash"), QStringList{"-c", line, QStringLiteral(QUOLT_CLI)} + command);
+      EXPECT_NE(r.code, 0) << command.join(' ').toStdString();
+      EXPECT_TRUE(r.err.contains(out.toUtf8())) << r.err.toStdString();
+      QFile f(out);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), "old file") << name;
+    }
   }
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.quolt"}); // no temporary left behind
+  kept.sort();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), kept); // no temporary left behind
+}
+
+TEST(Cli, ExportsKeepTheTargetsPermissionsAndLinks) {
+  QTemporaryDir dir;
+  for (const char *name : {"list.csv", "list.xlsx", "list.xls", "plan.quolt"}) {
+    const QString target = WriteFile(dir.filePath(QStringLiteral("real-") + name), "old");
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString link = dir.filePath(name);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(Cli({"convert", Sample, link}).code, 0) << name;
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << name;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_FALSE(QFileInfo(target).permissions() & others) << name; // a private list stays private
+    EXPECT_GT(QFileInfo(target).size(), 3) << name;
+  }
 }
 
 TEST(Cli, WhatIsNoPlanIsRefusedWithItsReason) {

@@ -1,9 +1,17 @@
 #include "container.h"
 #include "containerops.h"
 #include "errors.h"
+#include "listsort.h"
 #include "packinglist.h"
+#include "sizebounds.h"
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -248,6 +256,59 @@ TEST(Containers, RemoveContainerUnassignsItsPackages) {
   EXPECT_EQ(in1->Container, f.c1);
   EXPECT_EQ(f.containers.Count(), 2);
   EXPECT_EQ(f.containers[1], c3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PackingList, LoadingOrderIsSoundForVanishingSizes) {
+  // Extents of 0 or far below a float step at the position: a package seemed to
+  // end before itself, and the sort ran off the list.
+  for (const float size : {0.0f, 0.00001f}) {
+    Fixture f;
+    std::vector<TPackage *> packages;
+    for (int i = 0; i < 40; ++i)
+      packages.push_back(Fixture::At(f.Add(size, size, size), 0, 0, 5000.0f + (i % 3)));
+    for (TPackage *a : packages) {
+      EXPECT_EQ(CompareLoadingOrder(a, a, f.containers), 0) << size;
+      for (TPackage *b : packages)
+        EXPECT_EQ(CompareLoadingOrder(a, b, f.containers), -CompareLoadingOrder(b, a, f.containers)) << size;
+    }
+    f.list.NumberInLoadingOrder(f.containers);
+  }
+}
+
+TEST(ListSort, StaysInsideTheListWhateverTheComparison) {
+  std::mt19937 random(7);
+  const std::vector<std::function<int(int, int)>> comparisons = {
+      [](int, int) { return -1; }, [](int, int) { return 1; },
+      [&random](int, int) { return int(random() % 3) - 1; }};
+  for (const auto &compare : comparisons)
+    for (const int n : {1, 2, 3, 17, 1000}) {
+      std::vector<int> list(static_cast<std::size_t>(n));
+      std::iota(list.begin(), list.end(), 0);
+      ListSort(list, compare);
+      std::sort(list.begin(), list.end());
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(list[static_cast<std::size_t>(i)], i); // a permutation, nothing read or written outside
+    }
+}
+
+TEST(SizeBounds, ItemsAndContainers) {
+  TPackingListItem item(nullptr);
+  item.Width = item.Height = item.Depth = 1;
+  EXPECT_TRUE(HasLoadableSize(item));
+  EXPECT_EQ(ItemSizeProblem(item), QString());
+  for (const float bad : {0.0f, 0.999f, -5.0f, std::nanf("")}) {
+    item.Height = bad;
+    EXPECT_FALSE(HasLoadableSize(item)) << bad;
+    EXPECT_EQ(ItemSizeProblem(item), QStringLiteral("the height is missing or below 1 mm"));
+  }
+  EXPECT_EQ(ContainerSizeProblem(0, 2350, 1'000'000), QString());
+  EXPECT_EQ(ContainerSizeProblem(2330, 1e7f, 12000), QStringLiteral("the height must lie between 0 and 1000 m"));
+  EXPECT_FALSE(ContainerSizeProblem(3e38f, 1, 1).isEmpty());
+  EXPECT_FALSE(ContainerSizeProblem(1, 1, std::numeric_limits<float>::infinity()).isEmpty());
 }
 
 } // namespace

@@ -220,6 +220,10 @@ TEST(Xml, MalformedValuesStopReadingAndKeepWhatWasRead) {
        "'x' is not a valid integer value", 1, 1, 0},
       {"container type", "<quolt><containertype><width>1</width></containertype><containertype><height>inf</height></containertype></quolt>",
        "'inf' is not a valid floating point value", 0, 0, 1},
+      {"huge container", Doc("<packinglistitem/>", "<container><width>1e7</width></container>"),
+       "the width must lie between 0 and 1000 m", 0, 0, 0},
+      {"huge type", "<quolt><containertype><length>3e38</length></containertype></quolt>",
+       "the length must lie between 0 and 1000 m", 0, 0, 0},
       {"broken xml", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem>"),
        "XML error", 2, 0, 0},
   };
@@ -291,6 +295,35 @@ TEST(Xml, FailedSaveNamesTheFileAndKeepsTheFileName) {
     EXPECT_TRUE(e.Message().contains(path)) << e.Message().toStdString();
   }
   EXPECT_EQ(doc.DocumentFileName, "old.quolt");
+}
+
+TEST(Xml, ItemsWithoutLoadableSizeAreKeptAndNamed) {
+  TDocument doc;
+  TLibraries libs;
+  QStringList warnings;
+  ReadXml(Doc("<packinglistitem><description>No size</description><width>0</width></packinglistitem>"
+              "<packinglistitem><width>100</width><height>100</height><depth>100</depth></packinglistitem>"),
+          "x.quolt", doc, libs, [&](const QString &, const QString &text) { warnings << text; });
+  EXPECT_EQ(doc.PackingList.Count(), 2);
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].startsWith("1 item(s) have a size that is missing or below 1 mm (the first: \"No size\")"))
+      << warnings[0].toStdString();
+}
+
+// Open refuses plans above its bound, so Save must not write one.
+TEST(Xml, APlanOpenWouldRefuseIsNotSaved) {
+  QTemporaryDir dir;
+  TDocument doc;
+  auto *item = new TPackingListItem(&doc.PackingList);
+  item->Description = QString(MaxDocumentBytes, QLatin1Char('x'));
+  const QString path = dir.filePath("plan.quolt");
+  try {
+    WriteDocument(doc, path);
+    ADD_FAILURE() << "no error";
+  } catch (const EQuoltError &e) {
+    EXPECT_TRUE(e.Message().contains("may have to be opened again")) << e.Message().left(200).toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(Xml, MissingFileIsIgnoredAndWhatIsNoFileIsRefused) {

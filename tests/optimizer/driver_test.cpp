@@ -31,7 +31,9 @@ TEST(OptimizeLoad, PackagesThatFitNowhereAreParked) {
   Load load;
   TPackingListItem *item = AddItem(load.list, 3000, 3000, 2500, 5);
   load.Optimize();
-  EXPECT_EQ(load.calls, 4); // each pass parks one, then opens a container
+  // The given container refuses one, the one opened then refuses the rest: no
+  // further container is opened per package.
+  EXPECT_EQ(load.calls, 1);
   for (const TPackage *p : item->Items()) {
     EXPECT_EQ(p->Container, load.containers[0]);
     EXPECT_EQ(p->Z, -1000 - 2500);

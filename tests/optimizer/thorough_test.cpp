@@ -345,3 +345,52 @@ TEST(Thorough, KeepsTheTimeLimitAndCancelKeepsAValidPlan) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Thorough, PackagesWithoutLoadableSizeStayNotLoaded) {
+  for (const float size : {0.0f, 0.00001f, 0.5f}) {
+    TPlan plan;
+    AddContainer(plan.Containers, 2330, 2350, 12000);
+    TPackingListItem *empty = AddItem(plan.List, size, size, size, 5);
+    TPackingListItem *real = AddItem(plan.List, 500, 500, 500, 3);
+    OptimizeThoroughly(plan.List, plan.Containers, plan.More(), Quick());
+    EXPECT_EQ(CountIn(*empty, plan.Containers[0]), 0) << size;
+    EXPECT_EQ(CountIn(*real, plan.Containers[0]), 3) << size;
+    plan.List.NumberInLoadingOrder(plan.Containers); // as the loading animation does
+    OptimizeLoad(plan.List, plan.Containers, plan.More());
+    EXPECT_EQ(CountIn(*empty, plan.Containers[0]), 0) << size;
+  }
+}
+
+TEST(Thorough, HugeContainersCostNeitherMemoryNorTimeInProportion) {
+  // 10 km and 3·10^38 mm: readers refuse them, the search must still not
+  // size anything by them.
+  for (const float side : {1e7f, 3e38f}) {
+    TPlan plan;
+    AddContainer(plan.Containers, side, side, side);
+    AddItem(plan.List, 500, 400, 300, 20);
+    AddItem(plan.List, 1200, 800, 1000, 10);
+    TThoroughOptions o;
+    o.Seconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    OptimizeThoroughly(plan.List, plan.Containers, nullptr, o);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20) << side;
+    EXPECT_EQ(CountIn(*plan.List[0], plan.Containers[0]) + CountIn(*plan.List[1], plan.Containers[0]), 30);
+  }
+}
+
+TEST(Driver, PackagesThatFitNowhereOpenNoContainerEach) {
+  TPlan plan;
+  AddContainer(plan.Containers, 2330, 2350, 5900);
+  TPackingListItem *big = AddItem(plan.List, 3000, 3000, 3000, 5000);
+  TPackingListItem *small = AddItem(plan.List, 500, 500, 500, 10);
+  OptimizeLoad(plan.List, plan.Containers, plan.More());
+  EXPECT_LE(plan.Containers.Count(), 2);
+  EXPECT_EQ(CountIn(*big, plan.Containers[0]), 0);
+  for (const TPackage *p : big->Items())
+    EXPECT_TRUE(p->IsUnplaced());
+  EXPECT_EQ(CountIn(*small, plan.Containers[0]), 10);
+}
+
+} // namespace

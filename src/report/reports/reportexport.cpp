@@ -8,7 +8,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
+#include "safefile.h"
 #include <cmath>
 
 namespace {
@@ -18,21 +19,25 @@ bool Fail(QString *error, const QString &fileName, const QString &reason) {
   return false;
 }
 
-bool Commit(QSaveFile &file, const QString &fileName, QString *error) {
-  if (!file.commit())
-    return Fail(error, fileName, file.errorString());
-  return true;
+bool Write(const QString &fileName, const QByteArray &bytes, QString *error) {
+  QString reason;
+  return WriteBytesSafely(fileName, bytes, &reason) || Fail(error, fileName, reason);
 }
 } // namespace
 
+bool EncodeImage(const QImage &image, const char *format, QByteArray &bytes) {
+  QBuffer buffer(&bytes);
+  return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format);
+}
+
 bool ExportDocumentPdf(TVeskPrintDocument &document, const QString &fileName, const QString &title,
                        QString *error) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    return Fail(error, fileName, file.errorString());
+  // Drawn into memory first: the file is written only when every page is there.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   bool ok = false;
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&pdf);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Quolt!"));
     writer.setPageSize(QPageSize(QSizeF(document.PaperWidth, document.PaperHeight), QPageSize::Millimeter));
@@ -40,11 +45,9 @@ bool ExportDocumentPdf(TVeskPrintDocument &document, const QString &fileName, co
     writer.setResolution(1200);
     ok = RenderDocumentPages(document, writer, 1, std::max(1, document.NumPages));
   }
-  if (!ok) {
-    file.cancelWriting();
+  if (!ok)
     return Fail(error, fileName, QStringLiteral("the pages could not be drawn"));
-  }
-  return Commit(file, fileName, error);
+  return Write(fileName, pdf.data(), error);
 }
 
 QString PngPageFileName(const QString &fileName, int page) {
@@ -77,14 +80,10 @@ bool ExportDocumentPng(TVeskPrintDocument &document, const QString &fileName, in
       }
     }
     const QString name = PngPageFileName(fileName, page);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-      return Fail(error, name, file.errorString());
-    if (!image.save(&file, "PNG")) {
-      file.cancelWriting();
+    QByteArray png;
+    if (!EncodeImage(image, "PNG", png))
       return Fail(error, name, QStringLiteral("the picture could not be encoded"));
-    }
-    if (!Commit(file, name, error))
+    if (!Write(name, png, error))
       return false;
   }
   return true;
