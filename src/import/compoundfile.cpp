@@ -126,7 +126,8 @@ public:
       const int type = quint8(entry[66]);
       const quint32 start = qFromLittleEndian<quint32>(entry + 116);
       // Version 3 files may leave garbage in the size's upper half.
-      const quint64 size = shift == 9 ? qFromLittleEndian<quint32>(entry + 120) : qFromLittleEndian<quint64>(entry + 120);
+      const quint64 size =
+          shift == 9 ? qFromLittleEndian<quint32>(entry + 120) : qFromLittleEndian<quint64>(entry + 120);
       const QString name = EntryName(entry);
       if (type == 5) {
         CheckLength(WalkSectors(start, name).size(), m_size, size, name);

@@ -6,6 +6,7 @@
 #include "textutil.h"
 #include "translation.h"
 #include "units.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,7 +66,7 @@ double Amount(const TSheet &sheet, int row, int column, double perUnit, float (*
     value = std::isfinite(number) ? number * perUnit : parse(text, std::nanf(""));
   }
   if (!std::isfinite(value) || value < 0 || value > 1e9)
-    throw EQuoltError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+    throw EQuoltError(QStringLiteral("'%1' is not a valid %2").arg(Excerpt(text), QLatin1String(what)));
   return value;
 }
 
@@ -83,7 +84,7 @@ int Quantity(const TSheet &sheet, int row, int column) {
   bool ok = false;
   const int q = text.toInt(&ok);
   if (!ok || q < 0)
-    throw EQuoltError(QStringLiteral("'%1' is not a valid quantity").arg(text));
+    throw EQuoltError(QStringLiteral("'%1' is not a valid quantity").arg(Excerpt(text)));
   return q;
 }
 
@@ -140,6 +141,14 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
   return sheet;
 }
 
+int ItemsWithCutTexts(const TPackingList &list) {
+  int cut = 0;
+  for (const TPackingListItem *item : list.List())
+    cut += std::max({item->Description.size(), item->IMDGClass.size(), item->UNNumber.size()}) >
+           TSheet::MaxTextLength;
+  return cut;
+}
+
 int PresetColumn(const QStringList &titles, const QString &label) {
   QString text = StripFirstAmpersand(label).trimmed();
   if (text.endsWith(QLatin1Char(':')))
@@ -193,7 +202,7 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
     if (eq < 0 || !field)
       throw EQuoltError(QStringLiteral("'%1' names no field (known: quantity, description, shape, width, depth, "
                                        "height, weight, restrictions, class, un)")
-                            .arg(pair));
+                            .arg(Excerpt(pair)));
     bool isNumber = false;
     const int number = column.toInt(&isNumber);
     int index = -1;
@@ -203,8 +212,12 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
       for (int i = 0; i < titles.size() && index < 0; ++i)
         if (titles[i].trimmed().compare(column, Qt::CaseInsensitive) == 0)
           index = i;
-    if (index < 0 && !(column.isEmpty() || (isNumber && number == 0)))
-      throw EQuoltError(QStringLiteral("the sheet has no column '%1'").arg(column));
+    // Columns count from 1 as the sheet shows them; "none" is an empty COLUMN.
+    if (isNumber && number == 0)
+      throw EQuoltError(
+          QStringLiteral("'%1': columns are numbered from 1 (leave it empty for none)").arg(Excerpt(pair)));
+    if (index < 0 && !column.isEmpty())
+      throw EQuoltError(QStringLiteral("the sheet has no column '%1'").arg(Excerpt(column)));
     columns.*field = index;
   }
 }

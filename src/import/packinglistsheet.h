@@ -17,6 +17,9 @@ int ExchangeLengthUnit(int lengthUnit);
 // unit after the size and weight titles; quantity, sizes and weight as number
 // cells (a size not above 0 stays empty), the rest as text.
 TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUnit);
+// How many items have a text longer than TSheet::MaxTextLength, which the
+// sheet cuts to that length.
+int ItemsWithCutTexts(const TPackingList &list);
 
 // Which column feeds which item field; -1 for none (quantity 1, empty text,
 // size 0).
@@ -35,8 +38,9 @@ QStringList SheetTitles(const TSheet &sheet);
 
 // Changes the columns named in map, "field=COLUMN,..." with the fields
 // quantity, description, shape, width, depth, height, weight, restrictions,
-// class and un, and COLUMN a title (case ignored) or a number from 1; "0" or
-// an empty COLUMN for none. Throws EQuoltError naming what it does not know.
+// class and un, and COLUMN a title (case ignored) or a number from 1; an
+// empty COLUMN for none. Throws EQuoltError naming what it does not know,
+// and for column 0.
 void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &columns);
 
 // Appends one item per row below the titles (rows whose chosen cells are all

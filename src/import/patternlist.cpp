@@ -52,6 +52,10 @@ float ContainerSize(const QString &line, int first, int last) {
 }
 
 void AddContainer(TDocument &doc, const QString &line) {
+  // Containers are bounded by the package cap as items are: no plan holds more.
+  if (doc.Containers.Count() >= kPackageCap)
+    throw EQuoltError(
+        QStringLiteral("more than %1 containers, more than one plan may hold").arg(kPackageCap));
   // Every number is checked before the container joins the document.
   const float length = ContainerSize(line, 35, 43);
   const float width = ContainerSize(line, 44, 52);

@@ -7,6 +7,7 @@ struct TDocument;
 // unplaced packages and containers, lengths in mm, weights in kg, "." as the
 // decimal separator whatever the locale, CRLF or LF. An item's unreadable
 // field falls back to a default; a container's unreadable or non-positive
-// size, or a quantity that takes the plan past the package cap, throws
-// EQuoltError naming the line, and what was read before stays.
+// size, a quantity that takes the plan past the package cap, or a container
+// past kPackageCap containers, throws EQuoltError naming the line, and what
+// was read before stays.
 void ReadPatternListBytes(const QByteArray &bytes, TDocument &document);

@@ -31,9 +31,10 @@ void TSheet::SetCell(qint64 row, qint64 column, const QVariant &value) {
   const QVariant &old = cells[column];
   const qint64 text = m_text + length - (old.typeId() == QMetaType::QString ? old.toString().size() : 0);
   if (text > MaxTextTotal)
-    throw EQuoltError(QStringLiteral("sheet \"%1\" is too large: its cells hold more than %2 million characters of text")
-                          .arg(Excerpt(Name))
-                          .arg(MaxTextTotal / 1'000'000));
+    throw EQuoltError(
+        QStringLiteral("sheet \"%1\" is too large: its cells hold more than %2 million characters of text")
+            .arg(Excerpt(Name))
+            .arg(MaxTextTotal / 1'000'000));
   m_text = text;
   cells[column] = value;
 }

@@ -41,13 +41,14 @@ const TSheet &ChooseSheet(const TWorkbook &book, const QString &name) {
       return sheet;
   QStringList names;
   for (const TSheet &sheet : book.Sheets)
-    names << QLatin1Char('"') + sheet.Name + QLatin1Char('"');
+    names << QLatin1Char('"') + Excerpt(sheet.Name) + QLatin1Char('"');
   throw EQuoltError(name.isEmpty() ? QStringLiteral("the workbook has no sheet")
                                    : QStringLiteral("the workbook has no sheet \"%1\" (it has %2)")
-                                         .arg(name, names.join(QStringLiteral(", "))));
+                                         .arg(Excerpt(name), names.join(QStringLiteral(", "))));
 }
 
-void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit) {
+namespace {
+void WriteByKind(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit) {
   const QString kind = Kind(fileName);
   if (kind == QLatin1String("csv")) {
     ExportPackingListCsv(list, fileName, lengthUnit, weightUnit);
@@ -67,6 +68,18 @@ void ExportPackingList(const TPackingList &list, const QString &fileName, int le
     throw EQuoltError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, e.Message()));
   }
   WriteFileSafely(fileName, bytes);
+}
+} // namespace
+
+void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit,
+                       const TWarningFn &warn) {
+  WriteByKind(list, fileName, lengthUnit, weightUnit);
+  if (const int cut = ItemsWithCutTexts(list); cut > 0 && warn)
+    warn(QStringLiteral("Warning!"),
+         QStringLiteral("\"%1\": the texts of %2 item(s) were cut to %3 characters, as much as one cell holds.")
+             .arg(fileName)
+             .arg(cut)
+             .arg(TSheet::MaxTextLength));
 }
 
 void ReadPackingListFile(const QString &fileName, TPackingList &list, int lengthUnit, int weightUnit,

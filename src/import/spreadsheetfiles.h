@@ -1,5 +1,6 @@
 #pragma once
 #include "packinglistsheet.h"
+#include "xmlreader.h"
 #include <QString>
 
 // Spreadsheets by the file's extension (case ignored): .csv, .xls (Excel 97)
@@ -18,8 +19,10 @@ const TSheet &ChooseSheet(const TWorkbook &book, const QString &name);
 // Writes the packing list in the kind the extension names, through a
 // temporary file renamed on success. The units are the user's; see
 // PackingListToSheet. A .csv separates fields as the locale's habit is.
-// Throws EQuoltError naming the file.
-void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit);
+// Throws EQuoltError naming the file. Texts longer than a cell holds are cut
+// (see ItemsWithCutTexts); after the write, warn says how many items lost text.
+void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit,
+                       const TWarningFn &warn = {});
 
 // Appends the items of the named sheet (the first for an empty name) with the
 // columns preset from its titles and then changed by map (see

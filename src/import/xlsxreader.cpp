@@ -192,7 +192,7 @@ void ReadSheet(const QByteArray &bytes, const QString &part, const QStringList &
       bool ok = true;
       row = r.isEmpty() ? row + 1 : r.toLongLong(&ok) - 1;
       if (!ok || row < 0)
-        throw bad(QStringLiteral("bad row number '%1'").arg(r));
+        throw bad(QStringLiteral("bad row number '%1'").arg(Excerpt(r)));
       column = -1;
     } else if (xml.name() == QLatin1String("c")) {
       const QXmlStreamAttributes attributes = xml.attributes();
@@ -201,7 +201,7 @@ void ReadSheet(const QByteArray &bytes, const QString &part, const QStringList &
         row = std::max<qint64>(row, 0);
         ++column;
       } else if (!ParseReference(ref, row, column)) {
-        throw bad(QStringLiteral("bad cell reference '%1'").arg(ref));
+        throw bad(QStringLiteral("bad cell reference '%1'").arg(Excerpt(ref)));
       }
       const QString type = attributes.value(QLatin1String("t")).toString();
       QString value;
@@ -221,7 +221,9 @@ void ReadSheet(const QByteArray &bytes, const QString &part, const QStringList &
         bool ok = false;
         const qint64 i = value.trimmed().toLongLong(&ok);
         if (!ok || i < 0 || i >= strings.size())
-          throw bad(QStringLiteral("shared string index '%1' out of range (%2 strings)").arg(value.left(20)).arg(strings.size()));
+          throw bad(QStringLiteral("shared string index '%1' out of range (%2 strings)")
+                        .arg(Excerpt(value))
+                        .arg(strings.size()));
         cell = strings[i];
       } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr") ||
                  type == QLatin1String("e")) {
@@ -230,7 +232,7 @@ void ReadSheet(const QByteArray &bytes, const QString &part, const QStringList &
         bool ok = false;
         const double number = value.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(number))
-          throw bad(QStringLiteral("'%1' is no number").arg(value.left(40)));
+          throw bad(QStringLiteral("'%1' is no number").arg(Excerpt(value)));
         cell = number;
       }
       if (cell.isValid() && !(cell.typeId() == QMetaType::QString && cell.toString().isEmpty()))

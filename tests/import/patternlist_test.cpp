@@ -96,6 +96,16 @@ TEST(PatternList, BadInputStopsWithWhatWasReadKept) {
   EXPECT_THROW(ReadPatternListBytes("HEAD\n\n" + pair.repeated(kPackageCap + 1), doc), EQuoltError);
   EXPECT_EQ(doc.PackingList.Count(), kPackageCap);
   EXPECT_EQ(doc.PackingList.PackageCount(), 0);
+
+  // Containers too, whatever count the list declares.
+  const QByteArray container =
+      "  20' Standard                C1       5898     2352     2393                 28230\n";
+  TDocument many;
+  EXPECT_THROW(ReadPatternListBytes("HEAD\n\n\n\n\n" + QByteArray::number(kPackageCap + 1) + "\n" +
+                                        container.repeated(kPackageCap + 1),
+                                    many),
+               EQuoltError);
+  EXPECT_EQ(many.Containers.Count(), kPackageCap);
 }
 
 } // namespace

@@ -62,15 +62,16 @@ TEST_F(XlsReader, TooMuchTextIsRefusedAsTooLarge) {
   WriteXls(SharedTextSheet(30000, QStringLiteral("y").repeated(4000)), file);
   EXPECT_LT(QFileInfo(file).size(), 1'000'000);
   const QString message = DocumentError(file);
-  EXPECT_TRUE(message.contains(file) && message.contains(QLatin1String("too large"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(file) && message.contains(QLatin1String("too large")))
+      << message.toStdString();
 }
 
 // A compound file whose sector table contradicts itself is an error naming
 // the file, never an empty packing list.
 TEST_F(XlsReader, DamagedSectorTablesAreErrors) {
   TSheet sheet;
-  const QStringList titles = {QStringLiteral("Quantity"), QStringLiteral("Width mm"), QStringLiteral("Depth mm"),
-                              QStringLiteral("Height mm")};
+  const QStringList titles = {QStringLiteral("Quantity"), QStringLiteral("Width mm"),
+                              QStringLiteral("Depth mm"), QStringLiteral("Height mm")};
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]), sheet.SetCell(1, c, 3.0 + c);
   const QByteArray good = SheetToXls(sheet);
@@ -98,7 +99,8 @@ TEST_F(XlsReader, DamagedSectorTablesAreErrors) {
     const QString file = Path(QStringLiteral("patched.xls"));
     WriteFileSafely(file, bad);
     const QString message = DocumentError(file);
-    EXPECT_TRUE(message.contains(file) && message.contains(QLatin1String("damaged"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(file) && message.contains(QLatin1String("damaged")))
+        << message.toStdString();
   }
   const QString file = Path(QStringLiteral("good.xls"));
   WriteFileSafely(file, good);
