@@ -11,6 +11,7 @@
 #include "offscreen.h"
 #include "packinglistmodel.h"
 #include "planhistory.h"
+#include "recovery.h"
 #include "reportcommands.h"
 #include "settingsstore.h"
 #include "translateui.h"
@@ -554,6 +555,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
   }
   StopLoadAnimation();
   setAcceptDrops(false);
+  if (m_recovery)
+    m_recovery->Remove(); // closed properly: nothing to offer at the next start
   if (!m_userFolder.isEmpty()) {
     SaveLibraries(m_userFolder, Libraries());
     WindowGeometry = saveGeometry();

@@ -23,6 +23,8 @@ class TReportCommands;
 class TWizardForm;
 class TPlanHistory;
 class TPlanSnapshot;
+class TRecovery;
+class QTimer;
 
 // The main window: holds the one open document and its commands.
 class TForm1 : public QMainWindow {
@@ -109,6 +111,19 @@ public:
   // Runs the spreadsheet import wizard once it has read the workbook
   // (empty: the modal dialog).
   std::function<void(class TExcelWizardForm &form)> RunExcelWizard;
+  // "Restore the plan from ...?" at start; true for Yes (empty: Ask).
+  std::function<bool(const QString &text)> AskRestorePlan;
+
+  // Recovery copies (recoverycommands.cpp). At start, once: offers the copy
+  // a program that did not close properly left in folder, then copies
+  // unsaved changes there every RecoveryInterval(). Without this call the
+  // window keeps no copies.
+  void StartRecovery(const QString &folder);
+  // Follows a changed RecoveryMinutes.
+  void UpdateRecoveryInterval();
+  // Writes or removes the copy now, as the timer does.
+  void KeepRecoveryCopy();
+  TRecovery *Recovery() const { return m_recovery.get(); }
 
   // Commands.
   void FileNewExecute();
@@ -203,6 +218,8 @@ private:
   TPlanHistory *m_history = nullptr;
   std::shared_ptr<const TPlanSnapshot> m_pendingPlan; // kept by StartPlanChange
   int m_planChangeDepth = 0;
+  std::unique_ptr<TRecovery> m_recovery;
+  QTimer *m_recoveryTimer = nullptr;
 
   void CreateHistory();
   // Puts the document back to plan and shows it (undo and redo).
@@ -235,6 +252,9 @@ private:
   // Clears the document and reads one file into it, reporting any error.
   void OpenIntoNewDocument(const QString &fileName);
   void EnsureContainer();
+  // Opens a recovery copy as the modified plan of fileName; false when it
+  // could not be read in full.
+  bool RestorePlan(const QString &copyPath, const QString &fileName);
   // Refreshes panels, scene and layout after an optimizer run.
   void ShowOptimizedPlan();
 };

@@ -1,4 +1,5 @@
-// The Preferences command: language, start-up wizard, learning and units.
+// The Preferences command: language, start-up wizard, learning, recovery copies
+// and units.
 #include "mainwindow.h"
 #include "preferencesform.h"
 
@@ -12,4 +13,5 @@ void TForm1::EditPreferencesExecute() {
     form.exec();
   // New units show at once in the grid and the statistics.
   RefreshPanels();
+  UpdateRecoveryInterval();
 }

@@ -3,6 +3,7 @@
 #include "filetypes.h"
 #include "interfacefont.h"
 #include "mainwindow.h"
+#include "recovery.h"
 #include "rendercommand.h"
 #include "reportcli.h"
 #include "settingsstore.h"
@@ -69,6 +70,14 @@ int RunQuolt(int argc, char *argv[]) {
   QStringList files = QApplication::arguments();
   files.removeFirst();
   window.OpenStartupFiles(files);
+  // A plan left by a crash is offered also when files are named: the user
+  // may have come back for just that plan, and No leaves the files open.
+  // QUOLT_RECOVERY_ANSWER=yes|no answers the question without a dialog, for
+  // tests that drive the program in a child process.
+  const QString answer = qEnvironmentVariable("QUOLT_RECOVERY_ANSWER");
+  if (!answer.isEmpty())
+    window.AskRestorePlan = [yes = answer == QLatin1String("yes")](const QString &) { return yes; };
+  window.StartRecovery(RecoveryFolder());
   window.show();
   window.ScheduleStartupWizard();
   return QApplication::exec();

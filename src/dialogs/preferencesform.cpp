@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -81,7 +82,14 @@ TPreferencesForm::TPreferencesForm(QWidget *parent) : QDialog(parent) {
   m_learn->setObjectName(QStringLiteral("CheckBoxLearnMode"));
   m_learn->setProperty("tag", 5913);
   basicLayout->addWidget(m_learn, 3, 0, 1, 2);
-  basicLayout->setRowStretch(4, 1);
+  auto *recovery = new QLabel(Text(5914), basic);
+  recovery->setProperty("tag", 5914);
+  basicLayout->addWidget(recovery, 4, 0);
+  m_recovery = new QSpinBox(basic);
+  m_recovery->setObjectName(QStringLiteral("SpinRecoveryMinutes"));
+  m_recovery->setRange(0, MaxRecoveryMinutes);
+  basicLayout->addWidget(m_recovery, 4, 1, Qt::AlignLeft);
+  basicLayout->setRowStretch(5, 1);
   m_stack->addWidget(basic);
 
   auto *units = new QWidget(m_stack);
@@ -129,6 +137,10 @@ TPreferencesForm::TPreferencesForm(QWidget *parent) : QDialog(parent) {
     if (!m_preparing)
       LearnMode = on;
   });
+  connect(m_recovery, &QSpinBox::valueChanged, this, [this](int minutes) {
+    if (!m_preparing)
+      RecoveryMinutes = minutes;
+  });
   connect(m_languages, &QComboBox::activated, this, &TPreferencesForm::ChooseLanguageEntry);
   TranslateForm(this);
 }
@@ -168,6 +180,7 @@ void TPreferencesForm::Prepare() {
   }
   m_wizard->setChecked(ShowWizard);
   m_learn->setChecked(LearnMode);
+  m_recovery->setValue(RecoveryMinutes);
   m_preparing = false;
 }
 

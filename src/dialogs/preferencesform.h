@@ -5,10 +5,12 @@
 class QCheckBox;
 class QComboBox;
 class QListWidget;
+class QSpinBox;
 class QStackedWidget;
 
-// Language, the wizard at start-up, learning package types, and the units
-// of length, volume and weight. Every choice takes effect at once.
+// Language, the wizard at start-up, learning package types, the minutes
+// between recovery copies, and the units of length, volume and weight.
+// Every choice takes effect at once.
 class TPreferencesForm : public QDialog {
   Q_OBJECT
 public:
@@ -30,5 +32,6 @@ private:
   QStackedWidget *m_stack;
   QComboBox *m_languages;
   QCheckBox *m_wizard, *m_learn;
+  QSpinBox *m_recovery;
   bool m_preparing = false;
 };

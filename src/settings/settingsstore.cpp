@@ -9,6 +9,7 @@ bool LearnMode = true;
 double ThoroughSeconds = DefaultThoroughSeconds;
 int UndoSteps = DefaultUndoSteps;
 int UndoMegabytes = DefaultUndoMegabytes;
+int RecoveryMinutes = DefaultRecoveryMinutes;
 QStringList RecentFiles;
 QString LastFolder;
 QByteArray WindowGeometry;
@@ -72,6 +73,7 @@ void LoadSettings(const QLocale &systemLocale) {
     ThoroughSeconds = seconds;
   UndoSteps = ReadBounded(settings, "UndoSteps", 1, 1000, DefaultUndoSteps);
   UndoMegabytes = ReadBounded(settings, "UndoMegabytes", 1, 4096, DefaultUndoMegabytes);
+  RecoveryMinutes = ReadBounded(settings, "RecoveryMinutes", 0, MaxRecoveryMinutes, DefaultRecoveryMinutes);
   RecentFiles = settings.value(QStringLiteral("RecentFiles")).toStringList().mid(0, MaxRecentFiles);
   RecentFiles.removeAll(QString());
   LastFolder = settings.value(QStringLiteral("LastFolder")).toString();
@@ -107,6 +109,7 @@ void SaveSettings() {
   settings.setValue(QStringLiteral("ThoroughSeconds"), ThoroughSeconds);
   settings.setValue(QStringLiteral("UndoSteps"), UndoSteps);
   settings.setValue(QStringLiteral("UndoMegabytes"), UndoMegabytes);
+  settings.setValue(QStringLiteral("RecoveryMinutes"), RecoveryMinutes);
   settings.setValue(QStringLiteral("RecentFiles"), RecentFiles);
   settings.setValue(QStringLiteral("LastFolder"), LastFolder);
   settings.setValue(QStringLiteral("WindowGeometry"), WindowGeometry);

@@ -7,8 +7,8 @@
 // User settings kept between runs (QSettings, organisation "Vesk", application
 // "Quolt"): "LengthUnit", "WeightUnit", "VolumeUnit", "ShowWizard", "LearnMode",
 // "Language", "LanguageFile", "ThoroughSeconds", "UndoSteps", "UndoMegabytes",
-// "RecentFiles", "LastFolder", "WindowGeometry", "WindowSplitter". Read once at start,
-// written once at exit.
+// "RecoveryMinutes", "RecentFiles", "LastFolder", "WindowGeometry", "WindowSplitter".
+// Read once at start, written once at exit.
 
 // Where QSettings keeps them.
 inline constexpr char SettingsOrganisation[] = "Vesk";
@@ -26,6 +26,10 @@ extern int UndoSteps;
 extern int UndoMegabytes;
 inline constexpr int DefaultUndoSteps = 100;
 inline constexpr int DefaultUndoMegabytes = 256;
+// Minutes between recovery copies of a plan with unsaved changes (0 to 60; 0: none).
+extern int RecoveryMinutes;
+inline constexpr int DefaultRecoveryMinutes = 2;
+inline constexpr int MaxRecoveryMinutes = 60;
 
 // Plans opened or saved lately, newest first, at most MaxRecentFiles; the folder the
 // file dialogs start in; the main window's geometry and splitter state (opaque bytes).

@@ -233,6 +233,7 @@ const TTextEntry kGerman[] = {
     {5911, "Sprache"},
     {5912, "Quolt!-Assistent beim Start anzeigen"},
     {5913, "Packstücktypen lernen"},
+    {5914, "Minuten zwischen Wiederherstellungskopien (0: keine)"},
     {5920, "Einheiten"},
     {5921, "Längeneinheiten"},
     {5922, "Volumeneinheiten"},

@@ -240,6 +240,7 @@ const TTextEntry kEnglish[] = {
     {5911, "Language"},
     {5912, "Display the Quolt! Wizard at startup"},
     {5913, "Learn Package Types"},
+    {5914, "Minutes between recovery copies (0: none)"},
     {5920, "Units"},
     {5921, "Length Units"},
     {5922, "Volume Units"},

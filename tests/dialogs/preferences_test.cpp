@@ -1,4 +1,5 @@
-// The preferences: units with their examples, the language list, the boxes.
+// The preferences: units with their examples, the language list, the boxes
+// and the minutes between recovery copies.
 #include "preferencesform.h"
 #include "settingsstore.h"
 #include "translation.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +53,19 @@ private slots:
     form.findChild<QCheckBox *>(QStringLiteral("CheckBoxLearnMode"))->click();
     form.findChild<QCheckBox *>(QStringLiteral("CheckBoxShowWizard"))->click();
     QVERIFY(!LearnMode && !ShowWizard);
+  }
+
+  void recoveryMinutesTakeEffectAtOnce() {
+    RecoveryMinutes = 5;
+    TPreferencesForm form;
+    form.Prepare();
+    auto *spin = form.findChild<QSpinBox *>(QStringLiteral("SpinRecoveryMinutes"));
+    QCOMPARE(spin->value(), 5);
+    spin->setValue(0); // off
+    QCOMPARE(RecoveryMinutes, 0);
+    spin->setValue(MaxRecoveryMinutes + 1); // held at the bound the settings accept
+    QCOMPARE(RecoveryMinutes, MaxRecoveryMinutes);
+    RecoveryMinutes = DefaultRecoveryMinutes;
   }
 
   // QUOLT_SCREENSHOT_DIR=folder saves pictures of both pages, to look at.

@@ -44,6 +44,7 @@ TEST_F(SettingsStoreTest, StoredValuesOverrideTheSystem) {
     s.setValue(QStringLiteral("ThoroughSeconds"), 0.2); // below the least time: the default
     s.setValue(QStringLiteral("UndoSteps"), 0);
     s.setValue(QStringLiteral("UndoMegabytes"), 1000000);
+    s.setValue(QStringLiteral("RecoveryMinutes"), MaxRecoveryMinutes + 1);
     QStringList many;
     for (int i = 0; i < 20; ++i)
       many << QStringLiteral("/plans/%1.quolt").arg(i);
@@ -53,6 +54,7 @@ TEST_F(SettingsStoreTest, StoredValuesOverrideTheSystem) {
   EXPECT_EQ(ThoroughSeconds, DefaultThoroughSeconds);
   EXPECT_EQ(UndoSteps, DefaultUndoSteps);
   EXPECT_EQ(UndoMegabytes, DefaultUndoMegabytes);
+  EXPECT_EQ(RecoveryMinutes, DefaultRecoveryMinutes);
   EXPECT_EQ(RecentFiles.size(), MaxRecentFiles);
   EXPECT_EQ(LengthUnit, 0);
   EXPECT_EQ(WeightUnit, 3);
@@ -86,6 +88,7 @@ TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
   LearnMode = false;
   ThoroughSeconds = 25;
   UndoSteps = 7;
+  RecoveryMinutes = 0; // off is a value of its own, not the default
   RecentFiles.clear();
   for (const char *name : {"/a/one.quolt", "/b/two.quolt", "/a/one.quolt"})
     RememberRecentFile(QLatin1String(name));
@@ -106,6 +109,7 @@ TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
   EXPECT_FALSE(LearnMode); // an unticked "Learn Package Types" stays unticked
   EXPECT_EQ(ThoroughSeconds, 25);
   EXPECT_EQ(UndoSteps, 7);
+  EXPECT_EQ(RecoveryMinutes, 0);
   EXPECT_EQ(RecentFiles, QStringList({"/a/one.quolt", "/b/two.quolt"}));
   EXPECT_EQ(LastFolder, QStringLiteral("/a"));
   EXPECT_EQ(WindowGeometry, QByteArray("\x01\x02", 2));
