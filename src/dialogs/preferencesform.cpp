@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,8 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace {
 struct TUnitButton {
@@ -164,13 +167,25 @@ void TPreferencesForm::Prepare() {
   m_languages->clear();
   // Each entry keeps its file name as data: a language named "Português
   // (Brasil)" must not be taken for a file "Brasil".
+  struct TEntry {
+    QString text, file;
+    int index;
+  };
+  std::vector<TEntry> entries;
   for (int index : {LanguageGerman, LanguageEnglish})
-    m_languages->addItem(BuiltInLanguageName(index), QString());
+    entries.push_back({BuiltInLanguageName(index), QString(), index});
   for (const TLanguageFileInfo &f : AvailableLanguageFiles())
-    m_languages->addItem(f.languageName + QStringLiteral(" (") + f.fileName + QStringLiteral(")"), f.fileName);
-  for (int i = 0; i < m_languages->count(); ++i)
-    m_languages->setItemData(i, i < 2 ? i : int(LanguageFile), IndexRole);
-  m_languages->model()->sort(0);
+    entries.push_back({f.languageName + QStringLiteral(" (") + f.fileName + QStringLiteral(")"), f.fileName,
+                       int(LanguageFile)});
+  // As a reader looks a name up: "deutsch" among the capitals, accents in their place.
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&collator](const TEntry &a, const TEntry &b) { return collator.compare(a.text, b.text) < 0; });
+  for (const TEntry &e : entries) {
+    m_languages->addItem(e.text, e.file);
+    m_languages->setItemData(m_languages->count() - 1, e.index, IndexRole);
+  }
   for (int i = 0; i < m_languages->count(); ++i) {
     const int index = m_languages->itemData(i, IndexRole).toInt();
     if ((index < 2 && index == LanguageIndex()) ||

@@ -86,7 +86,8 @@ private slots:
   void languageFilesAreOffered() {
     QTemporaryDir dir;
     SetLanguageFolder(dir.path());
-    for (const auto &[file, name] : {std::pair{"fr.lng", "Français"}, std::pair{"pt.lng", "Português (Brasil)"}}) {
+    for (const auto &[file, name] : {std::pair{"fr.lng", "Français"}, std::pair{"pt.lng", "Português (Brasil)"},
+                                     std::pair{"af.lng", "Afrikaans"}}) {
       QFile f(dir.filePath(QLatin1String(file)));
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(QByteArray("[Customizer]\n1=") + name + "\n1001=Nouveau\n");
@@ -99,7 +100,9 @@ private slots:
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
       entries << list->itemText(i);
-    QVERIFY2(entries.contains(QStringLiteral("Français (fr.lng)")), qPrintable(entries.join('|')));
+    // Sorted as a reader looks for a name: the built-in lower-case names among the others.
+    QCOMPARE(entries, (QStringList{"Afrikaans (af.lng)", "deutsch", "english", "Français (fr.lng)",
+                                   "Português (Brasil) (pt.lng)"}));
     form.ChooseLanguageEntry(entries.indexOf(QStringLiteral("Português (Brasil) (pt.lng)")));
     form.ChooseLanguageEntry(entries.indexOf(QStringLiteral("english")));
     QCOMPARE(switched, (QList<QPair<int, QString>>{{2, QStringLiteral("pt.lng")}, {1, QString()}}));
