@@ -91,7 +91,13 @@ TExcelWizardForm::TExcelWizardForm(const QString &fileName, TPackingList &list, 
   layout->addLayout(buttons);
   setFixedSize(420, 300);
 
-  connect(m_sheets, &QListWidget::currentRowChanged, this, &TExcelWizardForm::ChooseSheet);
+  // A sheet is chosen by selecting it: the list gaining the focus only puts
+  // its cursor on the first row, which chooses nothing.
+  connect(m_sheets, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem *> chosen = m_sheets->selectedItems();
+    if (!chosen.isEmpty())
+      ChooseSheet(m_sheets->row(chosen.constFirst()));
+  });
   connect(m_sheets, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
     ChooseSheet(m_sheets->row(item));
     Continue();

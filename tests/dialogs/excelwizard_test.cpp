@@ -115,6 +115,11 @@ private slots:
     form.show();
     auto *sheets = Child<QListWidget>(form, "ListSheets");
     auto *next = Child<QPushButton>(form, "ButtonContinue");
+    // The list taking the focus puts its cursor on the first row: that chooses nothing.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    sheets->setFocus(Qt::TabFocusReason);
+    QVERIFY(sheets->hasFocus());
     QVERIFY(sheets->isVisible());
     QCOMPARE(sheets->count(), 2);
     QVERIFY(next->isVisible() && !next->isEnabled());
