@@ -46,6 +46,11 @@ void TForm1::ChangePlan(const QString &stepText, const std::function<void()> &ch
   RecordPlanChange(stepText, std::move(before));
 }
 
+void TForm1::ContinuePlanChange(const std::function<void()> &work) {
+  TDepthGuard guard(m_planChangeDepth);
+  work();
+}
+
 void TForm1::StartPlanChange() {
   if (m_planChangeDepth == 0)
     m_pendingPlan = std::make_shared<const TPlanSnapshot>(m_doc);

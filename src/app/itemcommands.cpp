@@ -147,9 +147,7 @@ void TForm1::OnGridEdited(TPackingListItem *, int, bool quantityChanged) {
     // Optimized once the edit has ended (posted, like the grid's own message);
     // the edit and its optimizing are one step.
     QTimer::singleShot(0, this, [this] {
-      ++m_planChangeDepth;
-      EditOptimizeExecute();
-      --m_planChangeDepth;
+      ContinuePlanChange([this] { EditOptimizeExecute(); });
       FinishPlanChange(Text(1104));
     });
     return;

@@ -77,6 +77,8 @@ public:
   // or inside ChangePlan, does nothing.
   void StartPlanChange();
   void FinishPlanChange(const QString &stepText);
+  // Runs work as part of the change under way: it records no step of its own.
+  void ContinuePlanChange(const std::function<void()> &work);
   // A fresh history (New, Open, a drop, files from the command line): the
   // plan as it is now counts as saved unless the document is modified.
   void ResetHistory();

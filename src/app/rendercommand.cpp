@@ -1,4 +1,5 @@
 #include "rendercommand.h"
+#include "foreignfiles.h"
 #include "document.h"
 #include "errors.h"
 #include "libraries.h"
@@ -62,7 +63,7 @@ int RunRenderCommand(const QStringList &arguments) {
   for (const QString &e : LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries()))
     Err() << "quolt: warning: " << e << "\n";
   try {
-    ReadFile(document, doc, Libraries());
+    ReadDocumentByKind(document, doc, Libraries());
   } catch (const EQuoltError &e) {
     Err() << "quolt: " << document << ": " << e.Message() << "\n";
     Err().flush();

@@ -1,4 +1,5 @@
 #include "reportcli.h"
+#include "foreignfiles.h"
 #include "document.h"
 #include "errors.h"
 #include "libraries.h"
@@ -81,7 +82,7 @@ int RunReportCommand(const QStringList &arguments) {
   for (const QString &e : LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries()))
     QTextStream(stderr) << "quolt: warning: " << e << "\n";
   try {
-    ReadFile(document, doc, Libraries());
+    ReadDocumentByKind(document, doc, Libraries());
   } catch (const EQuoltError &e) {
     return Fail(document + QStringLiteral(": ") + e.Message());
   }

@@ -6,6 +6,7 @@
 #include "containerops.h"
 #include "driver.h"
 #include "optimizedocument.h"
+#include "optimizecommand.h"
 #include "thoroughcommand.h"
 #include "wizardcommands.h"
 #include "document.h"
@@ -187,95 +188,6 @@ double FirstContainerUtilisation(const TDocument &doc) {
   return volume > 0 ? 100.0 * loaded / volume : 0;
 }
 
-int Optimize(const QStringList &args) {
-  QString in, out, type, br;
-  int problem = 0;
-  bool json = false;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == QLatin1String("--json"))
-      json = true;
-    else if (a == QLatin1String("-o") && hasValue)
-      out = args[++i];
-    else if (a == QLatin1String("--container") && hasValue)
-      type = args[++i];
-    else if (a == QLatin1String("--br") && hasValue)
-      br = args[++i];
-    else if (a == QLatin1String("--problem") && hasValue) {
-      bool ok = false;
-      problem = args[++i].toInt(&ok);
-      if (!ok || problem < 1) {
-        Err() << "quolt-cli: --problem takes a problem number from 1 on, not \"" << args[i] << "\"" << Qt::endl;
-        return 2;
-      }
-    }
-    else if (!a.startsWith(QLatin1Char('-')) && in.isEmpty())
-      in = a;
-    else {
-      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << Usage;
-      return 2;
-    }
-  }
-  if (in.isEmpty() == br.isEmpty() || (!br.isEmpty() && problem < 1)) {
-    Err() << Usage;
-    return 2;
-  }
-  TDocument scratch, doc;
-  LoadUserLibraries(scratch);
-  const TContainerTypes &types = Libraries().ContainerTypes;
-  // Checked after reading: the document's own container types count too.
-  const auto typeKnown = [&] {
-    if (type.isEmpty() || types.FindByDescription(type))
-      return true;
-    Err() << "quolt-cli: no container type \"" << type << "\"; known types:\n";
-    for (int i = 0; i < types.Count(); ++i)
-      Err() << "  " << types[i]->Description << "\n";
-    return false;
-  };
-  QString source = in;
-  if (!br.isEmpty()) {
-    try {
-      ReadBRProblem(br, problem, doc);
-    } catch (const EQuoltError &e) {
-      Err() << "quolt-cli: " << br << ": " << e.Message() << Qt::endl;
-      return 1;
-    }
-    source = QStringLiteral("%1#%2").arg(br).arg(problem);
-  } else {
-    bool partial = false;
-    if (!ReadDocument(in, doc, partial))
-      return 1;
-    if (!typeKnown())
-      return 2;
-    // A packing list without containers got the reader's default container
-    // (it has no id); the type asked for takes its place.
-    if (!type.isEmpty() && doc.Containers.Count() == 1 && doc.Containers[0]->Id.isEmpty())
-      ApplyType(*doc.Containers[0], *types.FindByDescription(type));
-  }
-  if (!br.isEmpty()) {
-    OptimizeLoad(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc));
-    RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
-  } else {
-    OptimizeDocument(doc, types, type);
-  }
-  if (!out.isEmpty()) {
-    try {
-      WriteDocument(doc, out);
-    } catch (const EQuoltError &e) {
-      Err() << "quolt-cli: " << e.Message() << Qt::endl;
-      return 1;
-    }
-  }
-  if (!br.isEmpty() && !json) {
-    Out() << "Volume utilisation of the first container: "
-          << QString::number(FirstContainerUtilisation(doc), 'f', 2) << " %" << Qt::endl;
-  } else if (out.isEmpty() || json) {
-    PrintDocument(doc, source, json);
-  }
-  return 0;
-}
-
 } // namespace
 
 int RunCli(const QStringList &args) {
@@ -290,8 +202,6 @@ int RunCli(const QStringList &args) {
   const QString command = args[0];
   const QStringList rest = args.mid(1);
   const TCliHooks hooks{LoadUserLibraries, ReadDocument, PrintDocument, FirstContainerUtilisation};
-  if (command == QLatin1String("optimize") && rest.contains(QStringLiteral("--thorough")))
-    return OptimizeThorough(rest, hooks);
   if (command == QLatin1String("info") && rest.contains(QStringLiteral("--verify")))
     return InfoVerify(rest, hooks);
   if (command == QLatin1String("info"))
@@ -299,7 +209,7 @@ int RunCli(const QStringList &args) {
   if (command == QLatin1String("convert"))
     return Convert(rest);
   if (command == QLatin1String("optimize"))
-    return Optimize(rest);
+    return OptimizeCommand(rest, hooks);
   if (command == QLatin1String("dg"))
     return DangerousGoodsCommand(rest);
   if (command == QLatin1String("fit"))

@@ -70,7 +70,7 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
                                   {"x", p->X},
                                   {"y", p->Y},
                                   {"z", p->Z},
-                                  {"unplaced", p->IsUnplaced() || !p->Container}});
+                                  {"unplaced", !p->IsLoaded()}});
     items.append(QJsonObject{{"index", i},
                              {"description", item->Description},
                              {"quantity", item->Quantity()},
@@ -114,7 +114,7 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
   for (const TPackingListItem *item : doc.PackingList.List()) {
     int unplaced = 0;
     for (const TPackage *p : item->Items())
-      unplaced += p->IsUnplaced() || !p->Container ? 1 : 0;
+      unplaced += p->IsLoaded() ? 0 : 1;
     s << "  " << item->Quantity() << " x " << (item->Description.isEmpty() ? QStringLiteral("(no description)") : item->Description)
       << ": " << ShapeText(item->Shape) << " " << item->Width << " x " << item->Height << " x " << item->Depth
       << " mm";

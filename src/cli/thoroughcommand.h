@@ -3,8 +3,9 @@
 #include <functional>
 
 struct TDocument;
+struct TPlanCheckOptions;
 
-// What the thorough commands borrow from the main dispatcher.
+// What the optimize and plan check commands borrow from the main dispatcher.
 struct TCliHooks {
   std::function<void(TDocument &scratch)> LoadUserLibraries;
   // Reads a plan; false (message printed) when it could not be read completely.
@@ -13,9 +14,9 @@ struct TCliHooks {
   std::function<double(const TDocument &doc)> FirstContainerUtilisation;
 };
 
-// quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N]
-//   [--evaluations N] [--verify]: the block-building search.
-int OptimizeThorough(const QStringList &args, const TCliHooks &hooks);
+// Prints every loading rule the plan breaks, or that it keeps them all; true
+// when it breaks none.
+bool PrintPlanCheck(const TDocument &doc, const TPlanCheckOptions &options);
 
 // quolt-cli info FILE --verify [--no-support] [--json]: the plan summary and
 // every loading rule the plan breaks; exit code 1 when it breaks any.

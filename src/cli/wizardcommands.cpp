@@ -52,7 +52,8 @@ void PrintRows(const std::vector<TWizardRow> &rows, const TGroupOptions &o, bool
       Out() << r.Description << ": " << WizardCountText(r.Count, containers) << "; " << WizardVolumeText(r)
             << "; " << WizardWeightText(r);
       if (r.NotLoaded > 0)
-        Out() << "; " << r.NotLoaded << " packages fit no container of this type";
+        Out() << "; " << r.NotLoaded << (r.NotLoaded == 1 ? " package fits" : " packages fit")
+              << " no container of this type";
       Out() << "\n";
     }
   }

@@ -2,12 +2,30 @@
 #include "errors.h"
 #include "numbertext.h"
 #include "packagecap.h"
+#include "xmlwriter.h"
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
+// A text a spreadsheet program would take for a formula (or an apostrophe
+// before one, so that the guard below reads back unambiguously).
+bool LooksLikeFormula(QStringView field) {
+  if (field.isEmpty())
+    return false;
+  const QChar c = field.front();
+  if (c == QLatin1Char('\''))
+    return LooksLikeFormula(field.mid(1));
+  return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') ||
+         c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+// Descriptions come from plans and sheets of others: a text that would run
+// as a formula is written quoted behind an apostrophe, which spreadsheet
+// programs show as text and the reader takes off again.
 QString Quoted(const QString &field, QChar separator) {
+  if (LooksLikeFormula(field))
+    return QStringLiteral("\"'") + QString(field).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+           QLatin1Char('"');
   if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
       !field.contains(QLatin1Char('\r')))
     return field;
@@ -47,10 +65,7 @@ QByteArray PackingListToCsv(const TPackingList &list, int lengthUnit, int weight
 }
 
 void ExportPackingListCsv(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit) {
-  QSaveFile file(fileName);
-  const QByteArray bytes = PackingListToCsv(list, lengthUnit, weightUnit, CsvSeparatorForLocale());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EQuoltError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+  WriteFileSafely(fileName, PackingListToCsv(list, lengthUnit, weightUnit, CsvSeparatorForLocale()));
 }
 
 QList<QStringList> ParseCsv(const QByteArray &bytes, QChar *separatorOut) {
@@ -65,9 +80,12 @@ QList<QStringList> ParseCsv(const QByteArray &bytes, QChar *separatorOut) {
   QList<QStringList> rows;
   QStringList row;
   QString field;
-  bool quoted = false, any = false;
+  bool quoted = false, any = false, fieldQuoted = false;
   qint64 cells = 0;
   auto endField = [&] {
+    if (fieldQuoted && field.startsWith(QLatin1Char('\'')) && LooksLikeFormula(QStringView(field).mid(1)))
+      field.remove(0, 1);
+    fieldQuoted = false;
     if (row.size() >= TSheet::MaxColumns)
       throw EQuoltError(QStringLiteral("row %1 has more than %2 columns").arg(rows.size() + 1).arg(TSheet::MaxColumns));
     if (++cells > TSheet::MaxCells)
@@ -95,7 +113,7 @@ QList<QStringList> ParseCsv(const QByteArray &bytes, QChar *separatorOut) {
       continue;
     }
     if (c == QLatin1Char('"'))
-      quoted = any = true;
+      quoted = any = fieldQuoted = true;
     else if (c == separator)
       endField(), any = true;
     else if (c == QLatin1Char('\n'))

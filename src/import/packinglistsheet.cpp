@@ -3,6 +3,7 @@
 #include "numbertext.h"
 #include "packagebudget.h"
 #include "packinglist.h"
+#include "sizebounds.h"
 #include "textutil.h"
 #include "translation.h"
 #include "units.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Millimetres per length unit and kilograms per weight unit, by code.
 constexpr double kMillimetres[LengthUnitCount] = {1, 10, 1000, 25.4, 25.4, 304.8, 304.8, 25.4, 25.4};
-constexpr double kKilograms[WeightUnitCount] = {0.001, 1, 1000, 0.453};
+constexpr double kKilograms[WeightUnitCount] = {0.001, 1, 1000, kKilogramsPerPound};
 
 int WeightUnitOrKg(int unit) { return unit >= 0 && unit < WeightUnitCount ? unit : 1; }
 
@@ -261,6 +262,10 @@ void ReadPackingListSheet(const TSheet &sheet, TPackingList &list, int lengthUni
       item->IMDGClass = CellText(sheet, r, c.ImdgClass);
       item->UNNumber = CellText(sheet, r, c.UNNumber);
       item->ColorIndex = (r - 1) % 5;
+      if (const QString problem = ItemSizeProblem(*item); !problem.isEmpty()) {
+        delete item;
+        throw EQuoltError(problem);
+      }
       item->SetQuantity(quantity);
     } catch (const EQuoltError &e) {
       throw EQuoltError(QStringLiteral("row %1: %2").arg(r + 1).arg(e.Message()));

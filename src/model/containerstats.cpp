@@ -17,8 +17,8 @@ TContainerStats ComputeContainerStats(const TPackingList &list, const TContainer
   for (const TPackingListItem *item : list.List())
     for (const TPackage *p : item->Items()) {
       float ex, ey, ez;
-      if (p->Container != container || (container && p->IsUnplaced()) ||
-          !item->Extents(p->Direction, ex, ey, ez))
+      const bool counted = container ? p->Container == container && p->IsLoaded() : !p->IsLoaded();
+      if (!counted || !item->Extents(p->Direction, ex, ey, ez))
         continue;
       ++s.Packages;
       s.Cubage += double(ex) * ey * ez;

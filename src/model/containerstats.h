@@ -22,6 +22,6 @@ struct TContainerStats {
   double CentreAlong = 0, CentreAcross = 0;
 };
 
-// The figures of container; with none (null), the packages lying in no
-// container are summed and only Cubage is meaningful.
+// The figures of container; with none (null), the packages not loaded
+// (TPackage::IsLoaded) are summed and only Cubage is meaningful.
 TContainerStats ComputeContainerStats(const TPackingList &list, const TContainer *container);

@@ -78,6 +78,9 @@ public:
   std::uint8_t Flags() const;
 
   bool IsUnplaced() const { return X <= 0 && Y <= 0 && Z <= UnplacedMarker; }
+  // The one notion of "loaded" everywhere: in a container and not parked in
+  // front of it. A package without container is not loaded wherever it lies.
+  bool IsLoaded() const { return Container && !IsUnplaced(); }
   bool IsDirectionAllowed(int d) const;
   // Takes d if allowed; tells whether Direction now equals d.
   bool SetDirection(int d);

@@ -37,7 +37,7 @@ void TPackingListItem::SetQuantity(int n) {
 
 bool TPackingListItem::AllUnplaced() const {
   for (TPackage *p : Items())
-    if (!p->IsUnplaced())
+    if (p->IsLoaded())
       return false;
   return true;
 }

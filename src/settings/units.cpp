@@ -9,7 +9,7 @@ int WeightUnit = 1;
 
 namespace {
 constexpr double kInch = 25.4;
-constexpr double kPound = 0.453;
+constexpr double kPound = kKilogramsPerPound;
 
 QLocale UiLocale() {
   QLocale locale;

@@ -8,7 +8,10 @@
 // Length codes: 0 mm, 1 cm, 2 m, 3 in, 4 in with sixteenths, 5 ft, 6 ft with twelfths,
 //               7 ft and decimal in, 8 ft and in with sixteenths.
 // Volume codes: 0 mm³, 1 cm³, 2 m³, 3 cubic inches, 4 cubic feet.
-// Weight codes: 0 g, 1 kg, 2 t, 3 lb (1 lb = 0.453 kg).
+// Weight codes: 0 g, 1 kg, 2 t, 3 lb.
+
+// The international pound, exactly.
+constexpr double kKilogramsPerPound = 0.45359237;
 
 // The current units, shared by the whole program (set by LoadSettings, which
 // replaces a stored code out of range by the default, and the preferences; an

@@ -27,8 +27,6 @@ template <typename F> void ForEachTypeOfGroup(const TContainerTypes &types, cons
       f(*types[i]);
 }
 
-bool IsLoaded(const TPackage &p) { return p.Container && !p.IsUnplaced(); }
-
 } // namespace
 
 QStringList ContainerGroups(const TContainerTypes &types) {
@@ -85,7 +83,7 @@ std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TConta
     row.Description = t.Description;
     for (const TPackingListItem *item : trialList.List())
       for (const TPackage *p : item->Items()) {
-        if (!IsLoaded(*p)) {
+        if (!p->IsLoaded()) {
           ++row.NotLoaded;
           continue;
         }

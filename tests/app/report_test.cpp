@@ -192,6 +192,18 @@ private slots:
     QCOMPARE(QImage(png).size(), QSize(413, 585));
   }
 
+  // Reports read every kind the window opens, not only plans.
+  void reportsReadEveryKindOfPlan() {
+    const QString csv = m_dir.filePath(QStringLiteral("list.csv"));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Quantity,Description,Width mm,Depth mm,Height mm,Weight kg\n3,Crate,1200,800,1000,50\n");
+    f.close();
+    const QString pdf = m_dir.filePath(QStringLiteral("from-csv.pdf"));
+    QCOMPARE(Run({"--report", "packinglist", "--output", pdf, csv}), 0);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+  }
+
   // A full disk (here: a file size limit) fails every export loudly and
   // leaves the old file as it was, without a temporary file beside it.
   void aFullDiskKeepsTheOldFileAndFails() {

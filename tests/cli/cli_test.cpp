@@ -213,13 +213,19 @@ TEST(Cli, OptimizeABenchmarkProblem) {
 // old file as it was.
 TEST(Cli, AWriteThatFailsKeepsTheOldFileAndFails) {
   QTemporaryDir dir;
-  QStringList kept;
+  // Large enough that every kind of file outgrows the limit of 1 KB.
+  QByteArray items;
+  for (int i = 0; i < 100; ++i)
+    items += "<packinglistitem><description>Crate " + QByteArray::number(i) +
+             "</description><width>100</width><height>100</height><depth>100</depth><package/></packinglistitem>";
+  const QString plan = WriteFile(dir.filePath("in.quolt"), "<quolt><packinglist>" + items + "</packinglist></quolt>");
+  QStringList kept = {"in.quolt"};
   for (const char *name : {"plan.quolt", "list.csv", "list.xlsx", "list.xls"}) {
     const QString out = WriteFile(dir.filePath(name), "old file");
     kept << name;
-    QList<QStringList> commands = {{"convert", Sample, out}};
+    QList<QStringList> commands = {{"convert", plan, out}};
     if (out.endsWith(".quolt"))
-      commands.append({"optimize", Sample, "-o", out});
+      commands.append({"optimize", plan, "-o", out});
     for (const QStringList &command : commands) {
       const QString line = QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"");
       const TRun r =
@@ -472,4 +478,32 @@ TEST(Cli, WizardComparisons) {
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), before); // only read
   EXPECT_EQ(Cli({"fit-containers", dir.filePath("missing.quolt")}).code, 1);
+}
+
+// Both optimizers read their arguments with one parser: the same mistake
+// gets the same answer with and without --thorough.
+TEST(Cli, OptimizeArgumentsAreReadAlikeInBothModes) {
+  const struct {
+    QStringList args;
+    int code;
+    const char *says;
+  } cases[] = {
+      {{"--br", Sample, "--problem", "0"}, 2, "--problem takes a problem number from 1 on, not \"0\""},
+      {{"--br", Sample}, 2, "--br needs --problem N"},
+      {{Sample, "--frobnicate"}, 2, "unexpected argument \"--frobnicate\""},
+      {{Sample, "--container", "No Such Box"}, 2, "known types:"},
+      {{}, 2, "name either a plan"},
+  };
+  for (const auto &c : cases)
+    for (const bool thorough : {false, true}) {
+      QStringList args = QStringList{"optimize"} + c.args;
+      if (thorough)
+        args << "--thorough";
+      const TRun r = Cli(args);
+      EXPECT_EQ(r.code, c.code) << args.join(' ').toStdString();
+      EXPECT_TRUE(r.err.contains(c.says)) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    }
+  const TRun r = Cli({"optimize", Sample, "--seconds", "1"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.err.contains("--seconds goes with --thorough")) << r.err.toStdString();
 }

@@ -80,7 +80,7 @@ TEST(PackingListCsv, ForeignSheetsArePresetByTitle) {
   EXPECT_EQ(list[1]->ColorIndex, 2);     // by row, the skipped one counts
 
   TPackingList withQuantity;
-  ReadPackingListCsv("Quantity,Description\n,none\n2,two\n", withQuantity, 0, 1);
+  ReadPackingListCsv("Quantity,Description,Width,Depth,Height\n,none,1,1,1\n2,two,1,1,1\n", withQuantity, 0, 1);
   ASSERT_EQ(withQuantity.Count(), 2);
   EXPECT_EQ(withQuantity[0]->Quantity(), 0);
   EXPECT_EQ(withQuantity[1]->Quantity(), 2);
@@ -92,10 +92,14 @@ TEST(PackingListCsv, BadRowsStopWithTheRowNamed) {
     const char *message;
     int itemsKept;
   } cases[] = {
-      {"Quantity,Width\n1,10\n1,abc\n", "row 3", 1},
-      {"Quantity,Width\n1,-10\n", "row 2", 0},
-      {"Quantity,Width\n1,nan\n", "row 2", 0},
-      {"Quantity,Width\n99999,1\n99999,1\n", "row 3", 1},
+      {"Quantity,Width,Depth,Height\n1,10,10,10\n1,abc,1,1\n", "row 3", 1},
+      {"Quantity,Width,Depth,Height\n1,-10,1,1\n", "row 2", 0},
+      {"Quantity,Width,Depth,Height\n1,nan,1,1\n", "row 2", 0},
+      {"Quantity,Width,Depth,Height\n99999,1,1,1\n99999,1,1,1\n", "row 3", 1},
+      // Sizes missing, 0 or far below a millimetre: no package can have them.
+      {"Quantity,Description\n5,Only description\n", "row 2: the width is missing or below 0.5 mm", 0},
+      {"Quantity,Width,Depth,Height\n5,1,0,1\n", "row 2: the depth is missing", 0},
+      {"Quantity,Width,Depth,Height\n5,1,1,0.00001\n", "row 2: the height is missing", 0},
       {"Quantity\n" + QByteArray("1\n").repeated(kPackageCap + 2), "rows", 0},
       {"Quantity" + QByteArray(",").repeated(5000) + "\n", "columns", 0},
       {"Quantity\n" + QByteArray(QByteArray(",").repeated(500) + "\n").repeated(5000), "cells", 0},
@@ -111,6 +115,28 @@ TEST(PackingListCsv, BadRowsStopWithTheRowNamed) {
     }
     EXPECT_EQ(list.Count(), c.itemsKept);
   }
+}
+
+// Descriptions a spreadsheet program would run as formulas are written as
+// text behind an apostrophe and read back as they were.
+TEST(PackingListCsv, FormulasStayText) {
+  const QStringList descriptions = {"=HYPERLINK(\"http://x\",\"y\")", "+1+1", "-2", "@SUM(A1)", "\tTab",
+                                    "\rReturn", "'=already guarded", "'plain apostrophe", "a=b", "Crate, big"};
+  TPackingList list, back;
+  for (const QString &d : descriptions) {
+    auto *item = new TPackingListItem(&list);
+    item->Description = d;
+    item->Width = item->Depth = item->Height = 100;
+    item->SetQuantity(1);
+  }
+  const QByteArray csv = PackingListToCsv(list, 0, 1, QLatin1Char(','));
+  for (const char *line : {"\"'=HYPERLINK", "\"'+1+1\"", "\"'-2\"", "\"'@SUM(A1)\"", "\"'\tTab\"", "\"''=already"})
+    EXPECT_TRUE(csv.contains(line)) << line;
+  EXPECT_TRUE(csv.contains(",'plain apostrophe,"));
+  ReadPackingListCsv(csv, back, 0, 1);
+  ASSERT_EQ(back.Count(), descriptions.size());
+  for (int i = 0; i < back.Count(); ++i)
+    EXPECT_EQ(back[i]->Description, descriptions[i].trimmed());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "spreadsheetfiles.h"
 #include "xlsexport.h"
 #include "xlsreader.h"
+#include "units.h"
 #include "xlsxreader.h"
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ struct TUnits {
   const char *locale;
   double mmPerUnit, kgPerUnit;
 };
-const TUnits kUnits[] = {{0, 1, "en_US", 1, 1}, {3, 3, "en_US", 25.4, 0.453}, {0, 1, "de_DE", 1, 1}};
+const TUnits kUnits[] = {{0, 1, "en_US", 1, 1}, {3, 3, "en_US", 25.4, kKilogramsPerPound}, {0, 1, "de_DE", 1, 1}};
 const char *const kKinds[] = {"csv", "xls", "xlsx"};
 
 class Spreadsheet : public testing::Test {
@@ -237,10 +238,12 @@ TEST_F(Spreadsheet, TruncatedAndForeignFilesGiveAnErrorNamingTheFile) {
 
 TEST_F(Spreadsheet, SheetAndColumnsByChoice) {
   TSheet sheet;
-  const QVariantList titles = {QStringLiteral("Count"), QStringLiteral("Name"), QStringLiteral("Width mm")};
+  const QVariantList titles = {QStringLiteral("Count"), QStringLiteral("Name"), QStringLiteral("Width mm"),
+                               QStringLiteral("Depth mm"), QStringLiteral("Height mm")};
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
   sheet.SetCell(1, 0, 4.0), sheet.SetCell(1, 1, QStringLiteral("Crate")), sheet.SetCell(1, 2, 120.0);
+  sheet.SetCell(1, 3, 80.0), sheet.SetCell(1, 4, 100.0);
   sheet.SetCell(2, 0, 2.5);
   TCsvColumns columns = PresetColumns(SheetTitles(sheet));
   EXPECT_EQ(columns.Quantity, -1);

@@ -62,12 +62,12 @@ TEST_F(StatsFixture, OnlyLoadedPackagesCountAndZeroMaximaHaveNoPercentage) {
   EXPECT_EQ(s.Weight, 100);
   c->MaxLoad = 0;
   EXPECT_TRUE(std::isnan(ComputeContainerStats(doc.PackingList, c).WeightPercent));
-  // With no container: the packages lying in none, cubage only.
+  // With no container: the packages not loaded (in none, or parked), cubage only.
   auto *loose = new TPackage(doc.PackingList[0], nullptr);
   (void)loose;
   const TContainerStats none = ComputeContainerStats(doc.PackingList, nullptr);
   EXPECT_FALSE(none.HasContainer);
-  EXPECT_EQ(none.Cubage, 1e9);
+  EXPECT_EQ(none.Cubage, 2e9);
 }
 
 TEST_F(StatsFixture, CentreOfGravity) {

@@ -1,5 +1,6 @@
 #include "container.h"
 #include "containerops.h"
+#include "containerstats.h"
 #include "errors.h"
 #include "listsort.h"
 #include "packinglist.h"
@@ -160,6 +161,9 @@ TEST(PackingList, UnplacedAndQuantity) {
   EXPECT_TRUE(list.AllUnplaced());
   item->Package(1)->X = item->Package(1)->Y = item->Package(1)->Z = 0;
   EXPECT_FALSE(item->Package(1)->IsUnplaced());
+  EXPECT_TRUE(list.AllUnplaced()); // no container: not loaded wherever it lies
+  TContainer container;
+  item->Package(1)->Container = &container;
   EXPECT_FALSE(list.AllUnplaced());
   item->SetQuantity(1);
   EXPECT_EQ(list.PackageCount(), 1);
@@ -300,15 +304,35 @@ TEST(SizeBounds, ItemsAndContainers) {
   item.Width = item.Height = item.Depth = 1;
   EXPECT_TRUE(HasLoadableSize(item));
   EXPECT_EQ(ItemSizeProblem(item), QString());
-  for (const float bad : {0.0f, 0.999f, -5.0f, std::nanf("")}) {
+  for (const float bad : {0.0f, 0.499f, -5.0f, std::nanf("")}) {
     item.Height = bad;
     EXPECT_FALSE(HasLoadableSize(item)) << bad;
-    EXPECT_EQ(ItemSizeProblem(item), QStringLiteral("the height is missing or below 1 mm"));
+    EXPECT_EQ(ItemSizeProblem(item), QStringLiteral("the height is missing or below 0.5 mm"));
   }
   EXPECT_EQ(ContainerSizeProblem(0, 2350, 1'000'000), QString());
   EXPECT_EQ(ContainerSizeProblem(2330, 1e7f, 12000), QStringLiteral("the height must lie between 0 and 1000 m"));
   EXPECT_FALSE(ContainerSizeProblem(3e38f, 1, 1).isEmpty());
   EXPECT_FALSE(ContainerSizeProblem(1, 1, std::numeric_limits<float>::infinity()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// One notion of "not loaded": no container wherever the package lies, or
+// parked in front of its container.
+TEST(PackingList, NotLoadedMeansNoContainerOrParked) {
+  Fixture f;
+  TPackage *loose = Fixture::At(f.Add(100, 100, 100), 0, 0, 0);
+  loose->Container = nullptr;
+  TPackage *parked = Fixture::At(f.Add(100, 100, 100), 0, 0, UnplacedMarker - 100);
+  EXPECT_FALSE(loose->IsLoaded());
+  EXPECT_FALSE(parked->IsLoaded());
+  EXPECT_TRUE(f.list.AllUnplaced()); // so opening the plan optimizes it
+  EXPECT_DOUBLE_EQ(ComputeContainerStats(f.list, nullptr).Cubage, 2e6);
+  EXPECT_EQ(ComputeContainerStats(f.list, f.c1).Packages, 0);
+  Fixture::At(f.Add(100, 100, 100), 0, 0, 0);
+  EXPECT_FALSE(f.list.AllUnplaced());
 }
 
 } // namespace

@@ -306,7 +306,7 @@ TEST(Xml, ItemsWithoutLoadableSizeAreKeptAndNamed) {
           "x.quolt", doc, libs, [&](const QString &, const QString &text) { warnings << text; });
   EXPECT_EQ(doc.PackingList.Count(), 2);
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].startsWith("1 item(s) have a size that is missing or below 1 mm (the first: \"No size\")"))
+  EXPECT_TRUE(warnings[0].startsWith("1 item(s) have a size that is missing or below 0.5 mm (the first: \"No size\")"))
       << warnings[0].toStdString();
 }
 

@@ -349,7 +349,7 @@ TEST(Thorough, KeepsTheTimeLimitAndCancelKeepsAValidPlan) {
 namespace {
 
 TEST(Thorough, PackagesWithoutLoadableSizeStayNotLoaded) {
-  for (const float size : {0.0f, 0.00001f, 0.5f}) {
+  for (const float size : {0.0f, 0.00001f, 0.4f}) {
     TPlan plan;
     AddContainer(plan.Containers, 2330, 2350, 12000);
     TPackingListItem *empty = AddItem(plan.List, size, size, size, 5);

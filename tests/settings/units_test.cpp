@@ -39,7 +39,7 @@ TEST_F(UnitsTest, OneCubicMetreInEveryVolumeUnit) {
 }
 
 TEST_F(UnitsTest, OneKilogramInEveryWeightUnit) {
-  const TFormatCase cases[] = {{0, 1, "1000 g"}, {1, 1, "1 kg"}, {2, 1, "0.001 t"}, {3, 1, "2.21 lb"}};
+  const TFormatCase cases[] = {{0, 1, "1000 g"}, {1, 1, "1 kg"}, {2, 1, "0.001 t"}, {3, 1, "2.2 lb"}, {3, 14650, "32297.72 lb"}};
   for (const auto &c : cases)
     EXPECT_EQ(FormatWeight(c.unit, true, c.value), QString::fromUtf8(c.expected)) << "unit " << c.unit;
 }
@@ -119,7 +119,7 @@ TEST_F(UnitsTest, ParseLengthDefaultUnits) {
 }
 
 TEST_F(UnitsTest, ParseWeightWithKilogramsAsDefault) {
-  const TParseCase cases[] = {{"2 t", 2000}, {"500 g", 0.5f}, {"10 lb", 4.53f}, {"10 lbs", 4.53f},
+  const TParseCase cases[] = {{"2 t", 2000}, {"500 g", 0.5f}, {"10 lb", 4.5359237f}, {"10 lbs", 4.5359237f},
                               {"10", 10},    {"3 kg", 3},     {"10 LB", -1},    {"abc", -1}};
   for (const auto &c : cases)
     EXPECT_FLOAT_EQ(ParseWeight(QString::fromUtf8(c.text), -1), c.expected) << c.text;

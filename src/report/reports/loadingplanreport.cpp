@@ -21,7 +21,7 @@ std::vector<TPlanLine> LinesInLoadingOrder(const TDocument &doc, const TContaine
   std::vector<TPackage *> packages;
   for (const TPackingListItem *item : doc.PackingList.List())
     for (TPackage *p : item->Items())
-      if (loaded ? (p->Container == container && !p->IsUnplaced()) : p->IsUnplaced())
+      if (loaded ? (p->Container == container && p->IsLoaded()) : !p->IsLoaded())
         packages.push_back(p);
   if (loaded) {
     try {

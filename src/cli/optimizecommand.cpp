@@ -1,0 +1,171 @@
+#include "optimizecommand.h"
+#include "benchmarkcontainers.h"
+#include "brproblem.h"
+#include "clioutput.h"
+#include "containerops.h"
+#include "document.h"
+#include "driver.h"
+#include "errors.h"
+#include "libraries.h"
+#include "optimizedocument.h"
+#include "plancheck.h"
+#include "xmlwriter.h"
+#include <QTextStream>
+#include <cmath>
+
+namespace {
+
+const char *const Usage =
+    "usage:\n"
+    "  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]\n"
+    "  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]\n"
+    "  quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N] [--evaluations N] [--verify]\n";
+
+bool ParseNumber(const QString &text, double low, double high, double &value) {
+  bool ok = false;
+  value = text.toDouble(&ok);
+  return ok && std::isfinite(value) && value >= low && value <= high;
+}
+
+// Reads the plan or the benchmark problem, whose own direction rules join the
+// options; false (message printed) on failure.
+bool ReadInput(TOptimizeArgs &o, TDocument &doc, const TCliHooks &hooks) {
+  if (o.Br.isEmpty()) {
+    bool partial = false;
+    return hooks.ReadDocument(o.In, doc, partial);
+  }
+  std::vector<std::uint8_t> directions;
+  try {
+    ReadBRProblem(o.Br, o.Problem, doc, &directions);
+  } catch (const EQuoltError &e) {
+    Err() << "quolt-cli: " << o.Br << ": " << e.Message() << Qt::endl;
+    return false;
+  }
+  for (int i = 0; i < doc.PackingList.Count(); ++i)
+    o.Options.Directions.insert(doc.PackingList[i], directions[static_cast<std::size_t>(i)]);
+  return true;
+}
+
+// Checked after reading: the document's own container types count too.
+bool TypeKnown(const QString &type, const TContainerTypes &types) {
+  if (type.isEmpty() || types.FindByDescription(type))
+    return true;
+  Err() << "quolt-cli: no container type \"" << type << "\"; known types:\n";
+  for (int i = 0; i < types.Count(); ++i)
+    Err() << "  " << types[i]->Description << "\n";
+  return false;
+}
+
+} // namespace
+
+QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
+  o.Thorough = args.contains(QStringLiteral("--thorough"));
+  for (int i = 0; i < args.size(); ++i) {
+    const QString &a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    const auto number = [&](double low, double high, const char *what, double &value) -> QString {
+      if (!hasValue)
+        return QStringLiteral("%1 needs a value").arg(a);
+      const QString text = args[++i];
+      if (!ParseNumber(text, low, high, value))
+        return QStringLiteral("%1 takes %2, not \"%3\"").arg(a, QLatin1String(what), text.left(40));
+      return {};
+    };
+    const bool thoroughOnly = a == QLatin1String("--seconds") || a == QLatin1String("--seed") ||
+                              a == QLatin1String("--evaluations") || a == QLatin1String("--no-support") ||
+                              a == QLatin1String("--verify");
+    if (thoroughOnly && !o.Thorough)
+      return QStringLiteral("%1 goes with --thorough").arg(a);
+    double value = 0;
+    QString error;
+    if (a == QLatin1String("--thorough"))
+      continue;
+    if (a == QLatin1String("--json"))
+      o.Json = true;
+    else if (a == QLatin1String("--verify"))
+      o.Verify = true;
+    else if (a == QLatin1String("--no-support"))
+      o.Options.Support = false;
+    else if ((a == QLatin1String("-o") || a == QLatin1String("--container") || a == QLatin1String("--br")) &&
+             hasValue)
+      (a == QLatin1String("-o") ? o.Out : a == QLatin1String("--container") ? o.Type : o.Br) = args[++i];
+    else if (a == QLatin1String("--problem"))
+      error = number(1, 1e9, "a problem number from 1 on", value), o.Problem = int(value);
+    else if (a == QLatin1String("--seconds"))
+      error = number(0, 86400, "seconds from 0 to 86400", value), o.Options.Seconds = value;
+    else if (a == QLatin1String("--seed"))
+      error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
+      o.Options.Seed = static_cast<std::uint32_t>(value);
+    else if (a == QLatin1String("--evaluations"))
+      error = number(1, 1e12, "a count from 1 on", value), o.Options.MaxEvaluations = static_cast<long long>(value);
+    else if (!a.startsWith(QLatin1Char('-')) && o.In.isEmpty())
+      o.In = a;
+    else
+      return QStringLiteral("unexpected argument \"%1\"").arg(a);
+    if (!error.isEmpty())
+      return error;
+  }
+  if (o.In.isEmpty() == o.Br.isEmpty())
+    return QStringLiteral("name either a plan or --br FILE --problem N");
+  if (!o.Br.isEmpty() && o.Problem < 1)
+    return QStringLiteral("--br needs --problem N");
+  return {};
+}
+
+int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
+  TOptimizeArgs o;
+  if (const QString error = ParseOptimizeArgs(args, o); !error.isEmpty()) {
+    Err() << "quolt-cli: " << error << "\n" << Usage;
+    return 2;
+  }
+  TDocument scratch, doc;
+  hooks.LoadUserLibraries(scratch);
+  const TContainerTypes &types = Libraries().ContainerTypes;
+  if (!ReadInput(o, doc, hooks))
+    return 1;
+  const bool benchmark = !o.Br.isEmpty();
+  const QString source = benchmark ? QStringLiteral("%1#%2").arg(o.Br).arg(o.Problem) : o.In;
+  if (!benchmark) {
+    if (!TypeKnown(o.Type, types))
+      return 2;
+    // A packing list without containers got the reader's default container
+    // (it has no id); the type asked for takes its place.
+    if (!o.Type.isEmpty() && doc.Containers.Count() == 1 && doc.Containers[0]->Id.isEmpty())
+      ApplyType(*doc.Containers[0], *types.FindByDescription(o.Type));
+  }
+  TThoroughResult result;
+  if (o.Thorough && benchmark) {
+    result = OptimizeThoroughly(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc), o.Options);
+    RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
+  } else if (o.Thorough) {
+    result = OptimizeDocumentThoroughly(doc, types, o.Type, o.Options);
+  } else if (benchmark) {
+    OptimizeLoad(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc));
+    RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
+  } else {
+    OptimizeDocument(doc, types, o.Type);
+  }
+  if (!o.Out.isEmpty()) {
+    try {
+      WriteDocument(doc, o.Out);
+    } catch (const EQuoltError &e) {
+      Err() << "quolt-cli: " << e.Message() << Qt::endl;
+      return 1;
+    }
+  }
+  if (benchmark && !o.Json)
+    Out() << "Volume utilisation of the first container: "
+          << QString::number(hooks.FirstContainerUtilisation(doc), 'f', 2) << " %" << Qt::endl;
+  else if (o.Out.isEmpty() || o.Json)
+    hooks.PrintDocument(doc, source, o.Json);
+  if (result.Parked > 0 && !o.Json)
+    Out() << result.Parked << " package(s) fit nowhere and are parked." << Qt::endl;
+  if (o.Verify) {
+    TPlanCheckOptions check;
+    check.Support = o.Options.Support;
+    check.Directions = o.Options.Directions;
+    if (!PrintPlanCheck(doc, check))
+      return 1;
+  }
+  return 0;
+}
