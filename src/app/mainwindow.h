@@ -258,5 +258,7 @@ private:
   // could not be read in full.
   bool RestorePlan(const QString &copyPath, const QString &fileName);
   // Refreshes panels, scene and layout after an optimizer run.
-  void ShowOptimizedPlan();
+  // Shows the plan just optimized; empty containers beyond the first
+  // givenContainers (those the user had) are removed.
+  void ShowOptimizedPlan(int givenContainers);
 };

@@ -12,19 +12,20 @@ void TForm1::EditOptimizeExecute() {
     StopLoadAnimation();
     if (m_doc.Containers.Count() == 0)
       AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
+    const int given = m_doc.Containers.Count();
     ShowProgress(Text(9002));
     OptimizeLoad(m_doc.PackingList, m_doc.Containers,
                  [this] { AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString()); });
     SetModified();
-    ShowOptimizedPlan();
+    ShowOptimizedPlan(given);
     QApplication::restoreOverrideCursor();
   });
 }
 
-void TForm1::ShowOptimizedPlan() {
+void TForm1::ShowOptimizedPlan(int givenContainers) {
   if (!isVisible()) {
     // Started with files before the window shows: it builds the views then.
-    RemoveEmptyExtraContainers(m_doc.PackingList, m_doc.Containers);
+    RemoveEmptyExtraContainers(m_doc.PackingList, m_doc.Containers, givenContainers);
     HideProgress();
     return;
   }
@@ -32,7 +33,7 @@ void TForm1::ShowOptimizedPlan() {
   RefreshPanels();
   ShowProgress(Text(9004));
   RefreshScene(true, true);
-  RemoveEmptyExtraContainers(m_doc.PackingList, m_doc.Containers);
+  RemoveEmptyExtraContainers(m_doc.PackingList, m_doc.Containers, givenContainers);
   if (CurrentContainer >= m_doc.Containers.Count())
     CurrentContainer = 0;
   LayOutContainers();

@@ -43,6 +43,7 @@ void TForm1::EditOptimizeThoroughlyExecute() {
     TContainers probe;
     const TContainer &type = *AddContainer(probe, Libraries().ContainerTypes, QString());
     const TContainerType more(QString(), type.TypeName, type.Width, type.Height, type.Length, type.MaxLoad);
+    const int given = m_doc.Containers.Count();
     TDocument copy;
     CopyForPlanning(m_doc, copy);
     TShared shared;
@@ -95,6 +96,6 @@ void TForm1::EditOptimizeThoroughlyExecute() {
     ShowProgress(Text(9030));
     TakePlan(copy, m_doc);
     SetModified();
-    ShowOptimizedPlan();
+    ShowOptimizedPlan(given);
   });
 }

@@ -8,13 +8,24 @@
 #include "translation.h"
 #include "units.h"
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 // Millimetres per length unit and kilograms per weight unit, by code.
 constexpr double kMillimetres[LengthUnitCount] = {1, 10, 1000, 25.4, 25.4, 304.8, 304.8, 25.4, 25.4};
 constexpr double kKilograms[WeightUnitCount] = {0.001, 1, 1000, kKilogramsPerPound};
+
+// The value as the program shows it: the shortest decimal that reads back to
+// the same float, so 12345.67 kg is not written as 12345.669921875.
+double AsShown(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(value));
+  return error == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : value;
+}
 
 int WeightUnitOrKg(int unit) { return unit >= 0 && unit < WeightUnitCount ? unit : 1; }
 
@@ -127,13 +138,13 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
                               Title(5007) + WeightSuffix(wu), Title(5010), Title(5031), Title(5032)};
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
-  auto size = [&](float mm) { return mm > 0 ? QVariant(mm / kMillimetres[lu]) : QVariant(); };
+  auto size = [&](float mm) { return mm > 0 ? QVariant(AsShown(mm / kMillimetres[lu])) : QVariant(); };
   auto text = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s.left(TSheet::MaxTextLength)); };
   int row = 1;
   for (const TPackingListItem *item : list.List()) {
     const QVariantList cells = {double(item->Quantity()), text(item->Description), ShapeText(item->Shape),
                                 size(item->Width),        size(item->Depth),       size(item->Height),
-                                item->Weight / kKilograms[wu], text(Restrictions(*item)), text(item->IMDGClass),
+                                AsShown(item->Weight / kKilograms[wu]), text(Restrictions(*item)), text(item->IMDGClass),
                                 text(item->UNNumber)};
     for (int c = 0; c < cells.size(); ++c)
       sheet.SetCell(row, c, cells[c]);

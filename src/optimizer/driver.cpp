@@ -6,6 +6,7 @@
 #include "heuristics.h"
 #include "listsort.h"
 #include "sizebounds.h"
+#include <algorithm>
 #include "packinglist.h"
 #include <cmath>
 
@@ -142,8 +143,8 @@ bool IsContainerEmpty(const TContainer &container, const TPackingList &packingLi
   return true;
 }
 
-void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers) {
-  for (int n = containers.Count() - 1; n >= 1; --n)
+void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers, int from) {
+  for (int n = containers.Count() - 1; n >= std::max(1, from); --n)
     if (IsContainerEmpty(*containers[n], packingList))
       RemoveContainer(containers, packingList, containers[n]);
 }

@@ -34,9 +34,11 @@ void ParkPackage(TPackage &package, TContainer &first);
 // True when no package of packingList lies in (or is parked at) container.
 bool IsContainerEmpty(const TContainer &container, const TPackingList &packingList);
 
-// Removes every container but the first that holds no package; run after
-// OptimizeLoad, which may have appended containers that stayed empty.
-void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers);
+// Removes every container from index from on (never the first) that holds no
+// package; run after OptimizeLoad, which may have appended containers that
+// stayed empty. Pass the number of containers before optimizing: the ones the
+// user set up stay, empty or not.
+void RemoveEmptyExtraContainers(TPackingList &packingList, TContainers &containers, int from = 1);
 
 namespace driver {
 // OptimizeLoad; offerEveryContainer true offers every container on every

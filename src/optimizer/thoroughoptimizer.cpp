@@ -230,10 +230,11 @@ TThoroughResult OptimizeDocumentThoroughly(TDocument &document, const TContainer
                                            const QString &typeName, const TThoroughOptions &options) {
   if (document.Containers.Count() == 0)
     AddContainer(document.Containers, types, typeName);
+  const int given = document.Containers.Count();
   const TThoroughResult r = OptimizeThoroughly(
       document.PackingList, document.Containers, [&] { AddContainer(document.Containers, types, typeName); },
       options);
-  RemoveEmptyExtraContainers(document.PackingList, document.Containers);
+  RemoveEmptyExtraContainers(document.PackingList, document.Containers, given);
   document.Modified = true;
   return r;
 }

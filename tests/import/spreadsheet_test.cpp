@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,8 +58,10 @@ TEST_F(Spreadsheet, IndependentReadersSeeTitlesAndValues) {
     const char *kind, *program;
     QStringList args;
   } readers[] = {
-      {"xls", "xls2csv", {QStringLiteral("-d"), QStringLiteral("utf-8")}},
-      {"xlsx", "python3",
+      // The system's programs, which the set-up script installs with openpyxl:
+      // another python3 on the PATH may lack it and check nothing.
+      {"xls", "/usr/bin/xls2csv", {QStringLiteral("-d"), QStringLiteral("utf-8")}},
+      {"xlsx", "/usr/bin/python3",
        {QStringLiteral("-c"),
         QStringLiteral("import sys, openpyxl\n"
                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
@@ -71,19 +72,12 @@ TEST_F(Spreadsheet, IndependentReadersSeeTitlesAndValues) {
     SCOPED_TRACE(r.kind);
     const QString file = Path(QStringLiteral("list.%1").arg(QLatin1String(r.kind)));
     ExportPackingList(list, file, 0, 1);
-    if (QStandardPaths::findExecutable(QLatin1String(r.program)).isEmpty()) {
-      std::printf("%s is not installed: not checked\n", r.program);
-      continue;
-    }
+    ASSERT_TRUE(QFileInfo(QLatin1String(r.program)).isExecutable()) << r.program << " is missing after set-up";
     QProcess p;
     p.start(QLatin1String(r.program), QStringList(r.args) << file);
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (r.kind == QByteArray("xlsx") && out.isEmpty() && p.readAllStandardError().contains("No module named")) {
-      std::printf("openpyxl is not installed: not checked\n");
-      continue;
-    }
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     for (const char *expected : {"Quantity", "Description", "Shape", "Width mm", "Depth mm", "Height mm", "Weight kg",
                                  "Handling Restrictions", "IMCO Class", "UN Number", "1200.5", "250.25", "12000",
                                  "Pallet", "Barrel", "cannot be turned, cannot be tilted", "must stand on floor", "1203"})
@@ -234,6 +228,22 @@ TEST_F(Spreadsheet, TruncatedAndForeignFilesGiveAnErrorNamingTheFile) {
     text.close();
     EXPECT_THROW(ReadPackingListFile(cut, back, 0, 1), EQuoltError);
   }
+}
+
+// Number cells hold the values as the program shows them, without the
+// float's binary noise (12345.67 kg, not 12345.669921875).
+TEST_F(Spreadsheet, NumberCellsHoldTheValuesAsShown) {
+  TPackingList list;
+  auto *item = new TPackingListItem(&list);
+  item->Width = 1200.3f, item->Depth = 800, item->Height = 25.4f;
+  item->Weight = 12345.67f;
+  item->SetQuantity(1);
+  const TSheet metric = PackingListToSheet(list, 0, 1);
+  EXPECT_EQ(metric.Cell(1, 3).toDouble(), 1200.3);
+  EXPECT_EQ(metric.Cell(1, 6).toDouble(), 12345.67);
+  const TSheet imperial = PackingListToSheet(list, 3, 3);
+  EXPECT_EQ(imperial.Cell(1, 5).toDouble(), 1.0);
+  EXPECT_EQ(imperial.Cell(1, 6).toDouble(), 27217.543);
 }
 
 TEST_F(Spreadsheet, SheetAndColumnsByChoice) {

@@ -1,7 +1,11 @@
 #include "countfitting.h"
+#include "document.h"
 #include "driver.h"
 #include "freespace.h"
+#include "optimizedocument.h"
 #include "testsupport.h"
+#include "thoroughoptimizer.h"
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace optest;
@@ -203,4 +207,28 @@ TEST(RemoveEmptyExtraContainers, KeepsTheFirstAndTheUsed) {
   RemoveEmptyExtraContainers(load.list, load.containers);
   EXPECT_EQ(load.containers.Count(), 1);
   EXPECT_TRUE(IsContainerEmpty(*load.containers[0], load.list));
+}
+
+// The containers the user set up (a pattern list's, or added by hand) stay
+// even when empty; only the ones Optimize opened and did not use go again.
+TEST(OptimizeDocument, KeepsTheUsersContainersAndDropsOnlyItsOwnEmptyOnes) {
+  for (const bool thorough : {false, true}) {
+    TDocument doc;
+    TContainerTypes types;
+    types.Add(std::make_unique<TContainerType>(QString(), QStringLiteral("Box"), 2330, 2350, 5900, 20000));
+    AddContainer(doc.Containers, 2330, 2350, 5900);
+    AddContainer(doc.Containers, 2330, 2350, 12000);
+    AddItem(doc.PackingList, 500, 500, 500, 4);
+    AddItem(doc.PackingList, 9000, 3000, 3000, 3); // fits nowhere: opens a container that stays empty
+    if (thorough) {
+      TThoroughOptions o;
+      o.MaxEvaluations = 50;
+      OptimizeDocumentThoroughly(doc, types, QString(), o);
+    } else {
+      OptimizeDocument(doc, types);
+    }
+    EXPECT_EQ(doc.Containers.Count(), 2) << thorough;
+    EXPECT_EQ(doc.Containers[1]->Length, 12000) << thorough;
+    doc.PackingList.Clear();
+  }
 }
