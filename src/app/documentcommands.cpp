@@ -9,6 +9,8 @@
 #include "units.h"
 #include "sendmail.h"
 #include "settingsstore.h"
+#include "textutil.h"
+#include "translation.h"
 #include "xmlreader.h"
 #include "xmlwriter.h"
 #include <QAction>
@@ -104,7 +106,7 @@ void TForm1::FileOpenExecute() {
   if (ChooseOpenFile) {
     fileName = ChooseOpenFile();
   } else {
-    QFileDialog dialog(this, QStringLiteral("Open"), LastFolder);
+    QFileDialog dialog(this, StripAllAmpersands(Text(1002)), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls *.xlsx *.csv)"),
                            QStringLiteral("Quolt! (*.quolt)"), QStringLiteral("Microsoft Excel (*.xls *.xlsx)"),
@@ -147,7 +149,7 @@ bool TForm1::FileSaveAsExecute() {
   if (ChooseSaveFile) {
     fileName = ChooseSaveFile(suggested);
   } else {
-    QFileDialog dialog(this, QStringLiteral("Save as"), suggested);
+    QFileDialog dialog(this, StripAllAmpersands(Text(1004)), suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"), QStringLiteral("Microsoft Excel (*.xlsx)"),
                            QStringLiteral("Microsoft Excel 97 (*.xls)"), QStringLiteral("CSV (*.csv)")});

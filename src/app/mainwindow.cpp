@@ -62,7 +62,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   AskSaveChanges = [this] {
     const auto answer = QMessageBox::question(
         this, QStringLiteral("Quolt!"),
-        QStringLiteral("The load has unsaved changes. Do you want to save them?"),
+        Text(7021),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     return answer == QMessageBox::Save      ? TSaveAnswer::Save
            : answer == QMessageBox::Discard ? TSaveAnswer::Discard

@@ -44,6 +44,14 @@ QVariant TPackingListModel::headerData(int section, Qt::Orientation orientation,
   return HeaderTags[section] ? Text(HeaderTags[section]) : QString();
 }
 
+bool TPackingListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &, int role) {
+  if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 || section >= ColumnCount)
+    return false;
+  // The caption itself is looked up when shown: only the views need to know.
+  emit headerDataChanged(orientation, section, section);
+  return true;
+}
+
 Qt::ItemFlags TPackingListModel::flags(const QModelIndex &index) const {
   const TPackingListItem *item = ItemAt(index.row());
   if (!item)

@@ -20,6 +20,9 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex &index) const override;
   bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+  // The captions follow the language (TranslateComponent sets them after a
+  // switch): the views are told at once.
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override;
 
   // The list changed: show it anew.
   void Refresh();

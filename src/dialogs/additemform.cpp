@@ -58,11 +58,20 @@ QIcon Swatch(int colorIndex) {
 }
 
 int Modulo5(int index) { return ((index % 5) + 5) % 5; }
+
+// Hidden, the widget keeps its place: the fields around it never move while
+// the user types.
+void KeepSpaceWhenHidden(QWidget *w) {
+  QSizePolicy policy = w->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(policy);
+}
 } // namespace
 
 TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AddItemForm"));
   setWindowTitle(QStringLiteral("Packing List Item"));
+  setProperty("tag", 5001);
   auto *layout = new QVBoxLayout(this);
   auto *header = Caption(5001, QStringLiteral("Packing List Item"), this, true);
   header->setObjectName(QStringLiteral("VeskHeader1"));
@@ -71,14 +80,27 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
   auto *top = new QGridLayout;
   layout->addLayout(top);
   top->addWidget(Caption(5002, QStringLiteral("&Quantity"), this), 0, 0);
+  top->setColumnStretch(1, 1); // width to spare goes to the fields, not to the captions
+  auto *countRow = new QHBoxLayout;
+  top->addLayout(countRow, 0, 1, 1, 3);
   m_count = Edit("EditCount", this);
-  top->addWidget(m_count, 0, 1);
+  m_count->setFixedWidth(80);
+  countRow->addWidget(m_count);
+  // The capacity line and its link have their space from the start, empty
+  // or not: two lines beside the quantity, wrapped within the dialog's
+  // width, so that neither a first count nor a long container name moves a
+  // field or widens the dialog.
   m_capacity = new QLabel(QStringLiteral("-"), this);
   m_capacity->setObjectName(QStringLiteral("Label12"));
-  top->addWidget(m_capacity, 0, 2, 1, 2);
+  m_capacity->setWordWrap(true);
+  m_capacity->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_capacity->setFixedHeight(2 * m_capacity->fontMetrics().lineSpacing());
+  m_capacity->setAlignment(Qt::AlignLeft | Qt::AlignTop); // what does not fit is cut at the end
+  countRow->addWidget(m_capacity, 1);
   m_link = new TLinkLabel(QStringLiteral("other Container &Types"), this);
   m_link->setObjectName(QStringLiteral("LinkContainerType"));
   m_link->setProperty("tag", 3150);
+  KeepSpaceWhenHidden(m_link);
   top->addWidget(m_link, 1, 2, 1, 2);
   top->addWidget(Caption(5003, QStringLiteral("&Description"), this), 2, 0);
   m_description = Edit("EditDescription", this);
@@ -115,6 +137,9 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
     sizes->addWidget(*rows[i].target, i + 1, 1);
     m_units[i] = new TLinkLabel(QString(), this);
     m_units[i]->setObjectName(QLatin1String(rows[i].unit));
+    // A drum has no length of its own: the row is hidden, the rows below stay.
+    for (QWidget *w : std::initializer_list<QWidget *>{caption, *rows[i].target, m_units[i]})
+      KeepSpaceWhenHidden(w);
     sizes->addWidget(m_units[i], i + 1, 2);
   }
   sizes->addWidget(Caption(5008, QStringLiteral("&Color"), this), 5, 0);
@@ -478,6 +503,7 @@ void TAddItemForm::Validate() {
     m_capacity->clear();
     m_link->hide();
   }
+  m_capacity->setToolTip(m_capacity->text());
   QPalette p = m_count->palette();
   p.setColor(QPalette::Text, capacity.QuantityRed ? Qt::red : palette().color(QPalette::Text));
   m_count->setPalette(p);

@@ -337,7 +337,7 @@ void TContainerSelectionForm::RebuildTree() {
                            [type](QTreeWidgetItem *g) { return g->data(0, GroupRole).toString() == type->Group; });
     QTreeWidgetItem *group = it != groups.end() ? *it : nullptr;
     if (!group) {
-      group = new QTreeWidgetItem(m_tree, {type->Group});
+      group = new QTreeWidgetItem(m_tree, {GroupCaption(type->Group)}); // the name itself is GroupRole
       group->setData(0, GroupRole, type->Group);
       group->setFlags(group->flags() | Qt::ItemIsEditable);
       groups.push_back(group);

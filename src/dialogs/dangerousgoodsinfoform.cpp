@@ -3,18 +3,24 @@
 #include "dangerousgoodsinfo.h"
 #include "errors.h"
 #include "hazardicons.h"
+#include "translateui.h"
+#include "translation.h"
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 TDangerousGoodsInfoForm::TDangerousGoodsInfoForm(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("DangerousGoodsInfoForm"));
-  setWindowTitle(QStringLiteral("DangerousGoodsInfoForm"));
+  setProperty("tag", 5033);
+  setWindowTitle(Text(5033));
   resize(656, 453);
   auto *layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Name of good:"), this), 0, 0, 1, 3);
+  auto *nameCaption = new QLabel(Text(5034), this);
+  nameCaption->setProperty("tag", 5034);
+  layout->addWidget(nameCaption, 0, 0, 1, 3);
   m_name = new QLabel(this);
   m_name->setObjectName(QStringLiteral("LabelUNname"));
   m_name->setWordWrap(true);
@@ -26,7 +32,9 @@ TDangerousGoodsInfoForm::TDangerousGoodsInfoForm(QWidget *parent) : QDialog(pare
     m_codes[i]->setReadOnly(true);
     layout->addWidget(m_codes[i], 2, i);
   }
-  layout->addWidget(new QLabel(QStringLiteral("Can share a container with:"), this), 3, 0, 1, 3);
+  auto *listCaption = new QLabel(Text(5035), this);
+  listCaption->setProperty("tag", 5035);
+  layout->addWidget(listCaption, 3, 0, 1, 3);
   m_list = new QTreeWidget(this);
   m_list->setObjectName(QStringLiteral("TntListView1"));
   m_list->setColumnCount(2);
@@ -39,6 +47,13 @@ TDangerousGoodsInfoForm::TDangerousGoodsInfoForm(QWidget *parent) : QDialog(pare
   m_list->setFocusPolicy(Qt::NoFocus); // display only, yet scrollable
   layout->addWidget(m_list, 4, 0, 1, 3);
   layout->setRowStretch(4, 1);
+  auto *close = new QPushButton(Text(3002), this);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  close->setProperty("tag", 3002);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(close, 5, 2, Qt::AlignRight);
+  TranslateForm(this);
 }
 
 void TDangerousGoodsInfoForm::ShowGood(TDangerousGoodsType &good, const TDangerousGoodsSegregation &table) {

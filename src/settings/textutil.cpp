@@ -61,3 +61,9 @@ QString StripAllAmpersands(const QString &text) {
   out.remove(QLatin1Char('&'));
   return out;
 }
+
+QString EscapeAmpersands(const QString &text) {
+  QString out = text;
+  out.replace(QLatin1Char('&'), QLatin1String("&&"));
+  return out;
+}

@@ -19,3 +19,7 @@ QString StripFirstAmpersand(const QString &text);
 
 // Removes every "&".
 QString StripAllAmpersands(const QString &text);
+
+// Doubles every "&", so that a name (a group, a file) shows as it is on a
+// button or in a menu instead of marking a shortcut.
+QString EscapeAmpersands(const QString &text);

@@ -59,6 +59,10 @@ QString Text(int id) {
   return found ? text : QStringLiteral("<%1>").arg(id);
 }
 
+QString GroupCaption(const QString &group) {
+  return group == QLatin1String("Containers") ? Text(5316) : group;
+}
+
 QString HintText(int id) {
   bool found = false;
   const QString text = Lookup(id, &found);

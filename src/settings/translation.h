@@ -14,6 +14,10 @@ enum TLanguageIndex { LanguageGerman = 0, LanguageEnglish = 1, LanguageFile = 2 
 // With a language file, ids the file lacks come from the English table.
 QString Text(int id);
 
+// A container type group as shown: the factory group "Containers" in the
+// current language, any other name as it is (libraries keep the name itself).
+QString GroupCaption(const QString &group);
+
 // Like Text, but a missing id gives " " (one blank).
 QString HintText(int id);
 

@@ -1,15 +1,42 @@
 // Starts like the program does on a German desktop with no settings yet.
+#include "additemform.h"
 #include "mainwindow.h"
 #include "settingsstore.h"
+#include "textutil.h"
 #include "translation.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <functional>
 #include <QTemporaryDir>
 #include <QtTest>
 
 class LanguageTest : public QObject {
   Q_OBJECT
+  // Runs open, closes the modal dialog it shows and gives that dialog's
+  // title (and, for a message, "|" and its text).
+  static QString DialogShownBy(const std::function<void()> &open) {
+    QString seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+      auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      seen = dialog->windowTitle();
+      if (auto *box = qobject_cast<QMessageBox *>(dialog))
+        seen += QLatin1Char('|') + box->text();
+      dialog->reject();
+    });
+    poll.start();
+    open();
+    return seen;
+  }
   static QStringList MenuTitles(TForm1 &w) {
     QStringList titles;
     for (QAction *a : w.menuBar()->actions())
@@ -53,6 +80,37 @@ private slots:
                  qPrintable(a->objectName() + QStringLiteral(": ") + a->text()));
       }
     }
+  }
+
+  // The item commands (menu, tool bar, grid buttons), the item editor's
+  // title, the save question, the file dialogs and the grid's captions
+  // follow a switch at once.
+  void itemCommandsTitlesAndQuestionsAreTranslated() {
+    TForm1 w;
+    w.SwitchLanguage(LanguageEnglish);
+    const QString englishTitle = w.ItemForm().windowTitle();
+    QSignalSpy captions(w.Grid()->model(), &QAbstractItemModel::headerDataChanged);
+    w.SwitchLanguage(LanguageGerman);
+    QVERIFY(captions.count() > 0);
+    const struct {
+      const char *action, *button;
+      int id;
+    } commands[] = {{"EditAddBox", "ButtonAddItem", 1110},
+                    {"EditEditBox", "ButtonEditItem", 1111},
+                    {"EditRemoveBox", "ButtonRemoveItem", 1112}};
+    for (const auto &c : commands) {
+      QCOMPARE(w.Action(c.action)->text(), Text(c.id));
+      QCOMPARE(w.findChild<QToolButton *>(c.button)->text(), StripAllAmpersands(Text(c.id)));
+    }
+    QCOMPARE(w.Action("EditAddBox")->text(), QStringLiteral("&Neue Position"));
+    QCOMPARE(w.ItemForm().windowTitle(), QStringLiteral("Packlistenposition"));
+    QVERIFY(englishTitle != w.ItemForm().windowTitle());
+    QCOMPARE(DialogShownBy([&w] { w.AskSaveChanges(); }), QStringLiteral("Quolt!|") + Text(7021));
+    QVERIFY(Text(7021).startsWith(QStringLiteral("Die Ladung")));
+    QCOMPARE(DialogShownBy([&w] { w.FileOpenExecute(); }), QStringLiteral("Öffnen"));
+    QCOMPARE(DialogShownBy([&w] { w.FileSaveAsExecute(); }), QStringLiteral("Speichern unter"));
+    QCOMPARE(GroupCaption(QStringLiteral("Containers")), QStringLiteral("Container"));
+    QCOMPARE(GroupCaption(QStringLiteral("Rail & Road")), QStringLiteral("Rail & Road"));
   }
 };
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -212,6 +213,48 @@ private slots:
     QVERIFY2(Capacity(f).endsWith(QStringLiteral("40' Standard Container")), qPrintable(Capacity(f)));
   }
 
+  // The capacity line and its link have their room from the start: typing the
+  // sizes, a long container name or a drum (no length) moves no field and
+  // leaves the dialog's size alone.
+  void fieldsKeepTheirPlace() {
+    TAddItemForm f;
+    Open(f);
+    const auto settle = [&f] {
+      QCoreApplication::sendPostedEvents();
+      f.layout()->activate();
+    };
+    const auto places = [&] {
+      QList<QRect> r{QRect(QPoint(), f.size())};
+      for (const char *name : {"EditDescription", "EditWidth", "EditHeight", "EditWeight", "CheckNoTilt", "OKbutton"})
+        r << Find<QWidget>(f, name)->geometry();
+      return r;
+    };
+    settle();
+    const QList<QRect> before = places();
+    Type(f, "EditCount", "10");
+    Type(f, "EditWidth", "1200");
+    Type(f, "EditDepth", "1000");
+    Type(f, "EditHeight", "800");
+    QVERIFY(!Capacity(f).isEmpty());
+    QVERIFY(Find<QWidget>(f, "LinkContainerType")->isVisible());
+    settle();
+    QCOMPARE(places(), before);
+    const TContainerType longName(QStringLiteral("Containers"),
+                                  QStringLiteral("Extra long container type with a name far wider than the dialog"),
+                                  2330, 2356, 5918, 21687);
+    f.ChooseContainerType = [&](const QPoint &) { return &longName; };
+    f.OtherContainerTypes();
+    QVERIFY(Capacity(f).endsWith(longName.Description));
+    settle();
+    QCOMPARE(places(), before);
+    if (const QString folder = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !folder.isEmpty())
+      f.grab().save(folder + QStringLiteral("/itemeditor-long-name.png"));
+    Find<QComboBox>(f, "ComboBox1")->setCurrentIndex(1); // a drum: the length row is hidden
+    QVERIFY(!Find<QLineEdit>(f, "EditDepth")->isVisible());
+    settle();
+    QCOMPARE(places(), before);
+  }
+
   void learningPackageTypes() {
     for (bool learn : {false, true}) {
       LearnMode = learn;
@@ -316,6 +359,19 @@ private slots:
     QCOMPARE(list->topLevelItem(classes.indexOf("5.1"))->text(1), QStringLiteral("NO - SEPERATE FROM THIS CLASS  (2)"));
     QCOMPARE(list->topLevelItem(classes.indexOf("8"))->text(1), QStringLiteral("OK"));
     QCOMPARE(Find<QLabel>(info, "LabelUNname")->text(), good->Name);
+    // A title and a Close button in the current language.
+    for (int language : {LanguageGerman, LanguageEnglish}) {
+      SetLanguage(language);
+      TDangerousGoodsInfoForm shown;
+      QCOMPARE(shown.windowTitle(), Text(5033));
+      QVERIFY(!shown.windowTitle().contains(QStringLiteral("Form")));
+      auto *close = Find<QPushButton>(shown, "CloseButton");
+      QCOMPARE(close->text(), Text(3002));
+      shown.show();
+      close->click();
+      QVERIFY(!shown.isVisible());
+    }
+    QCOMPARE(Text(5033), QStringLiteral("Dangerous Goods Information"));
   }
 };
 
