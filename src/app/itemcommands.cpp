@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "packinglistmodel.h"
 #include "translation.h"
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -48,12 +49,31 @@ void TForm1::OfferChosenContainerType() {
   }
 }
 
+void TForm1::CommitGridEdit() {
+  const QModelIndex index = m_grid->currentIndex();
+  QWidget *editor = m_grid->indexWidget(index);
+  if (!editor)
+    return;
+  QAbstractItemDelegate *delegate = m_grid->itemDelegateForIndex(index);
+  emit delegate->commitData(editor);
+  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // A new quantity is optimized by a posted call: run it now, so that the
+  // edit is a step of its own before the command's.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void TForm1::EditAddBoxExecute() {
+  // Ins while a cell is edited: what was typed there counts, whatever the dialog's answer.
+  CommitGridEdit();
   ChangePlan(StepName("EditAddBox"), [&] {
-    // Packages need a container to be created in.
+    // Packages need a container to be created in; a new one has no name of
+    // the user's yet, so the editor names its type.
+    const bool newContainer = m_doc.Containers.Count() == 0;
     EnsureContainer();
     TAddItemForm &form = ItemForm();
     form.Fields.Prepare(m_doc.Containers[0], m_doc.PackingList.Count() % 5);
+    if (newContainer)
+      form.Fields.ContainerDescription.clear();
     if (RunItemForm()) {
       const TItemFields &f = form.Fields;
       auto *item = new TPackingListItem(&m_doc.PackingList);
@@ -75,6 +95,7 @@ void TForm1::EditAddBoxExecute() {
 }
 
 void TForm1::EditEditBoxExecute() {
+  CommitGridEdit();
   ChangePlan(StepName("EditEditBox"), [&] {
     TPackingListItem *item = nullptr;
     for (TPackingListItem *i : m_doc.PackingList.List())
@@ -90,13 +111,16 @@ void TForm1::EditEditBoxExecute() {
     TAddItemForm &form = ItemForm();
     form.Fields.Prepare(m_doc.Containers[0], 0);
     form.Fields.LoadItem(*item, true);
+    // OK on the values as given changes nothing: not even a size rounded to
+    // whole mm for showing is stored. Otherwise ChangePlan finds whether the
+    // plan differs, and only then is it modified.
+    const TItemFields given = form.Fields;
     bool optimize = false;
-    if (RunItemForm()) {
+    if (RunItemForm() && !(form.Fields == given)) {
       StopLoadAnimation();
       const TItemFields &f = form.Fields;
       f.StoreInto(*item);
       OfferChosenContainerType();
-      SetModified();
       if (f.Quantity != item->Quantity()) {
         item->SetQuantity(f.Quantity);
         optimize = true;

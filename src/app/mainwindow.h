@@ -242,6 +242,8 @@ private:
   bool Ask(const QString &caption, const QString &text);
   void OfferChosenContainerType();
   void OnGridEdited(class TPackingListItem *item, int column, bool quantityChanged);
+  // Ends an open cell editor as leaving it would: its text is taken.
+  void CommitGridEdit();
   void SyncGridSelection();
   std::unique_ptr<class TAddItemForm> m_itemForm;
   bool m_syncingSelection = false;

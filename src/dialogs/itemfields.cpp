@@ -35,6 +35,8 @@ void TItemFields::LoadItem(const TPackingListItem &item, bool editing) {
     Depth = RoundedMillimetres(item.Depth);
   if (editing || item.Weight != 0)
     Weight = item.Weight;
+  if (editing)
+    BaseHeight = item.BaseHeight;
   if (editing || item.Quantity() != 0)
     Quantity = item.Quantity();
   Flags = item.Flags;

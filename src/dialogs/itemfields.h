@@ -27,11 +27,14 @@ struct TItemFields {
   // A new item for container (may be null) in colour colorIndex.
   void Prepare(const TContainer *container, int colorIndex);
   // Takes an item (editing) or a package type (not editing: zero values do
-  // not overwrite what was entered). Sizes are rounded to whole mm.
+  // not overwrite what was entered). Sizes are rounded to whole mm; editing
+  // also takes the pallet base.
   void LoadItem(const TPackingListItem &item, bool editing);
   void ChooseContainerType(const TContainerType &type);
   // Copies the item's own values (not the quantity) into item.
   void StoreInto(TPackingListItem &item) const;
+  // Same values (an editor left with OK on what it was given changed nothing).
+  bool operator==(const TItemFields &) const = default;
 };
 
 // OK needs three sizes and a quantity from 1 to the package cap.

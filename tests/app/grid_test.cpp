@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "packinglistdelegate.h"
 #include "packinglistmodel.h"
+#include "planhistory.h"
 #include "translation.h"
 #include "units.h"
 #include <QApplication>
@@ -246,6 +247,50 @@ private slots:
     QCOMPARE(w.Document().PackingList.Count(), 3);
     QCOMPARE(w.Document().PackingList[0]->Quantity(), 3);
     w.Document().Modified = false;
+  }
+
+  // Ins while a cell is edited: the text typed there is taken first, as its
+  // own step, also when Add Item is then cancelled.
+  void insertWhileEditingKeepsTheTypedText() {
+    const struct {
+      int column;
+      const char *text;
+    } cases[] = {{TPackingListModel::Description, "Crates"}, {TPackingListModel::Quantity, "5"}};
+    for (const auto &c : cases) {
+      TForm1 w;
+      Fill(w);
+      w.show();
+      const int steps = w.History().Stack().count();
+      const QModelIndex cell = w.Grid()->model()->index(0, c.column);
+      w.Grid()->setCurrentIndex(cell);
+      w.Grid()->edit(cell);
+      auto *editor = w.Grid()->findChild<QLineEdit *>();
+      QVERIFY(editor);
+      editor->selectAll();
+      QTest::keyClicks(editor, QString::fromLatin1(c.text));
+      w.RunItemDialog = [](TAddItemForm &) { return false; };
+      w.Action("EditAddBox")->trigger();
+      QCOMPARE(Cell(w, 0, c.column), QLatin1String(c.text));
+      QCOMPARE(w.History().Stack().count(), steps + 1);
+      for (const TPackage *p : w.Document().PackingList[0]->Items())
+        QVERIFY(!p->IsUnplaced()); // a new quantity is optimized within its step
+      w.Document().Modified = false;
+    }
+  }
+
+  // A new plan has no container yet: the editor names the type its
+  // packages would go into, not "Container #1".
+  void aNewPlanNamesTheContainerType() {
+    TForm1 w;
+    w.FileNewExecute();
+    QString capacity;
+    w.RunItemDialog = [&capacity](TAddItemForm &form) {
+      form.Fields.Width = 1200, form.Fields.Depth = 1000, form.Fields.Height = 800;
+      capacity = ItemCapacity(form.Fields).Text;
+      return false;
+    };
+    w.EditAddBoxExecute();
+    QVERIFY2(capacity.endsWith(Libraries().ContainerTypes[0]->Description), qPrintable(capacity));
   }
 
   // Close asks whether to optimize; the window's close box does not, but the

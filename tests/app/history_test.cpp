@@ -132,6 +132,11 @@ private slots:
     SelectFirstPackage(w);
     w.EditEditBoxExecute();
     QCOMPARE(w.History().Stack().count(), 0);
+    // OK on the values as given (a height of 800.5 shown as 801) changes nothing either.
+    w.RunItemDialog = [](TAddItemForm &) { return true; };
+    w.EditEditBoxExecute();
+    QCOMPARE(w.History().Stack().count(), 0);
+    QVERIFY(!w.Document().Modified);
     w.UpdateCommandStates(0, 0);
     QVERIFY(!w.Action("EditUndo")->isEnabled());
   }
