@@ -1,10 +1,16 @@
 #include "wizardcostrows.h"
 #include "translation.h"
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+} // namespace
 
 TWizardCostRows::TWizardCostRows(bool containers, QWidget *parent)
     : QWidget(parent), m_containers(containers), m_grid(new QGridLayout(this)) {
@@ -64,14 +70,26 @@ void TWizardCostRows::SetRows(const std::vector<TWizardRow> &rows) {
 void TWizardCostRows::Recompute(int row, int count) {
   auto edit = [&](const char *name) { return findChild<QLineEdit *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(row)); };
   auto label = [&](const char *name) { return findChild<QLabel *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(row)); };
-  const double freight = ParseCost(edit("FreightCost")->text());
+  // An entry that cannot be read is marked and gives no total: taken as 0,
+  // a container type would look free.
+  const auto cost = [&](const char *name) {
+    QLineEdit *e = edit(name);
+    const std::optional<double> value = ParseCost(e->text());
+    e->setProperty("unreadable", !value);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, value ? palette().color(QPalette::Text) : QColor(Qt::red));
+    e->setPalette(p);
+    return value.value_or(NaN);
+  };
+  const double freight = cost("FreightCost");
   if (m_containers) {
     label("Total")->setText(FormatCost(freight * count));
     return;
   }
-  const double total = CostTotal(ParseCost(edit("GoodsValue")->text()), freight);
+  const double total = CostTotal(cost("GoodsValue"), freight);
   label("Total")->setText(FormatCost(total));
   const double perItem = CostPerItem(total, count);
-  if (std::isfinite(perItem)) // else the last figure stays, as the total alone says nothing per item
+  // A total of 0 leaves the last figure per item, as it says nothing per item.
+  if (std::isfinite(perItem) || std::isnan(total))
     label("PerItem")->setText(FormatCost(perItem));
 }

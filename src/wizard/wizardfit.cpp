@@ -8,6 +8,7 @@
 #include "translation.h"
 #include "units.h"
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <algorithm>
 #include <limits>
@@ -120,17 +121,33 @@ QString WizardWeightText(const TWizardRow &row) {
   return Text(9145) + QStringLiteral(": ") + (row.HasWeight ? PercentOrDash(row.WeightPercent) : Text(9146));
 }
 
-double ParseCost(const QString &text) {
+std::optional<double> ParseCost(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty())
-    return 0;
-  bool ok = false;
-  QLocale user;
-  user.setNumberOptions(QLocale::RejectGroupSeparator); // "1.500" must not read as 1500 in English
-  double v = user.toDouble(t, &ok);
-  if (!ok)
-    v = QLocale::c().toDouble(t, &ok);
-  return ok && std::isfinite(v) ? v : 0;
+    return 0.0;
+  const auto read = [](QLocale locale, QLocale::NumberOptions options, const QString &number) -> std::optional<double> {
+    locale.setNumberOptions(options);
+    bool ok = false;
+    const double v = locale.toDouble(number, &ok);
+    return ok && std::isfinite(v) ? std::optional(v) : std::nullopt;
+  };
+  // The user's notation first, without and with thousands grouped; then the C one.
+  std::optional<double> v = read(QLocale(), QLocale::RejectGroupSeparator, t);
+  if (!v)
+    v = read(QLocale(), {}, t);
+  if (!v)
+    v = read(QLocale::c(), QLocale::RejectGroupSeparator, t);
+  static const QRegularExpression decimalComma(QStringLiteral("^[+-]?\\d+,\\d{1,2}$"));
+  if (!v && decimalComma.match(t).hasMatch())
+    v = read(QLocale::c(), QLocale::RejectGroupSeparator, QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+  return v;
+}
+
+QString GroupOrFirst(const TContainerTypes &types, const QString &wanted) {
+  const QStringList groups = ContainerGroups(types);
+  if (groups.contains(wanted))
+    return wanted;
+  return groups.isEmpty() ? QString() : groups.first();
 }
 
 double CostTotal(double goodsValue, double freight) { return goodsValue + freight; }

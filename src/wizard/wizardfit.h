@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TContainerTypes;
@@ -54,9 +55,15 @@ QString WizardCountText(int count, bool containers);
 QString WizardVolumeText(const TWizardRow &row);
 QString WizardWeightText(const TWizardRow &row);
 
-// A cost typed by the user: a decimal number in the user's or the C notation
-// ("1500.50", "1.500,50", "2500"); an empty or unreadable text counts 0.
-double ParseCost(const QString &text);
+// A cost typed by the user: a decimal number in the notation of the user's
+// locale ("1.500,50" in German) or the C one ("1500.50"); a comma before the
+// last one or two digits is a decimal comma in any language ("2200,75"), as
+// it cannot group thousands. Empty counts 0; text that cannot be read gives
+// nothing, so that no cost is taken for 0 by mistake.
+std::optional<double> ParseCost(const QString &text);
+// The group to list: wanted when the library has it, else its first group
+// (empty for a library without types).
+QString GroupOrFirst(const TContainerTypes &types, const QString &wanted);
 // Totals: goods value + freight; per package = total / count (NaN for no
 // count or a total of 0); freight per container × containers.
 double CostTotal(double goodsValue, double freight);

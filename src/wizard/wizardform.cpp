@@ -10,6 +10,7 @@
 #include "package.h"
 #include "sceneviewer.h"
 #include "settingsstore.h"
+#include "textutil.h"
 #include "translateui.h"
 #include "translation.h"
 #include "unitmenus.h"
@@ -335,6 +336,11 @@ QWidget *TWizardForm::BuildSingleItem1() {
   m_picture->setObjectName(QStringLiteral("WizardPicture"));
   m_picture->setPixmap(BoxPicture(161));
   m_picture->setGeometry(4, 0, 161, 161);
+  // Made now, hidden: a GL view that first appears in a shown window makes
+  // the window be created anew (it jumps and loses what is being typed).
+  m_preview = new TItemPreview(previewArea);
+  if (m_preview->Viewer())
+    m_preview->Viewer()->setGeometry(previewArea->rect());
   row->addWidget(previewArea, 0, Qt::AlignTop);
   layout->addLayout(row, 1);
   m_calculate = AddLink(layout, page, "LinkCalculate", 9510, 9511);
@@ -447,12 +453,6 @@ void TWizardForm::ReadFlags() {
 }
 
 void TWizardForm::ShowItemPreview() {
-  if (!m_preview) {
-    auto *area = m_picture->parentWidget();
-    m_preview = new TItemPreview(area);
-    if (m_preview->Viewer())
-      m_preview->Viewer()->setGeometry(area->rect());
-  }
   if (!m_preview->Viewer())
     return; // no OpenGL: the picture stays
   const bool sized = m_item.Width > 0 && m_item.Height > 0 && m_item.Depth > 0;
@@ -463,8 +463,7 @@ void TWizardForm::ShowItemPreview() {
 }
 
 void TWizardForm::SwitchUnit(int field) {
-  if (m_preview)
-    m_preview->SetVisible(false);
+  m_preview->SetVisible(false);
   const bool length = field < 3;
   if (SwitchUnitAt(m_unitLabels[field], length, length ? ChooseLengthUnit : ChooseWeightUnit) && m_host.UnitsChanged)
     m_host.UnitsChanged();
@@ -480,7 +479,7 @@ void TWizardForm::ChooseGroupFrom(QToolButton *button) {
   } else {
     QMenu menu(this);
     for (const QString &g : groups) {
-      QAction *a = menu.addAction(g);
+      QAction *a = menu.addAction(EscapeAmpersands(GroupCaption(g)));
       a->setCheckable(true);
       a->setChecked(g == SelectedGroup);
       connect(a, &QAction::triggered, this, [&chosen, g] { chosen = g; });
@@ -496,11 +495,17 @@ void TWizardForm::ChooseGroupFrom(QToolButton *button) {
     ListFitPerType();
 }
 
+void TWizardForm::ShowGroup(QToolButton *button) {
+  // A library may lack the factory group: its first group is listed instead of nothing.
+  SelectedGroup = GroupOrFirst(Libraries().ContainerTypes, SelectedGroup);
+  button->setText(EscapeAmpersands(GroupCaption(SelectedGroup)));
+}
+
 void TWizardForm::ListFitPerType() {
   if (!(m_item.Width > 0 && m_item.Depth > 0 && m_item.Height > 0))
     return;
   ShowPage(WizardSingleItem2);
-  m_singleGroup->setText(SelectedGroup);
+  ShowGroup(m_singleGroup);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_singleResults->SetRows(FitPerType(m_item, Libraries().ContainerTypes, SelectedGroup));
   QApplication::restoreOverrideCursor();
@@ -510,7 +515,7 @@ void TWizardForm::ListContainersPerType() {
   if (!m_host.Document)
     return;
   ShowPage(WizardFitCargo2);
-  m_cargoGroup->setText(SelectedGroup);
+  ShowGroup(m_cargoGroup);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // A copy of the list is stowed: the user's plan stays as it is.
   m_cargoResults->SetRows(ContainersPerType(m_host.Document->PackingList, Libraries().ContainerTypes, SelectedGroup));

@@ -111,6 +111,8 @@ private:
   void ShowItemPreview();
   void SwitchUnit(int field);
   void ChooseGroupFrom(QToolButton *button);
+  // Settles SelectedGroup on a group the library has and shows it on button.
+  void ShowGroup(QToolButton *button);
   void ViewSingleItem(int row);
   void ViewFitCargo(int row);
   void OpenFileInstead();

@@ -41,11 +41,13 @@ public:
       p->drawText(QPoint(r.left() + 50, r.top() + line + QFontMetrics(font).ascent()), WizardVolumeText(row));
       p->drawText(QPoint(r.left() + 50, r.top() + 2 * line + QFontMetrics(font).ascent()), WizardWeightText(row));
     }
-    font.setUnderline(true);
-    p->setFont(font);
-    p->setPen(selected ? option.palette.text().color() : QColor(Qt::blue));
-    const QRect link = m_list->LinkRect(index.row());
-    p->drawText(link, Qt::AlignLeft | Qt::AlignVCenter, Text(9150));
+    const QRect link = m_list->LinkPlace(index.row());
+    if (m_list->HasLink(index.row())) {
+      font.setUnderline(true);
+      p->setFont(font);
+      p->setPen(selected ? option.palette.text().color() : QColor(Qt::blue));
+      p->drawText(link, Qt::AlignLeft | Qt::AlignVCenter, Text(9150));
+    }
     if (row.NotLoaded > 0) {
       // Packages no container of this type takes: the count alone would hide them.
       font.setUnderline(false);
@@ -74,12 +76,22 @@ TWizardResultList::TWizardResultList(bool containers, QWidget *parent)
 void TWizardResultList::SetRows(const std::vector<TWizardRow> &rows) {
   clear();
   m_rows = rows;
+  m_pressedLink = -1;
   for (const TWizardRow &r : rows)
     addItem(r.Description);
   setCurrentRow(-1);
 }
 
-QRect TWizardResultList::LinkRect(int row) const {
+bool TWizardResultList::HasLink(int row) const {
+  if (row < 0 || row >= int(m_rows.size()))
+    return false;
+  const int count = m_rows[std::size_t(row)].Count;
+  return count > 0 || (!m_containers && count == kTooManyToCount);
+}
+
+QRect TWizardResultList::LinkRect(int row) const { return HasLink(row) ? LinkPlace(row) : QRect(); }
+
+QRect TWizardResultList::LinkPlace(int row) const {
   const QListWidgetItem *it = item(row);
   if (!it)
     return {};
@@ -93,20 +105,26 @@ QRect TWizardResultList::LinkRect(int row) const {
 }
 
 void TWizardResultList::mouseMoveEvent(QMouseEvent *event) {
-  const QPoint at = event->position().toPoint();
-  const QListWidgetItem *under = itemAt(at);
-  viewport()->setCursor(under && LinkRect(row(under)).contains(at) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  viewport()->setCursor(LinkAt(event->position().toPoint()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
   QListWidget::mouseMoveEvent(event);
+}
+
+int TWizardResultList::LinkAt(const QPoint &at) const {
+  const QListWidgetItem *under = itemAt(at);
+  return under && LinkRect(row(under)).contains(at) ? row(under) : -1;
+}
+
+void TWizardResultList::mousePressEvent(QMouseEvent *event) {
+  // Decided now: the press selects the row, the selected row grows, and the
+  // rows below it move before the release.
+  m_pressedLink = event->button() == Qt::LeftButton ? LinkAt(event->position().toPoint()) : -1;
+  QListWidget::mousePressEvent(event);
 }
 
 void TWizardResultList::mouseReleaseEvent(QMouseEvent *event) {
   QListWidget::mouseReleaseEvent(event);
-  const QPoint at = event->position().toPoint();
-  const QListWidgetItem *under = itemAt(at);
-  if (event->button() != Qt::LeftButton || !under)
-    return;
-  const int r = row(under);
-  // The link is found where it was drawn before the row grew.
-  if (LinkRect(r).contains(at))
-    emit viewRequested(r);
+  const int pressed = m_pressedLink;
+  m_pressedLink = -1;
+  if (event->button() == Qt::LeftButton && pressed >= 0)
+    emit viewRequested(pressed);
 }

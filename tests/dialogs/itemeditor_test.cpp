@@ -367,7 +367,10 @@ private slots:
       QVERIFY(!shown.windowTitle().contains(QStringLiteral("Form")));
       auto *close = Find<QPushButton>(shown, "CloseButton");
       QCOMPARE(close->text(), Text(3002));
+      shown.ShowGood(*good, Libraries().Segregation);
       shown.show();
+      if (const QString folder = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !folder.isEmpty())
+        shown.grab().save(folder + QStringLiteral("/goodsinfo-%1.png").arg(language));
       close->click();
       QVERIFY(!shown.isVisible());
     }

@@ -107,18 +107,42 @@ TEST_F(WizardFit, ContainerComparisonWorksOnACopyAndCountsWhatFitsNowhere) {
 }
 
 TEST_F(WizardFit, CostsAreDecimalAndNeverOverflow) {
-  EXPECT_EQ(FormatCost(CostTotal(ParseCost("1000"), ParseCost("2500"))), QStringLiteral("3500.00"));
+  EXPECT_EQ(FormatCost(CostTotal(*ParseCost("1000"), *ParseCost("2500"))), QStringLiteral("3500.00"));
   EXPECT_EQ(FormatCost(CostPerItem(3500, 20)), QStringLiteral("175.00"));
-  EXPECT_DOUBLE_EQ(ParseCost("1500.50"), 1500.5);
-  EXPECT_DOUBLE_EQ(ParseCost("nonsense"), 0);
-  EXPECT_DOUBLE_EQ(ParseCost(""), 0);
-  EXPECT_EQ(FormatCost(CostTotal(ParseCost("3000000000"), ParseCost("3000000000"))), QStringLiteral("6000000000.00"));
+  EXPECT_EQ(FormatCost(CostTotal(*ParseCost("3000000000"), *ParseCost("3000000000"))), QStringLiteral("6000000000.00"));
   EXPECT_FALSE(std::isfinite(CostPerItem(0, 20)));
   EXPECT_EQ(FormatCost(CostPerItem(100, 0)), QStringLiteral("?"));
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_DOUBLE_EQ(ParseCost("1500,50"), 1500.5);
-  EXPECT_DOUBLE_EQ(ParseCost("1500.50"), 1500.5); // the C notation is understood everywhere
   EXPECT_EQ(FormatCost(1500.5), QStringLiteral("1500,50"));
+}
+
+// The user's notation, the C one and a decimal comma are read; text that
+// cannot be read is no cost at all (never 0, which would make a type look free).
+TEST_F(WizardFit, CostsAreReadInTheUsersAndTheCNotation) {
+  const QLocale english(QLocale::English, QLocale::UnitedStates), german(QLocale::German, QLocale::Germany);
+  const struct {
+    QLocale locale;
+    const char *text;
+    std::optional<double> cost;
+  } cases[] = {
+      {english, "", 0},          {english, " 2500 ", 2500},      {english, "1500.50", 1500.5},
+      {english, "2200,75", 2200.75}, {english, "1,500.50", 1500.5}, {english, "1.500", 1.5},
+      {english, "abc", {}},      {english, "12abc", {}},         {english, "1e999", {}},
+      {german, "1500,50", 1500.5}, {german, "1.500,50", 1500.5},  {german, "1500.50", 1500.5},
+      {german, "2200,75", 2200.75}, {german, "abc", {}},          {german, "1,2,3", {}},
+  };
+  for (const auto &c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(ParseCost(QString::fromLatin1(c.text)), c.cost) << c.locale.name().toStdString() << " " << c.text;
+  }
+}
+
+TEST_F(WizardFit, GroupOrFirstFallsBackToAGroupTheLibraryHas) {
+  EXPECT_EQ(GroupOrFirst(Libraries().ContainerTypes, "Reefer Containers"), QStringLiteral("Reefer Containers"));
+  TContainerTypes own;
+  own.Add(std::make_unique<TContainerType>("Rail & Road", "Wagon", 2400, 2500, 12000, 25000));
+  EXPECT_EQ(GroupOrFirst(own, "Containers"), QStringLiteral("Rail & Road"));
+  EXPECT_EQ(GroupOrFirst(TContainerTypes(), "Containers"), QString());
 }
 
 TEST_F(WizardFit, PlansForView3D) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -53,6 +54,14 @@ class WizardFormTest : public QObject {
       QTest::keyClicks(e, text);
     }
     TWizardResultList *List(const char *name) { return Find<TWizardResultList>(name); }
+    // The single item path up to its result list, for 1200 × 800 × 1000 mm.
+    void CountSingleItem() {
+      Click("LinkSingleItem");
+      Type("EditWidth", "1200");
+      Type("EditDepth", "800");
+      Type("EditHeight", "1000");
+      Click("LinkCalculate");
+    }
   };
 
   static void Shoot(QWidget *w, const QString &name) {
@@ -201,11 +210,7 @@ private slots:
     TFixture f;
     AddContainer(f.w.Document().Containers, Libraries().ContainerTypes, QString());
     f.w.Document().Modified = true;
-    f.Click("LinkSingleItem");
-    f.Type("EditWidth", "1200");
-    f.Type("EditDepth", "800");
-    f.Type("EditHeight", "1000");
-    f.Click("LinkCalculate");
+    f.CountSingleItem();
     TWizardResultList *list = f.List("ListBox1");
     const int count = list->Rows()[1].Count;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->LinkRect(1).center());
@@ -253,6 +258,82 @@ private slots:
     f.Type("FreightCost0", "2500.50");
     QCOMPARE(f.Find<QLabel>("Total0")->text(), QStringLiteral("3500.50"));
     Shoot(f.wizard, "single-3");
+    // A field that cannot be read is marked and gives no total, never a cost of 0.
+    const struct {
+      const char *goods, *freight, *total, *perItem;
+      bool goodsUnreadable;
+    } cases[] = {
+        {"1000", "2200,75", "3200.75", "160.04", false}, {"abc", "2500", "?", "?", true},
+        {"1000", "", "1000.00", "50.00", false},         {"1000", "12abc", "?", "?", false},
+    };
+    for (const auto &c : cases) {
+      f.Type("GoodsValue0", QString::fromLatin1(c.goods));
+      f.Type("FreightCost0", QString::fromLatin1(c.freight));
+      QCOMPARE(f.Find<QLabel>("Total0")->text(), QLatin1String(c.total));
+      QCOMPARE(f.Find<QLabel>("PerItem0")->text(), QLatin1String(c.perItem));
+      QCOMPARE(f.Find<QLineEdit>("GoodsValue0")->property("unreadable").toBool(), c.goodsUnreadable);
+    }
+    QVERIFY(f.Find<QLineEdit>("FreightCost0")->property("unreadable").toBool());
+    Shoot(f.wizard, "single-3-unreadable");
+  }
+
+  // "View 3D" on a row below the open one takes one click, although the rows
+  // move as the press opens the clicked row; a row where nothing fits has no link.
+  void viewLinkTakesOneClick() {
+    TFixture f;
+    f.CountSingleItem();
+    TWizardResultList *list = f.List("ListBox1");
+    QSignalSpy views(list, &TWizardResultList::viewRequested);
+    list->setCurrentRow(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->LinkRect(2).center());
+    QCOMPARE(views.count(), 1);
+    QCOMPARE(views.at(0).at(0).toInt(), 2);
+    list->SetRows({{"Nothing fits", 0, 0, 0, false, 0}, {"A", 20, 50, 0, false, 0}});
+    QVERIFY(list->LinkRect(0).isEmpty() && !list->LinkRect(1).isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->LinkPlace(0).center());
+    QCOMPARE(views.count(), 1);
+    Shoot(f.wizard, "single-2-nothing-fits");
+  }
+
+  // The turning preview appears in the shown window without making the
+  // window anew: it stays where it is and keeps every key typed.
+  void previewKeepsTheWindow() {
+    TFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.wizard));
+    f.Click("LinkSingleItem");
+    const WId window = f.wizard->winId();
+    const QPoint at = f.wizard->pos();
+    f.Type("EditWidth", "1200");
+    f.Type("EditDepth", "800");
+    f.Type("EditHeight", "120");
+    QTest::qWait(50);
+    QCOMPARE(f.wizard->winId(), window);
+    QCOMPARE(f.wizard->pos(), at);
+    QCOMPARE(f.Find<QLineEdit>("EditHeight")->text(), QStringLiteral("120"));
+    if (QWidget *preview = f.wizard->findChild<QWidget *>("ItemPreview"))
+      QVERIFY(preview->isVisible());
+  }
+
+  // The group shown: the factory group in the user's language, a name with
+  // "&" as it is, and the first group of a library without "Containers".
+  void groupNames() {
+    const struct {
+      const char *group;
+      int language;
+      const char *shown;
+    } cases[] = {{"Containers", LanguageGerman, "Container"}, {"Rail & Road", LanguageEnglish, "Rail && Road"}};
+    for (const auto &c : cases) {
+      Libraries().ContainerTypes.Clear();
+      Libraries().ContainerTypes.Add(
+          std::make_unique<TContainerType>(QString::fromLatin1(c.group), "Wagon", 2400, 2500, 12000, 25000));
+      SetLanguage(c.language);
+      TFixture f;
+      f.CountSingleItem();
+      QCOMPARE(f.Find<QToolButton>("SpeedButton4")->text(), QLatin1String(c.shown));
+      QCOMPARE(f.List("ListBox1")->count(), 1);
+    }
+    SetLanguage(LanguageEnglish);
+    Libraries().ContainerTypes.CreateFactoryTypes();
   }
 
   void fitCargoLeavesThePlanAlone() {
