@@ -290,10 +290,12 @@ void TForm1::ConnectHandlers() {
                {"ViewN", TStandardView::Angle}};
   for (const auto &v : views)
     connect(Action(v.action), &QAction::triggered, this, [this, view = v.view] {
+      ReturnTo3DView();
       if (m_loadView)
         m_loadView->SetView(view);
     });
   connect(Action("ViewLoadAnimation"), &QAction::triggered, this, [this] {
+    ReturnTo3DView();
     if (m_loadView)
       m_loadView->StartLoadAnimation();
   });
@@ -393,10 +395,15 @@ void TForm1::TurnSelection(int kind) {
   });
 }
 
+void TForm1::ReturnTo3DView() {
+  ViewMode = 0;
+  UpdateCommandStates(0, 0);
+}
+
 void TForm1::SetViewMode(int mode) {
   if (mode != 0)
     StopLoadAnimation();
-  UpdateCommandStates(0, 0);
+  ReturnTo3DView();
   if (m_loadView)
     m_loadView->SetMode(static_cast<TViewMode>(mode));
 }
@@ -424,9 +431,12 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
     enable(name, hasPackages);
   for (const char *name : {"EditChooseContainer", "EditAddBox"})
     enable(name, mode == 0);
-  for (const char *name : {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis", "EditRemoveBox",
-                           "EditEditBox"})
+  for (const char *name : {"EditRemoveBox", "EditEditBox"})
     enable(name, anySelected && mode == 0);
+  // The x-ray and weight views draw blocks, not packages: nothing there to turn.
+  const bool packagesShown = !m_loadView || m_loadView->Mode() == TViewMode::Normal;
+  for (const char *name : {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis"})
+    enable(name, anySelected && mode == 0 && packagesShown);
   enable("EditUndo", m_history->Stack().canUndo() && mode == 0);
   enable("EditRedo", m_history->Stack().canRedo() && mode == 0);
   enable("EditOptimize", hasPackages && mode == 0);

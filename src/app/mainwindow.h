@@ -158,6 +158,8 @@ public:
   void TurnSelection(int kind);
   // Normal (0), x-ray (1) or weight distribution (2) view.
   void SetViewMode(int mode);
+  // Every view command shows the 3D view first; a report stays open behind it.
+  void ReturnTo3DView();
 
   // Refresh steps after the document changed.
   void RefreshPanels();

@@ -158,6 +158,8 @@ QImage TReportCommands::CaptureView(QString *error) {
     *error = m_window.ViewUnavailableReason();
     return {};
   }
+  // A report shows the view the camera is flying to, never a frame on its way.
+  view->Controller().FinishFlight();
   const QColor background = view->Background;
   view->Background = Qt::white;
   QImage image = view->RenderToImage(QSize(1024, 768), error);

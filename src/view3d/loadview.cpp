@@ -138,6 +138,8 @@ void TLoadView::mouseMoveEvent(QMouseEvent *event) {
   if (m_panning && (event->buttons() & Qt::RightButton)) {
     m_controller.Pan(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()), width(),
                      height());
+    // The highlight follows the mouse while the view pans under it.
+    m_placement.Hover(event->position());
     event->accept();
     update();
     return;

@@ -259,13 +259,19 @@ void TPlacementController::DragStep(QPointF point) {
   const double ax = m_dragAnchor.x() + p.x() - m_grabPoint.x(), az = m_dragAnchor.z() + p.z() - m_grabPoint.z();
   double dx = 1000 * ax - ex / 2 - current->DragStartX;
   double dz = 1000 * az - ez / 2 - current->DragStartZ;
-  const TContainer &c = *current->Container;
-  Snap(c, dx, dz);
   const std::vector<TPackage *> moving = Movable();
+  // Into the container the mouse takes the selection to first, so that only
+  // that container's walls and boxes are snapped to.
   for (TPackage *s : moving) {
     s->X = static_cast<float>(s->DragStartX + dx);
     s->Z = static_cast<float>(s->DragStartZ + dz);
     MoveToNearestContainer(*s, dx, dz);
+  }
+  const TContainer &c = *current->Container;
+  Snap(c, dx, dz);
+  for (TPackage *s : moving) {
+    s->X = static_cast<float>(s->DragStartX + dx);
+    s->Z = static_cast<float>(s->DragStartZ + dz);
     TLoadScene::DestroySceneObject(*s);
   }
   for (TPackage *s : moving) {

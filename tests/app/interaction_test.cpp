@@ -95,6 +95,17 @@ private slots:
     QVERIFY(a->Selected && !b->Selected);
     QVERIFY(!doc.Modified);
 
+    // While the right button pans, the highlight follows the mouse.
+    QTest::mouseMove(view, TopOf(view, b));
+    QCOMPARE(view->Scene().CurrentPackage, b);
+    const QPoint onA = TopOf(view, a);
+    QTest::mousePress(view, Qt::RightButton, {}, onA);
+    QMouseEvent pan(QEvent::MouseMove, onA + QPointF(2, 2), view->mapToGlobal(onA + QPointF(2, 2)), Qt::NoButton,
+                    Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &pan);
+    QCOMPARE(view->Scene().CurrentPackage, a);
+    QTest::mouseRelease(view, Qt::RightButton, {}, onA + QPoint(2, 2));
+
     // Drag a towards the door by about a metre.
     DragHalfWay(view, a, b);
     QVERIFY2(a->Z > 1500, qPrintable(QString::number(a->Z)));
@@ -116,6 +127,12 @@ private slots:
     QCOMPARE(w.CurrentContainer, 1);
     QCOMPARE(panel->Label("ContainerHeader")->text(), QStringLiteral("40' Standard Container"));
 
+    // The x-ray and weight views show no packages to turn: the turns are off there.
+    for (const char *mode : {"ViewXRay", "ViewWeightDistribution"}) {
+      w.Action(mode)->trigger();
+      QVERIFY2(!w.Action("EditTurnAlongYAxis")->isEnabled(), mode);
+    }
+    w.Action("ViewNormal")->trigger();
     // A turn changes the plan: closing asks.
     w.UpdateCommandStates(0, 0);
     QVERIFY(w.Action("EditTurnAlongYAxis")->isEnabled());

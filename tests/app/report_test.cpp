@@ -287,6 +287,33 @@ private slots:
     QCOMPARE(stats.LoadingLength, 2000.0 + 1000);
   }
 
+  // A container section running over pages names its container again on each.
+  void continuationPagesNameTheirContainer() {
+    TDocument doc;
+    TContainer *c = doc.Containers.AddNew();
+    c->Width = 2330, c->Height = 2356, c->Length = 12000, c->MaxLoad = 21687;
+    c->Description = QStringLiteral("Box 1");
+    for (int i = 0; i < 80; ++i) {
+      TPackage *p = AddItem(doc, QStringLiteral("Carton%1").arg(i), 1)->Package(0);
+      p->Container = c;
+      p->X = p->Y = 0, p->Z = 100.0f * i;
+    }
+    const auto report = BuildLoadingPlanReport(doc, nullptr);
+    TVeskPrintDocument print;
+    print.Width = print.PaperWidth = 210;
+    print.Height = print.PaperHeight = 297;
+    report->Arrange(print);
+    QVERIFY(report->PageCount() >= 2);
+    const QJsonArray layout = report->LayoutDump();
+    QSet<int> pages;
+    for (const auto &v : Runs(layout, "Box 1"))
+      pages.insert(v.toObject()["page"].toInt());
+    QCOMPARE(pages.size(), report->PageCount());
+    // Nothing is lost or hidden under the repeated title.
+    for (int i = 0; i < 80; ++i)
+      QCOMPARE(Runs(layout, QStringLiteral("Carton%1").arg(i)).size(), 1);
+  }
+
   void previewMarginsPrintAndExport() {
     TForm1 w;
     QStringList errors;
@@ -364,6 +391,28 @@ private slots:
     w.Document().Modified = false;
   }
 
+  // Every view command returns from the preview to the 3D view, and the idle
+  // update does not bring the preview back; the report stays open behind it.
+  void viewCommandsLeaveThePreview() {
+    TForm1 w;
+    AddItem(w.Document(), QStringLiteral("Crate"), 3);
+    w.resize(1000, 700);
+    w.show();
+    if (!w.LoadView())
+      QSKIP("no OpenGL here: the view commands are disabled");
+    for (const char *view : {"ViewTop", "ViewLeft", "ViewFront", "ViewRight", "ViewN", "ViewXRay",
+                             "ViewWeightDistribution", "ViewNormal"}) {
+      w.Action("ReportPackingList")->trigger();
+      QCOMPARE(w.ViewMode, 1);
+      w.Action(view)->trigger();
+      QCoreApplication::processEvents();
+      QCOMPARE(w.ViewMode, 0);
+      QVERIFY2(!w.Reports().Preview()->isVisible(), view);
+      QVERIFY2(w.Reports().Report(), view);
+    }
+    w.Document().Modified = false;
+  }
+
   // Where the 3D view can be drawn (the test display): its picture and the loading plan's.
   void screenshotAndLoadingPlanFromTheWindow() {
     TForm1 w;
@@ -376,10 +425,17 @@ private slots:
     }
     w.OpenDroppedFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt")});
     w.EditOptimizeExecute();
+    // At once, while the camera still flies to the new view: the finished view is taken.
     w.Action("ReportScreenshot")->trigger();
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(w.Reports().PageCount(), 1);
-    QCOMPARE(ImageCache().Bitmap(QString::fromLatin1(ScreenshotKey)).size(), QSize(1024, 768));
+    const QImage shot = ImageCache().Bitmap(QString::fromLatin1(ScreenshotKey));
+    QCOMPARE(shot.size(), QSize(1024, 768));
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); y += 8)
+      for (int x = 0; x < shot.width(); x += 8)
+        drawn += shot.pixel(x, y) != qRgb(255, 255, 255);
+    QVERIFY2(drawn > 128 * 96 / 20, qPrintable(QString::number(drawn))); // the load fills a good part
     QCOMPARE(w.Reports().Report()->Root().Child(1)->Height, 142.5f);
     w.Action("ReportLoadingPlan")->trigger();
     QVERIFY(w.Reports().PageCount() >= 1);

@@ -211,6 +211,26 @@ TEST_F(PlacementFixture, DraggedNearerAnotherContainerItMovesThereUnderTheMouse)
   EXPECT_NEAR((centreAfter - centreBefore - shift).length(), 0, 0.002);
 }
 
+// Snapping looks at the faces of the container the selection lands in: a box
+// of the container it leaves, 65 mm from the dragged box's old front, must not
+// pull it off the mouse in the other one.
+TEST_F(PlacementFixture, CrossingIntoAnotherContainerSnapsOnlyToItsFaces) {
+  TContainer *c2 = AddContainer(doc);
+  TPackage *p = Box(500, 0, 2500);
+  Box(1100, 0, 1435); // its front face at Z = 2435
+  placement.Options = {false, true, false};
+  placement.CurrentContainerChanged = [&](int index) { scene.SetCurrentContainer(index); };
+  Show();
+  const QPointF press = Top(p);
+  placement.Press(press, false);
+  const QVector3D grab = Floor(press);
+  placement.Move(press + QPointF(40, 0));
+  placement.Move(Pixel(grab + QVector3D(-2.8f, 0, 0)));
+  placement.Release(false);
+  ASSERT_EQ(p->Container, c2);
+  EXPECT_NEAR(p->Z, 2500, 2);
+}
+
 TEST_F(PlacementFixture, RubberBandSelectsWhatIsWhollyInsideAndShown) {
   TPackage *a = Box(0, 0, 0, 500, 500, 500), *b = Box(1000, 0, 0, 500, 500, 500);
   TPackage *x = Box(0, 0, 3000, 500, 500, 500), *y = Box(200, 0, 3200, 500, 500, 500); // overlapping pair

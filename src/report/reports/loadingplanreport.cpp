@@ -49,10 +49,12 @@ TRenderRect &TextBlock(TReport &report, int style, int size, bool startsPage = f
 }
 
 void AddSectionTitle(TReport &report, const QString &title, bool startsPage) {
+  report.BeginSection(nullptr);
   TRenderRect &b = TextBlock(report, FontBold, 14, startsPage);
   b.Frame.BackgroundVisible = true;
   b.Frame.BackgroundColor = 0xE0E0E0;
   b.AddText(title).ShowMarker = true;
+  report.BeginSection(&b);
 }
 
 void AddPictures(TReport &report, const QImage &angle, const QImage &top, int container) {

@@ -21,6 +21,7 @@ TRenderRect &TReport::AddBlock(const void *data, TDisplayListBuilder *builder, b
   block->Kind = KindBlock;
   m_blocks.push_back(block);
   m_startsPage.push_back(startsPage);
+  m_sectionOf.push_back(m_section);
   return *block;
 }
 
@@ -55,11 +56,14 @@ void TReport::Paginate() {
   for (size_t i = 0; i < m_blocks.size(); ++i) {
     const TRenderRect *b = m_blocks[i];
     const double top = b->Top, bottom = double(b->Top) + b->Height;
-    const bool fits = bottom - page.Start <= room + 1e-4;
+    const bool fits = bottom - page.Start <= room - CaptionHeight(page) + 1e-4;
     if (pageHasContent && (m_startsPage[i] || !fits)) {
       page.End = top;
       m_pages.push_back(page);
       page = {top, top};
+      // A section going on to this page shows its title first, if that leaves room for the block.
+      if (!m_startsPage[i] && m_sectionOf[i] && bottom - top + m_sectionOf[i]->Height <= room + 1e-4)
+        page.Caption = m_sectionOf[i];
       pageHasContent = false;
     }
     // A block taller than a page runs over as many pages as it needs.
@@ -84,8 +88,10 @@ void TReport::RenderPage(QPainter &painter, int page, QPoint offset, double horz
   m_header->Render(target, top, left);
   // Body rows of this page, moved up below the header; blocks cut at the page
   // end (only those taller than a page) are clipped.
-  const double shift = m_header->Height - slice.Start;
-  const double clipTop = offset.y() + (top + m_header->Height) * vertDpmm * zoom;
+  if (slice.Caption)
+    slice.Caption->Render(target, top + m_header->Height - slice.Caption->Top, left);
+  const double shift = m_header->Height + CaptionHeight(slice) - slice.Start;
+  const double clipTop = offset.y() + (top + m_header->Height + CaptionHeight(slice)) * vertDpmm * zoom;
   const double clipHeight = (slice.End - slice.Start) * vertDpmm * zoom;
   painter.save();
   painter.setClipRect(QRectF(offset.x() + left * horzDpmm * zoom - 1, clipTop, m_root->Width * horzDpmm * zoom + 2,
@@ -128,7 +134,10 @@ QJsonArray TReport::LayoutDump() const {
   for (int p = 0; p < PageCount(); ++p) {
     const TPageSlice &slice = m_pages[static_cast<size_t>(p)];
     DumpRect(*m_header, m_root->Left, m_root->Top, p + 1, QString(), out);
-    const double shift = m_header->Height - slice.Start;
+    if (slice.Caption)
+      DumpRect(*slice.Caption, m_root->Left, m_root->Top + m_header->Height - slice.Caption->Top, p + 1, QString(),
+               out);
+    const double shift = m_header->Height + CaptionHeight(slice) - slice.Start;
     for (const TRenderRect *b : m_blocks)
       if (b->Top >= slice.Start - 1e-4 && b->Top < slice.End - 1e-4)
         DumpRect(*b, m_root->Left, m_root->Top + shift, p + 1, QString(), out);

@@ -21,6 +21,11 @@ public:
   TRenderRect &Header() { return *m_header; }
   // A new body block, appended in order; startsPage puts it at the top of a page.
   TRenderRect &AddBlock(const void *data, TDisplayListBuilder *builder, bool startsPage = false);
+  // The blocks added from now on belong to the section that title (a block
+  // added before) opens: a page on which the section goes on shows the title
+  // again at its top, so the reader knows what the lines belong to. Null ends
+  // the section.
+  void BeginSection(const TRenderRect *title) { m_section = title; }
   // Keeps a builder alive as long as the report.
   TDisplayListBuilder *Own(std::unique_ptr<TDisplayListBuilder> builder);
   // Keeps a data item alive as long as the report; returns it.
@@ -46,17 +51,22 @@ private:
   struct TPageSlice {
     double Start = 0; // root coordinates of the first body row on the page
     double End = 0;
+    const TRenderRect *Caption = nullptr; // a section title shown again at the top
   };
   std::unique_ptr<TPage> m_pageBuilder;
   std::unique_ptr<TRenderRect> m_root;
   TRenderRect *m_header = nullptr;
   std::vector<TRenderRect *> m_blocks;
   std::vector<bool> m_startsPage;
+  std::vector<const TRenderRect *> m_sectionOf; // per block
+  const TRenderRect *m_section = nullptr;
   std::vector<std::unique_ptr<TDisplayListBuilder>> m_builders;
   std::vector<std::shared_ptr<void>> m_data;
   std::vector<TPageSlice> m_pages;
   float m_arrangedWidth = -1;
 
   void Paginate();
+  // How far the body of a page is moved down under a repeated section title.
+  static double CaptionHeight(const TPageSlice &slice) { return slice.Caption ? slice.Caption->Height : 0; }
   double BodyHeight() const;
 };
