@@ -403,9 +403,9 @@ void TForm1::ReturnTo3DView() {
 void TForm1::SetViewMode(int mode) {
   if (mode != 0)
     StopLoadAnimation();
-  ReturnTo3DView();
   if (m_loadView)
     m_loadView->SetMode(static_cast<TViewMode>(mode));
+  ReturnTo3DView(); // after the mode: the turns' rule depends on it
 }
 
 QString TForm1::Caption() const {

@@ -108,7 +108,7 @@ private slots:
   // are listed once.
   void severalSheetsNeedAChoice() {
     const QString file = Workbook(m_dir.filePath(QStringLiteral("three.xlsx")), {"First", "Second", "First"},
-                                  {{"Description", "Width"}, {"Crate", "100"}});
+                                  {{"Description", "Width", "Depth", "Tall"}, {"Crate", "100", "100", "300"}});
     TPackingList list;
     TExcelWizardForm form(file, list);
     form.Open();
@@ -134,11 +134,13 @@ private slots:
     QVERIFY(Child<QWidget>(form, "PanelFields")->isVisible());
     QCOMPARE(Child<QComboBox>(form, "ComboWidth")->currentText(), QStringLiteral("Width"));
     // No title begins with the label: no column chosen.
-    QCOMPARE(Child<QComboBox>(form, "ComboHeight")->currentIndex(), -1);
+    auto *height = Child<QComboBox>(form, "ComboHeight");
+    QCOMPARE(height->currentIndex(), -1);
+    height->setCurrentIndex(height->findText(QStringLiteral("Tall")));
     form.Import();
     QCOMPARE(list.Count(), 1);
     QCOMPARE(list[0]->Width, 100.0f);
-    QCOMPARE(list[0]->Height, 0.0f);
+    QCOMPARE(list[0]->Height, 300.0f);
   }
 
   // Without a quantity column every row gives one package; an empty quantity
@@ -148,9 +150,20 @@ private slots:
       QList<QStringList> rows;
       QList<int> quantities;
     } cases[] = {
-        {{{"Name", "Width"}, {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"f", "6"}, {"g", "7"}},
+        {{{"Name", "Width", "Depth", "Height"},
+          {"a", "1", "1", "1"},
+          {"b", "2", "1", "1"},
+          {"c", "3", "1", "1"},
+          {"d", "4", "1", "1"},
+          {"e", "5", "1", "1"},
+          {"f", "6", "1", "1"},
+          {"g", "7", "1", "1"}},
          {1, 1, 1, 1, 1, 1, 1}},
-        {{{"Quantity", "Description"}, {"3", "a"}, {"", "empty"}, {"2", "b"}}, {3, 0, 2}},
+        {{{"Quantity", "Description", "Width", "Depth", "Height"},
+          {"3", "a", "1", "1", "1"},
+          {"", "empty", "1", "1", "1"},
+          {"2", "b", "1", "1", "1"}},
+         {3, 0, 2}},
     };
     int n = 0;
     for (const TCase &c : cases) {
@@ -177,7 +190,7 @@ private slots:
     TExcelWizardForm form(broken, list);
     QVERIFY_THROWS_EXCEPTION(EQuoltError, form.Open());
     const QString bad = Workbook(m_dir.filePath(QStringLiteral("bad.xlsx")), {"S"},
-                                 {{"Quantity", "Width"}, {"1", "5"}, {"1", "wide"}});
+                                 {{"Quantity", "Width", "Depth", "Height"}, {"1", "5", "5", "5"}, {"1", "wide", "5", "5"}});
     TExcelWizardForm rows(bad, list);
     rows.Open();
     rows.Import();
