@@ -1,6 +1,7 @@
 #include "clicommands.h"
 #include "benchmarkcontainers.h"
 #include "clioutput.h"
+#include "cliusage.h"
 #include "itemcommands.h"
 #include "brproblem.h"
 #include "containerops.h"
@@ -25,31 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-const char *const Usage =
-    "usage:\n"
-    "  quolt-cli info FILE [--json]        show a load document (.quolt, .ptn, .0ll, .csv, .xls, .xlsx)\n"
-    "  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]\n"
-    "                                      read IN, write OUT (.quolt, or the packing list as .csv, .xls, .xlsx)\n"
-    "      spreadsheets read with [--sheet NAME] [--map quantity=COLUMN,...]: COLUMN a title or a number\n"
-    "      from 1 for the fields quantity, description, shape, width, depth, height, weight,\n"
-    "      restrictions, class, un; the others are found by their titles\n"
-    "  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]\n"
-    "                                      compute a stowage plan for IN\n"
-    "  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]\n"
-    "                                      plan a benchmark problem, print the volume utilisation\n"
-    "  quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N] [--verify]\n"
-    "                                      a slower, fuller plan that keeps every loading rule\n"
-    "  quolt-cli info FILE --verify [--no-support]\n"
-    "                                      list every loading rule the plan breaks\n"
-    "  quolt-cli dg UNNUMBER [--json]      a dangerous good and the classes it may share a container with\n"
-    "  quolt-cli fit --container TYPE W H D [--shape box|cylinder|pallet] [--no-turn] [--no-tilt]\n"
-    "                                      how many packages of W x H x D mm fit the container type\n"
-    "  quolt-cli fit-types --size WxDxH [--weight KG] [--no-turn] [--no-tilt] [--group G] [--json]\n"
-    "                                      how many packages fit each container type of a group\n"
-    "  quolt-cli fit-containers PLAN [--group G] [--json]\n"
-    "                                      how many containers of each type the packing list needs\n"
-    "  quolt-cli --version                 print the version\n";
 
 void LoadUserLibraries(TDocument &) { LoadUserLibrariesForCli(); }
 
@@ -107,7 +83,7 @@ int Info(const QStringList &args) {
   QStringList files = args;
   files.removeAll(QStringLiteral("--json"));
   if (!TakeSheetOptions(files) || files.size() != 1) {
-    Err() << Usage;
+    Err() << CommandUsage(QStringLiteral("info"));
     return 2;
   }
   TDocument scratch, doc;
@@ -139,14 +115,14 @@ int Convert(const QStringList &arguments) {
                                                        length ? LengthSuffix : WeightSuffix)
                                           : -1;
     if (unit < 0) {
-      Err() << Usage;
+      Err() << CommandUsage(QStringLiteral("convert"));
       return 2;
     }
     (length ? lengthUnit : weightUnit) = unit;
     args.remove(at, 2);
   }
   if (!TakeSheetOptions(args) || args.size() != 2) {
-    Err() << Usage;
+    Err() << CommandUsage(QStringLiteral("convert"));
     return 2;
   }
   const QString out = args[1];
@@ -188,6 +164,20 @@ double FirstContainerUtilisation(const TDocument &doc) {
   return volume > 0 ? 100.0 * loaded / volume : 0;
 }
 
+// Every command of the usage table (cliusage.cpp) and what runs it.
+using TCommandFn = int (*)(const QStringList &args, const TCliHooks &hooks);
+const std::pair<const char *, TCommandFn> Handlers[] = {
+    {"info", [](const QStringList &a, const TCliHooks &h) {
+       return a.contains(QStringLiteral("--verify")) ? InfoVerify(a, h) : Info(a);
+     }},
+    {"convert", [](const QStringList &a, const TCliHooks &) { return Convert(a); }},
+    {"optimize", OptimizeCommand},
+    {"dg", [](const QStringList &a, const TCliHooks &) { return DangerousGoodsCommand(a); }},
+    {"fit", [](const QStringList &a, const TCliHooks &) { return FitCommand(a); }},
+    {"fit-types", [](const QStringList &a, const TCliHooks &) { return FitTypesCommand(a); }},
+    {"fit-containers", FitContainersCommand},
+};
+
 } // namespace
 
 int RunCli(const QStringList &args) {
@@ -196,28 +186,24 @@ int RunCli(const QStringList &args) {
     return 0;
   }
   if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-    (args.isEmpty() ? Err() : Out()) << Usage;
+    (args.isEmpty() ? Err() : Out()) << CliUsage();
     return args.isEmpty() ? 2 : 0;
   }
   const QString command = args[0];
   const QStringList rest = args.mid(1);
+  const QString usage = CommandUsage(command);
+  if (usage.isEmpty()) {
+    Err() << "quolt-cli: unknown command \"" << command << "\"\n" << CliUsage();
+    return 2;
+  }
+  if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
+    Out() << usage;
+    return 0;
+  }
   const TCliHooks hooks{LoadUserLibraries, ReadDocument, PrintDocument, FirstContainerUtilisation};
-  if (command == QLatin1String("info") && rest.contains(QStringLiteral("--verify")))
-    return InfoVerify(rest, hooks);
-  if (command == QLatin1String("info"))
-    return Info(rest);
-  if (command == QLatin1String("convert"))
-    return Convert(rest);
-  if (command == QLatin1String("optimize"))
-    return OptimizeCommand(rest, hooks);
-  if (command == QLatin1String("dg"))
-    return DangerousGoodsCommand(rest);
-  if (command == QLatin1String("fit"))
-    return FitCommand(rest);
-  if (command == QLatin1String("fit-types"))
-    return FitTypesCommand(rest);
-  if (command == QLatin1String("fit-containers"))
-    return FitContainersCommand(rest, hooks);
-  Err() << "quolt-cli: unknown command \"" << command << "\"\n" << Usage;
+  for (const auto &[name, run] : Handlers)
+    if (command == QLatin1String(name))
+      return run(rest, hooks);
+  Err() << "quolt-cli: the command \"" << command << "\" has a usage text but no handler" << Qt::endl;
   return 2;
 }

@@ -1,5 +1,6 @@
 #include "itemcommands.h"
 #include "clioutput.h"
+#include "cliusage.h"
 #include "containerops.h"
 #include "dangerousgoods.h"
 #include "dangerousgoodsinfo.h"
@@ -16,7 +17,7 @@ int DangerousGoodsCommand(const QStringList &args) {
   QStringList rest = args;
   const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
   if (rest.size() != 1) {
-    Err() << "usage: quolt-cli dg UNNUMBER [--json]" << Qt::endl;
+    Err() << CommandUsage(QStringLiteral("dg"));
     return 2;
   }
   LoadUserLibrariesForCli();
@@ -56,8 +57,7 @@ int DangerousGoodsCommand(const QStringList &args) {
 }
 
 int FitCommand(const QStringList &args) {
-  const char *usage = "usage: quolt-cli fit --container TYPE W H D [--shape box|cylinder|pallet] [--no-turn] "
-                      "[--no-tilt] [--weight KG]";
+  const QString usage = CommandUsage(QStringLiteral("fit"));
   TItemFields f;
   QString type;
   QStringList sizes;
@@ -82,7 +82,7 @@ int FitCommand(const QStringList &args) {
     } else if (!a.startsWith(QLatin1Char('-'))) {
       sizes << a;
     } else {
-      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << usage << Qt::endl;
+      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << usage;
       return 2;
     }
   }
@@ -93,7 +93,7 @@ int FitCommand(const QStringList &args) {
     f.Depth = sizes[2].toFloat(&ok[2]);
   }
   if (type.isEmpty() || !ok[0] || !ok[1] || !ok[2] || !(f.Width > 0 && f.Height > 0 && f.Depth > 0)) {
-    Err() << usage << Qt::endl;
+    Err() << usage;
     return 2;
   }
   if (f.Shape == ShapeCylinder)

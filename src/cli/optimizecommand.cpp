@@ -2,6 +2,7 @@
 #include "benchmarkcontainers.h"
 #include "brproblem.h"
 #include "clioutput.h"
+#include "cliusage.h"
 #include "containerops.h"
 #include "document.h"
 #include "driver.h"
@@ -14,12 +15,6 @@
 #include <cmath>
 
 namespace {
-
-const char *const Usage =
-    "usage:\n"
-    "  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]\n"
-    "  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]\n"
-    "  quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N] [--evaluations N] [--verify]\n";
 
 bool ParseNumber(const QString &text, double low, double high, double &value) {
   bool ok = false;
@@ -115,7 +110,7 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
 int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
   TOptimizeArgs o;
   if (const QString error = ParseOptimizeArgs(args, o); !error.isEmpty()) {
-    Err() << "quolt-cli: " << error << "\n" << Usage;
+    Err() << "quolt-cli: " << error << "\n" << CommandUsage(QStringLiteral("optimize"));
     return 2;
   }
   TDocument scratch, doc;

@@ -1,13 +1,9 @@
 #include "thoroughcommand.h"
 #include "clioutput.h"
+#include "cliusage.h"
 #include "document.h"
 #include "plancheck.h"
 #include <QTextStream>
-
-namespace {
-const char *const Usage = "usage:\n"
-                          "  quolt-cli info FILE --verify [--no-support] [--json]\n";
-} // namespace
 
 bool PrintPlanCheck(const TDocument &doc, const TPlanCheckOptions &options) {
   const std::vector<TPlanProblem> problems = CheckPlan(doc.PackingList, doc.Containers, options);
@@ -20,6 +16,7 @@ bool PrintPlanCheck(const TDocument &doc, const TPlanCheckOptions &options) {
 }
 
 int InfoVerify(const QStringList &args, const TCliHooks &hooks) {
+  const QString usage = CommandUsage(QStringLiteral("info"));
   TPlanCheckOptions check;
   bool json = false;
   QString file;
@@ -33,12 +30,12 @@ int InfoVerify(const QStringList &args, const TCliHooks &hooks) {
     else if (!a.startsWith(QLatin1Char('-')) && file.isEmpty())
       file = a;
     else {
-      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << Usage;
+      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << usage;
       return 2;
     }
   }
   if (file.isEmpty()) {
-    Err() << Usage;
+    Err() << usage;
     return 2;
   }
   TDocument scratch, doc;

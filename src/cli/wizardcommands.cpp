@@ -1,5 +1,6 @@
 #include "wizardcommands.h"
 #include "clioutput.h"
+#include "cliusage.h"
 #include "document.h"
 #include "libraries.h"
 #include "package.h"
@@ -12,10 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const char *const FitTypesUsage =
-    "usage: quolt-cli fit-types --size WxDxH [--weight KG] [--no-turn] [--no-tilt] [--group G] [--json]";
-const char *const FitContainersUsage = "usage: quolt-cli fit-containers PLAN [--group G] [--json]";
 
 // The options both commands share; the rest is left in args.
 struct TGroupOptions {
@@ -71,12 +68,13 @@ bool KnownGroup(const QString &group) {
 } // namespace
 
 int FitTypesCommand(const QStringList &arguments) {
+  const QString usage = CommandUsage(QStringLiteral("fit-types"));
   QStringList args = arguments;
   TGroupOptions o;
   TWizardItem item;
   bool sized = false;
   if (!TakeGroupOptions(args, o)) {
-    Err() << FitTypesUsage << Qt::endl;
+    Err() << usage;
     return 2;
   }
   for (int i = 0; i < args.size(); ++i) {
@@ -108,12 +106,12 @@ int FitTypesCommand(const QStringList &arguments) {
     } else if (a == QLatin1String("--no-tilt")) {
       item.Flags |= NoTilt;
     } else {
-      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << FitTypesUsage << Qt::endl;
+      Err() << "quolt-cli: unexpected argument \"" << a << "\"\n" << usage;
       return 2;
     }
   }
   if (!sized) {
-    Err() << FitTypesUsage << Qt::endl;
+    Err() << usage;
     return 2;
   }
   LoadUserLibrariesForCli();
@@ -127,7 +125,7 @@ int FitContainersCommand(const QStringList &arguments, const TCliHooks &hooks) {
   QStringList args = arguments;
   TGroupOptions o;
   if (!TakeGroupOptions(args, o) || args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
-    Err() << FitContainersUsage << Qt::endl;
+    Err() << CommandUsage(QStringLiteral("fit-containers"));
     return 2;
   }
   TDocument doc;

@@ -1,4 +1,5 @@
 #include "clicommands.h"
+#include "clirun.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,29 +13,6 @@
 namespace {
 
 const QString Sample = QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt");
-
-struct TRun {
-  int code;
-  QByteArray out, err;
-};
-
-// Runs a program with HOME and XDG folders in a temporary place and no display.
-TRun RunProgram(const QString &program, const QStringList &args) {
-  static QTemporaryDir home;
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", home.path());
-  env.insert("XDG_DATA_HOME", home.path() + "/data");
-  env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-  for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    env.remove(name);
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-TRun Cli(const QStringList &args) { return RunProgram(QStringLiteral(QUOLT_CLI), args); }
 
 QString WriteFile(const QString &path, const QByteArray &bytes) {
   QFile f(path);

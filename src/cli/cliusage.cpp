@@ -1,0 +1,81 @@
+#include "cliusage.h"
+
+namespace {
+
+struct TCommandUsage {
+  const char *Name;
+  const char *Text; // lines indented by two spaces, each ending in a line break
+};
+
+const TCommandUsage Commands[] = {
+    {"info", R"(  quolt-cli info FILE [--json] [--sheet NAME] [--map MAP]
+                                      show a plan (a summary, or JSON): .quolt, .ptn, .0ll, .csv,
+                                      .xls, .xlsx; --sheet and --map as for convert
+  quolt-cli info FILE --verify [--no-support] [--json]
+                                      list every loading rule the plan breaks (exit code 1 if
+                                      any); --no-support leaves out the support rule
+)"},
+    {"convert", R"(  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]
+                    [--sheet NAME] [--map quantity=COLUMN,...]
+                                      read IN, write OUT (.quolt, or the packing list as .csv,
+                                      .xls, .xlsx)
+      spreadsheets are read from --sheet NAME (else the first sheet); --map gives a COLUMN,
+      a title or a number from 1 (empty for none), for the fields quantity, description,
+      shape, width, depth, height, weight, restrictions, class, un; the others are found by
+      their titles
+)"},
+    {"optimize", R"(  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]
+                                      compute a stowage plan for IN, in containers of TYPE
+                                      (default: the first library type) when it has none
+  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]
+                                      plan a benchmark problem, print the volume utilisation
+  quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N]
+                    [--evaluations N] [--verify]
+                                      a slower, fuller plan that keeps every loading rule:
+                                      S seconds per container (default 10), or N greedy
+                                      completions; --verify checks it like info --verify
+)"},
+    {"dg",
+     R"(  quolt-cli dg UNNUMBER [--json]      a dangerous good and the classes it may share a container with
+)"},
+    {"fit", R"(  quolt-cli fit --container TYPE W H D [--shape box|cylinder|pallet] [--no-turn] [--no-tilt]
+                [--weight KG]
+                                      how many packages of W x H x D mm fit the container type
+)"},
+    {"fit-types",
+     R"(  quolt-cli fit-types --size WxDxH [--weight KG] [--no-turn] [--no-tilt] [--group G] [--json]
+                                      how many packages fit each container type of a group
+                                      (default "Containers")
+)"},
+    {"fit-containers", R"(  quolt-cli fit-containers PLAN [--group G] [--json]
+                                      how many containers of each type of a group the
+                                      packing list needs; the plan is only read
+)"},
+};
+
+const char *const ProgramOptions = R"(  quolt-cli COMMAND --help            the usage of one command
+  quolt-cli --help | --version        this text, or the version
+)";
+
+} // namespace
+
+QStringList CliCommands() {
+  QStringList names;
+  for (const TCommandUsage &c : Commands)
+    names << QLatin1String(c.Name);
+  return names;
+}
+
+QString CommandUsage(const QString &command) {
+  for (const TCommandUsage &c : Commands)
+    if (command == QLatin1String(c.Name))
+      return QStringLiteral("usage:\n") + QLatin1String(c.Text);
+  return {};
+}
+
+QString CliUsage() {
+  QString text = QStringLiteral("usage:\n");
+  for (const TCommandUsage &c : Commands)
+    text += QLatin1String(c.Text);
+  return text + QLatin1String(ProgramOptions);
+}
