@@ -66,8 +66,10 @@ int RunQuolt(int argc, char *argv[]) {
   if (IsReportCommand(arguments))
     return RunReportCommand(arguments);
   TakeSystemInterfaceFont();
-  // Every start repairs the desktop's link from our file types to this program.
-  RegisterFileTypes(QApplication::applicationFilePath());
+  // Every start repairs the desktop's link from our file types to this program,
+  // unless an installed package has registered them for the whole system.
+  if (SystemDesktopEntry().isEmpty())
+    RegisterFileTypes(QApplication::applicationFilePath());
 
   TForm1 window;
   window.LoadLibraryFiles(PerUserFolder());

@@ -1,10 +1,19 @@
 #include "filetypes.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include "safefile.h"
 #include <QStandardPaths>
 #include <QStringList>
+
+// The resources of a static library are registered by hand; outside any namespace.
+static void InitFileTypeResources() {
+  static bool done = false;
+  if (!done)
+    Q_INIT_RESOURCE(filetypes);
+  done = true;
+}
 
 namespace {
 QString DataHome() {
@@ -34,41 +43,26 @@ void RunTool(const QString &tool, const QString &folder) {
   }
 }
 
-QByteArray DesktopEntry(const QString &programPath) {
-  QString entry;
-  entry += QStringLiteral("[Desktop Entry]\n");
-  entry += QStringLiteral("Type=Application\n");
-  entry += QStringLiteral("Name=Quolt!\n");
-  entry += QStringLiteral("Comment=Load planner for freight containers\n");
-  entry += QStringLiteral("Exec=") + DesktopExecLine(programPath) + QLatin1Char('\n');
-  entry += QStringLiteral("Icon=quolt\n");
-  entry += QStringLiteral("Terminal=false\n");
-  entry += QStringLiteral("Categories=Office;\n");
-  entry += QStringLiteral("MimeType=%1;%2;\n")
-               .arg(QLatin1String(LoadFileMimeType), QLatin1String(ContainerTypesMimeType));
-  return entry.toUtf8();
+QByteArray Resource(const char *name) {
+  QFile file(QStringLiteral(":/filetypes/") + QLatin1String(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray MimeInfo() {
-  const char *const xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
-  <mime-type type="%1">
-    <comment>Container Load File</comment>
-    <sub-class-of type="application/xml"/>
-    <icon name="quolt"/>
-    <glob pattern="*.quolt"/>
-  </mime-type>
-  <mime-type type="%2">
-    <comment>Containertypes File</comment>
-    <sub-class-of type="application/xml"/>
-    <icon name="quolt"/>
-    <glob pattern="*.containertypes"/>
-  </mime-type>
-</mime-info>
-)";
-  return QString::fromLatin1(xml)
-      .arg(QLatin1String(LoadFileMimeType), QLatin1String(ContainerTypesMimeType))
-      .toUtf8();
+// The packaged entry starts the program found on PATH; the user's entry names this copy.
+QByteArray DesktopEntry(const QString &programPath) {
+  QByteArray entry = Resource("quolt.desktop");
+  const qsizetype exec = entry.indexOf("\nExec=") + 1;
+  if (exec > 0)
+    entry.replace(exec, entry.indexOf('\n', exec) - exec, "Exec=" + DesktopExecLine(programPath).toUtf8());
+  return entry;
+}
+
+QStringList AbsoluteFolders(const QString &list) {
+  QStringList folders;
+  for (const QString &folder : list.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    if (QDir::isAbsolutePath(folder))
+      folders << QDir::cleanPath(folder);
+  return folders;
 }
 } // namespace
 
@@ -100,10 +94,30 @@ QString DesktopExecLine(const QString &programPath) {
   return value + QStringLiteral(" %f");
 }
 
+QStringList SystemDataFolders() {
+  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (AbsoluteFolders(dirs).isEmpty())
+    dirs = QStringLiteral("/usr/local/share:/usr/share");
+  QStringList folders = AbsoluteFolders(dirs);
+  if (!folders.contains(QStringLiteral("/usr/share")))
+    folders << QStringLiteral("/usr/share");
+  return folders;
+}
+
+QString SystemDesktopEntry(const QStringList &dataFolders) {
+  for (const QString &folder : dataFolders) {
+    const QString entry = folder + QStringLiteral("/applications/quolt.desktop");
+    if (QFileInfo(entry).isFile())
+      return entry;
+  }
+  return {};
+}
+
 bool RegisterFileTypes(const QString &programPath) {
+  InitFileTypeResources();
   const QString dataHome = DataHome();
   const bool desktop = WriteFile(dataHome + QStringLiteral("/applications/quolt.desktop"), DesktopEntry(programPath));
-  const bool mime = WriteFile(dataHome + QStringLiteral("/mime/packages/quolt.xml"), MimeInfo());
+  const bool mime = WriteFile(dataHome + QStringLiteral("/mime/packages/quolt.xml"), Resource("quolt.xml"));
   if (mime)
     RunTool(QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime"));
   if (desktop)

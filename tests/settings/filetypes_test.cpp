@@ -60,6 +60,50 @@ TEST_F(FileTypesTest, WritesDesktopEntryAndMimeTypes) {
                   .contains(QStringLiteral("\nExec=\"/usr/bin/quolt\" %f\n")));
 }
 
+// The user's registration is the packaged files, with Exec naming this copy.
+TEST_F(FileTypesTest, UserFilesAreThePackagedOnesWithThisProgram) {
+  ASSERT_TRUE(RegisterFileTypes(QStringLiteral("/opt/q/quolt")));
+  const QString packaged = QStringLiteral(QUOLT_SOURCE_DIR "/data/desktop/");
+  QString entry = ReadAll(packaged + QStringLiteral("quolt.desktop"));
+  ASSERT_TRUE(entry.contains(QStringLiteral("\nExec=quolt %f\n")));
+  entry.replace(QStringLiteral("\nExec=quolt %f\n"), QStringLiteral("\nExec=\"/opt/q/quolt\" %f\n"));
+  EXPECT_EQ(ReadAll(m_data.path() + QStringLiteral("/applications/quolt.desktop")), entry);
+  EXPECT_EQ(ReadAll(m_data.path() + QStringLiteral("/mime/packages/quolt.xml")),
+            ReadAll(packaged + QStringLiteral("quolt.xml")));
+}
+
+TEST_F(FileTypesTest, SystemEntryIsLookedUpInTheSystemDataFolders) {
+  const QByteArray old = qgetenv("XDG_DATA_DIRS");
+  const bool hadOld = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+  const struct {
+    const char *dirs;
+    QStringList folders;
+  } cases[] = {
+      {"", {"/usr/local/share", "/usr/share"}},
+      {"relative:also/relative", {"/usr/local/share", "/usr/share"}},
+      {"/opt/share/:/usr/share", {"/opt/share", "/usr/share"}},
+      {"/a:rel::/b", {"/a", "/b", "/usr/share"}},
+  };
+  for (const auto &c : cases) {
+    qputenv("XDG_DATA_DIRS", c.dirs);
+    EXPECT_EQ(SystemDataFolders(), c.folders) << c.dirs;
+  }
+  if (hadOld)
+    qputenv("XDG_DATA_DIRS", old);
+  else
+    qunsetenv("XDG_DATA_DIRS");
+
+  const QString missing = m_data.path() + QStringLiteral("/missing");
+  EXPECT_EQ(SystemDesktopEntry({missing, m_data.path()}), QString());
+  ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/applications/quolt.desktop/not-a-file")));
+  EXPECT_EQ(SystemDesktopEntry({m_data.path()}), QString());
+  QTemporaryDir system;
+  ASSERT_TRUE(QDir().mkpath(system.path() + QStringLiteral("/applications")));
+  WriteTestFile(system, QStringLiteral("applications/quolt.desktop"), "[Desktop Entry]\n");
+  EXPECT_EQ(SystemDesktopEntry({missing, m_data.path(), system.path()}),
+            system.path() + QStringLiteral("/applications/quolt.desktop"));
+}
+
 TEST_F(FileTypesTest, ExecLineQuotesEveryReservedCharacter) {
   struct TCase {
     const char *path;
