@@ -1,58 +1,12 @@
-// Optimizer timings on generated packing lists (deterministic: a fixed
-// linear congruential generator, so every run loads the same goods).
-#include "container.h"
+// Optimizer timings on generated packing lists.
 #include "countfitting.h"
 #include "driver.h"
-#include "packinglist.h"
+#include "generatedload.h"
 #include <benchmark/benchmark.h>
-#include <cstdint>
 
 namespace {
 
-struct Generator {
-  std::uint64_t state;
-  explicit Generator(std::uint64_t seed) : state(seed) {}
-  std::uint32_t Next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(state >> 33);
-  }
-  int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
-};
-
-// 40' standard container.
-constexpr float Width = 2330, Height = 2389, Length = 12015, MaxLoad = 26380;
-
-void AddStandard(TContainers &containers) {
-  TContainer *c = containers.AddNew();
-  c->Width = Width;
-  c->Height = Height;
-  c->Length = Length;
-  c->MaxLoad = MaxLoad;
-}
-
-// items lines sharing packages packages, sizes 200 to 1200 mm in 10 mm
-// steps, a tenth of them cylinders, some with handling flags.
-void Generate(TPackingList &list, int items, int packages) {
-  Generator g(0x5eed0000u + static_cast<unsigned>(items));
-  for (int i = 0; i < items; ++i) {
-    auto *item = new TPackingListItem(&list);
-    item->Width = 10.0f * g.Int(20, 120);
-    item->Height = 10.0f * g.Int(20, 120);
-    item->Depth = 10.0f * g.Int(20, 120);
-    const int kind = g.Int(0, 19);
-    if (kind < 2) {
-      item->Shape = ShapeCylinder;
-      item->Depth = item->Width;
-    } else if (kind < 5) {
-      item->Flags = NoTilt;
-    } else if (kind < 6) {
-      item->Flags = NoTurn;
-    } else if (kind < 7) {
-      item->Flags = BottomMost;
-    }
-    item->SetQuantity(packages / items + (i < packages % items ? 1 : 0));
-  }
-}
+using namespace bench;
 
 // Mean over the containers of the packages' volume against the container's.
 double MeanUtilisation(const TPackingList &list, const TContainers &containers) {
@@ -90,6 +44,37 @@ void BM_OptimizeLoad(benchmark::State &state) {
   state.counters["utilisation"] = MeanUtilisation(list, containers);
 }
 BENCHMARK(BM_OptimizeLoad)->Args({10, 200})->Args({40, 2000})->Args({100, 10000})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
+// 100,000 packages larger than the container: every one is parked in front
+// of it. Each must not cost a freshly opened container of its own.
+void BM_OptimizeNothingFits(benchmark::State &state) {
+  const int items = static_cast<int>(state.range(0)), packages = static_cast<int>(state.range(1));
+  TPackingList list;
+  for (int i = 0; i < items; ++i) {
+    auto *item = new TPackingListItem(&list);
+    item->Width = 3000.0f + 10.0f * i, item->Height = 3000, item->Depth = 1000;
+    item->SetQuantity(packages / items);
+  }
+  TContainers containers;
+  for (auto _ : state) {
+    state.PauseTiming();
+    containers.Clear();
+    AddStandard(containers);
+    state.ResumeTiming();
+    OptimizeLoad(list, containers, [&containers] { AddStandard(containers); });
+  }
+  RemoveEmptyExtraContainers(list, containers);
+  int parked = 0;
+  for (const TPackingListItem *item : list.List())
+    for (const TPackage *p : item->Items())
+      parked += p->IsUnplaced();
+  if (parked != list.PackageCount())
+    state.SkipWithError("a package too large for the container was placed");
+  state.counters["containers"] = containers.Count();
+  state.counters["parked"] = parked;
+}
+BENCHMARK(BM_OptimizeNothingFits)->Args({1, 100000})->Args({10, 100000})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 void BM_CountFittingFor(benchmark::State &state) {

@@ -472,8 +472,9 @@ void TContainerSelectionForm::ImportTypes() {
       QMessageBox::warning(this, QStringLiteral("Quolt!"), e.Message());
   }
   TContainerTypes &types = Libraries().ContainerTypes;
+  TContainerTypeKeys keys(types);
   for (int i = 0; i < read.ContainerTypes.Count(); ++i)
-    if (!types.IsDuplicate(*read.ContainerTypes[i]))
+    if (keys.Insert(*read.ContainerTypes[i]))
       types.Add(std::make_unique<TContainerType>(*read.ContainerTypes[i]));
   RebuildTree();
   RebuildRows();

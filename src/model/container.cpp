@@ -1,4 +1,6 @@
 #include "container.h"
+#include <QHash>
+#include <functional>
 
 int TContainerTypes::IndexOf(const TContainerType *t) const {
   for (std::size_t i = 0; i < m_types.size(); ++i)
@@ -13,6 +15,25 @@ bool TContainerTypes::IsDuplicate(const TContainerType &t) const {
         o->Length == t.Length && o->MaxLoad == t.MaxLoad)
       return true;
   return false;
+}
+
+TContainerTypeKeys::TContainerTypeKeys(const TContainerTypes &types) {
+  m_keys.reserve(static_cast<std::size_t>(types.Count()));
+  for (int i = 0; i < types.Count(); ++i)
+    Insert(*types[i]);
+}
+
+bool TContainerTypeKeys::Insert(const TContainerType &t) {
+  return m_keys.insert({t.Description, t.Width, t.Height, t.Length, t.MaxLoad}).second;
+}
+
+std::size_t TContainerTypeKeys::THash::operator()(const TKey &k) const {
+  // Equal floats must hash alike: -0 equals 0. A NaN equals nothing, so its
+  // hash does not matter.
+  std::size_t h = qHash(k.Description);
+  for (float f : {k.Width, k.Height, k.Length, k.MaxLoad})
+    h = h * 1000003u ^ std::hash<float>{}(f == 0 ? 0.0f : f);
+  return h;
 }
 
 TContainerType *TContainerTypes::FindByDescription(const QString &text) const {

@@ -3,6 +3,7 @@
 #include "space.h"
 #include <QString>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // A type of the container type library.
@@ -46,6 +47,31 @@ public:
 
 private:
   std::vector<std::unique_ptr<TContainerType>> m_types;
+};
+
+// What IsDuplicate compares (Description and the exact sizes and payload) of
+// a set of types, hashed: adding many types with the duplicate check stays
+// linear. Built from a library that must not change behind its back except
+// through the types passed to Insert.
+class TContainerTypeKeys {
+public:
+  explicit TContainerTypeKeys(const TContainerTypes &types);
+  // Records t's key; false when an equal one is there already.
+  bool Insert(const TContainerType &t);
+
+private:
+  struct TKey {
+    QString Description;
+    float Width, Height, Length, MaxLoad;
+    bool operator==(const TKey &o) const {
+      return Description == o.Description && Width == o.Width && Height == o.Height && Length == o.Length &&
+             MaxLoad == o.MaxLoad;
+    }
+  };
+  struct THash {
+    std::size_t operator()(const TKey &k) const;
+  };
+  std::unordered_set<TKey, THash> m_keys;
 };
 
 // A container of the document.

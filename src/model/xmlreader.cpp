@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace {
 
@@ -64,6 +65,9 @@ private:
   // files read into the same document; they keep their containers.
   const int m_firstContainer;
   QList<TPackage *> m_read;
+  // The library's type keys, built at the first type read: nothing else
+  // changes the library while a file is read.
+  std::optional<TContainerTypeKeys> m_typeKeys;
   // Items whose sizes no package can have; kept, so the user can correct them.
   int m_unloadable = 0;
   QString m_firstUnloadable;
@@ -203,7 +207,9 @@ private:
         m_xml.skipCurrentElement(), CheckError();
     }
     CheckContainerSizes(t->Width, t->Height, t->Length);
-    if (!m_libs.ContainerTypes.IsDuplicate(*t))
+    if (!m_typeKeys)
+      m_typeKeys.emplace(m_libs.ContainerTypes);
+    if (m_typeKeys->Insert(*t))
       m_libs.ContainerTypes.Add(std::move(t));
   }
 

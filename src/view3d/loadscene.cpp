@@ -240,11 +240,14 @@ void TLoadScene::RefreshScene(bool rebuild, bool updateAll) {
       CreateContainerObjects(*containers[i]);
 
   if (rebuild || Mode == TViewMode::WeightDistribution) {
-    for (TPackingListItem *item : list.List())
-      for (TPackage *p : item->Items())
-        DestroySceneObject(*p);
     for (int i = 0; i < containers.Count(); ++i)
       ClearXRay(*containers[i]);
+    // Last first: the objects were made in list order, so each one leaves
+    // the end of its frame's child list.
+    const std::vector<TPackingListItem *> &items = list.List();
+    for (auto item = items.rbegin(); item != items.rend(); ++item)
+      for (auto p = (*item)->Items().rbegin(); p != (*item)->Items().rend(); ++p)
+        DestroySceneObject(**p);
   }
   for (int i = 0; i < containers.Count(); ++i) {
     TContainerScene *s = ContainerScene(*containers[i]);

@@ -2,6 +2,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 constexpr float Tiny = 1e-6f;
@@ -44,8 +45,11 @@ void TSceneNode::AppendChild(TSceneNode *node, bool owned) {
 void TSceneNode::DetachFromParent() {
   if (!m_parent)
     return;
+  // From the back: children are mostly dropped last first (a list being
+  // cleared, a scene being rebuilt), which keeps dropping many linear.
   auto &siblings = m_parent->m_children;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  if (const auto it = std::find(siblings.rbegin(), siblings.rend(), this); it != siblings.rend())
+    siblings.erase(std::next(it).base());
   m_parent = nullptr;
 }
 

@@ -209,6 +209,22 @@ TEST(Containers, FactoryTypesAndDuplicates) {
   EXPECT_TRUE(types.IsDuplicate(same));
   same.MaxLoad = 1;
   EXPECT_FALSE(types.IsDuplicate(same));
+
+  // The hashed keys answer as IsDuplicate does: a size of -0 equals 0, a NaN
+  // equals nothing, the group does not count.
+  types.Add(std::make_unique<TContainerType>("G", "Flat", 0, 2, 3, 4));
+  TContainerTypeKeys keys(types);
+  for (TContainerType t :
+       {TContainerType("y", "40' Open Top", 2333, 2318, 12017, 26530),
+        TContainerType("G", "Flat", -0.0f, 2, 3, 4), TContainerType("G", "Flat", 0, 2, 3, 5),
+        TContainerType("G", "flat", 0, 2, 3, 4)}) {
+    SCOPED_TRACE(t.Description.toStdString());
+    EXPECT_EQ(keys.Insert(t), !types.IsDuplicate(t));
+  }
+  const TContainerType nan("G", "Odd", std::nanf(""), 2, 3, 4);
+  EXPECT_TRUE(keys.Insert(nan));
+  EXPECT_TRUE(keys.Insert(nan));
+  EXPECT_FALSE(keys.Insert(TContainerType("G", "flat", 0, 2, 3, 4))); // inserted above
 }
 
 TEST(Containers, AddContainerNamesAndFallsBackToFirstType) {

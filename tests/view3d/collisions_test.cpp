@@ -50,6 +50,16 @@ void Generate(TDocument &doc, unsigned seed) {
       Place(item, c, 100.0f * pick(0, 20), 100.0f * pick(0, 20), 100.0f * pick(0, 55), pick(0, 5));
     }
   }
+  // Far larger and far smaller than the rest: they span many cells of a
+  // grid sized by the usual package, or share one with many others.
+  TPackingListItem *beam = AddItem(doc, 200, 200, 6000, ShapeBox);
+  TPackingListItem *tiny = AddItem(doc, 10, 10, 10, ShapeBox);
+  for (int k = 0; k < 4; ++k) {
+    Place(beam, containers[k % 2], 100.0f * pick(0, 20), 100.0f * pick(0, 20), 100.0f * pick(0, 20),
+          pick(0, 1));
+    for (int t = 0; t < 10; ++t)
+      Place(tiny, containers[k % 2], 10.0f * pick(0, 200), 10.0f * pick(0, 200), 10.0f * pick(0, 550), 0);
+  }
 }
 
 TEST(Collisions, SweepFindsExactlyTheAllPairsCollisions) {
