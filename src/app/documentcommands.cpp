@@ -58,9 +58,7 @@ void TForm1::OpenByKind(const QString &fileName) {
     if (IsSpreadsheetKind(fileName))
       ImportSpreadsheet(fileName);
     else
-      ReadDocumentByKind(fileName, m_doc, Libraries(), [this](const QString &caption, const QString &text) {
-        QMessageBox::warning(this, caption, text);
-      });
+      ReadDocumentByKind(fileName, m_doc, Libraries(), ShowWarning);
   } catch (...) {
     // What was read is only part of the file: it must never be saved over
     // the file by a default answer, so the plan becomes untitled.
@@ -73,7 +71,7 @@ void TForm1::OpenByKind(const QString &fileName) {
 void TForm1::SaveByKind(const QString &fileName) {
   if (IsSpreadsheetKind(fileName)) {
     // An export: the plan itself is not saved by it.
-    ExportPackingList(m_doc.PackingList, fileName, LengthUnit, WeightUnit);
+    ExportPackingList(m_doc.PackingList, fileName, LengthUnit, WeightUnit, ShowWarning);
     return;
   }
   WriteDocument(m_doc, fileName);
@@ -226,9 +224,7 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
     m_hadStartupFiles = true;
     RememberFile(info.absoluteFilePath());
     try {
-      ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), [this](const QString &caption, const QString &text) {
-        QMessageBox::warning(this, caption, text);
-      });
+      ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), ShowWarning);
     } catch (const EQuoltError &e) {
       failed = true;
       ReportError(e.Message());

@@ -69,6 +69,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
                                             : TSaveAnswer::Cancel;
   };
   ShowError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Quolt!"), text); };
+  ShowWarning = [this](const QString &caption, const QString &text) { QMessageBox::warning(this, caption, text); };
   TranslateForm(this);
   UpdateCommandStates(0, 0);
   if (auto *dispatcher = QAbstractEventDispatcher::instance())
@@ -534,11 +535,7 @@ void TForm1::EnsureContainer() {
 
 void TForm1::LoadLibraryFiles(const QString &userFolder) {
   m_userFolder = userFolder;
-  const QStringList errors =
-      LoadLibraries(userFolder, InstalledDataFolder(), m_doc, Libraries(),
-                    [this](const QString &caption, const QString &text) {
-                      QMessageBox::warning(this, caption, text);
-                    });
+  const QStringList errors = LoadLibraries(userFolder, InstalledDataFolder(), m_doc, Libraries(), ShowWarning);
   for (const QString &e : errors)
     ReportError(e);
 }

@@ -98,6 +98,8 @@ public:
   std::function<QString(const QString &suggested)> ChooseSaveFile;
   std::function<bool(const QString &fileName)> ConfirmOverwrite;
   std::function<void(const QString &text)> ShowError;
+  // A warning the work goes on after (a reader's or an export's).
+  std::function<void(const QString &caption, const QString &text)> ShowWarning;
   // Opens a web page; false when no browser could (empty: the desktop's).
   std::function<bool(const QUrl &url)> OpenUrl;
   // Runs the item editor; true for OK (empty: the modal dialog).

@@ -20,6 +20,7 @@ class MainWindowTest : public QObject {
   // Errors go to the test log instead of a message box.
   static void Quiet(TForm1 &w) {
     w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
+    w.ShowWarning = [](const QString &, const QString &text) { qWarning("warning shown: %s", qPrintable(text)); };
   }
 
   // The name Save suggests when it has to ask (then cancelled).
@@ -260,6 +261,28 @@ private slots:
     Quiet(stored);
     stored.OpenDroppedFiles({Sample()});
     QVERIFY(stored.Document().PackingList[0]->Package(2)->IsUnplaced());
+
+    // A package in no container is not loaded wherever it lies, so such a
+    // plan is optimized too; an item without size is named and stays unloaded.
+    const QString loose = m_dir.filePath("loose.quolt");
+    QFile g(loose);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write("<quolt><packinglist><packinglistitem><width>1000</width><height>1000</height><depth>1000</depth>"
+            "<package><position-x>0</position-x><position-y>0</position-y><position-z>0</position-z></package>"
+            "</packinglistitem><packinglistitem><description>Flat</description><width>0</width><package/>"
+            "</packinglistitem></packinglist></quolt>");
+    g.close();
+    TForm1 opened;
+    Quiet(opened);
+    QStringList warnings;
+    opened.ShowWarning = [&](const QString &, const QString &text) { warnings << text; };
+    opened.show();
+    opened.OpenDroppedFiles({loose});
+    QVERIFY(opened.Document().PackingList[0]->Package(0)->IsLoaded());
+    QVERIFY(!opened.Document().PackingList[1]->Package(0)->IsLoaded());
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].contains("\"Flat\""), qPrintable(warnings[0]));
+    opened.Document().Modified = false;
   }
 
   void unsupportedKindsAndStartupFiles() {
