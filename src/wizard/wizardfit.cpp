@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <limits>
 #include <set>
 
@@ -66,39 +68,53 @@ std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerType
   return rows;
 }
 
+namespace {
+
+// Stows a copy of list into containers of type t only and counts them.
+TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t) {
+  TPackingList trialList;
+  CopyItems(list, trialList);
+  TContainers trial;
+  OptimizeLoad(trialList, trial, [&] {
+    TContainer *c = trial.AddNew();
+    ApplyType(*c, t);
+    c->Description = QStringLiteral("Container #%1").arg(trial.Count());
+  });
+  std::set<const TContainer *> used;
+  double volume = 0, weight = 0;
+  TWizardRow row;
+  row.Description = t.Description;
+  for (const TPackingListItem *item : trialList.List())
+    for (const TPackage *p : item->Items()) {
+      if (!p->IsLoaded()) {
+        ++row.NotLoaded;
+        continue;
+      }
+      used.insert(p->Container);
+      volume += double(item->Width) * item->Height * item->Depth;
+      weight += item->Weight > 0 ? item->Weight : 0;
+    }
+  row.Count = static_cast<int>(used.size());
+  row.VolumePercent = Percent(volume, row.Count * TypeVolume(t));
+  row.HasWeight = weight > 0;
+  row.WeightPercent = Percent(weight, row.Count * double(t.MaxLoad));
+  trialList.Clear(); // the packages refer to the trial containers
+  return row;
+}
+
+} // namespace
+
 std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TContainerTypes &types,
                                           const QString &group) {
-  std::vector<TWizardRow> rows;
+  // Each type's trial works on copies of its own and only reads list and
+  // its type: the trials run side by side, one thread each.
+  std::vector<std::future<TWizardRow>> trials;
   ForEachTypeOfGroup(types, group, [&](const TContainerType &t) {
-    TPackingList trialList;
-    CopyItems(list, trialList);
-    TContainers trial;
-    OptimizeLoad(trialList, trial, [&] {
-      TContainer *c = trial.AddNew();
-      ApplyType(*c, t);
-      c->Description = QStringLiteral("Container #%1").arg(trial.Count());
-    });
-    std::set<const TContainer *> used;
-    double volume = 0, weight = 0;
-    TWizardRow row;
-    row.Description = t.Description;
-    for (const TPackingListItem *item : trialList.List())
-      for (const TPackage *p : item->Items()) {
-        if (!p->IsLoaded()) {
-          ++row.NotLoaded;
-          continue;
-        }
-        used.insert(p->Container);
-        volume += double(item->Width) * item->Height * item->Depth;
-        weight += item->Weight > 0 ? item->Weight : 0;
-      }
-    row.Count = static_cast<int>(used.size());
-    row.VolumePercent = Percent(volume, row.Count * TypeVolume(t));
-    row.HasWeight = weight > 0;
-    row.WeightPercent = Percent(weight, row.Count * double(t.MaxLoad));
-    trialList.Clear(); // the packages refer to the trial containers
-    rows.push_back(row);
+    trials.push_back(std::async(std::launch::async, ContainersOfType, std::cref(list), std::cref(t)));
   });
+  std::vector<TWizardRow> rows;
+  for (auto &trial : trials)
+    rows.push_back(trial.get());
   return rows;
 }
 
