@@ -22,11 +22,9 @@ double MeanUtilisation(const TPackingList &list, const TContainers &containers) 
   return containers.Count() ? sum / containers.Count() : 0;
 }
 
-void BM_OptimizeLoad(benchmark::State &state) {
-  const int items = static_cast<int>(state.range(0)), packages = static_cast<int>(state.range(1));
-  TPackingList list;
-  Generate(list, items, packages);
-  TContainers containers;
+// Optimizes list into fresh 40' containers on every iteration (only the
+// optimizing is timed); the packages parked at the end.
+int OptimizeTimed(benchmark::State &state, TPackingList &list, TContainers &containers) {
   for (auto _ : state) {
     state.PauseTiming();
     containers.Clear();
@@ -39,6 +37,15 @@ void BM_OptimizeLoad(benchmark::State &state) {
   for (const TPackingListItem *item : list.List())
     for (const TPackage *p : item->Items())
       parked += p->IsUnplaced();
+  return parked;
+}
+
+void BM_OptimizeLoad(benchmark::State &state) {
+  const int items = static_cast<int>(state.range(0)), packages = static_cast<int>(state.range(1));
+  TPackingList list;
+  Generate(list, items, packages);
+  TContainers containers;
+  const int parked = OptimizeTimed(state, list, containers);
   state.counters["containers"] = containers.Count();
   state.counters["parked"] = parked;
   state.counters["utilisation"] = MeanUtilisation(list, containers);
@@ -57,18 +64,7 @@ void BM_OptimizeNothingFits(benchmark::State &state) {
     item->SetQuantity(packages / items);
   }
   TContainers containers;
-  for (auto _ : state) {
-    state.PauseTiming();
-    containers.Clear();
-    AddStandard(containers);
-    state.ResumeTiming();
-    OptimizeLoad(list, containers, [&containers] { AddStandard(containers); });
-  }
-  RemoveEmptyExtraContainers(list, containers);
-  int parked = 0;
-  for (const TPackingListItem *item : list.List())
-    for (const TPackage *p : item->Items())
-      parked += p->IsUnplaced();
+  const int parked = OptimizeTimed(state, list, containers);
   if (parked != list.PackageCount())
     state.SkipWithError("a package too large for the container was placed");
   state.counters["containers"] = containers.Count();
