@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   OptimizeLoad(doc.PackingList, doc.Containers, More(doc.Containers));
   doc.PackingList.NumberInLoadingOrder(doc.Containers);
+  // Bounded by time, not by evaluations: with an evaluation cap the blocks are
+  // built without a time budget (the same on any machine), which for many
+  // kinds of tiny boxes takes longer than a fuzzer's input may.
   TThoroughOptions o;
-  o.MaxEvaluations = 20;
-  o.Seconds = 2;
+  o.Seconds = 0.3;
   OptimizeThoroughly(doc.PackingList, doc.Containers, More(doc.Containers), o);
   doc.PackingList.NumberInLoadingOrder(doc.Containers);
   return 0;
