@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <thread>
 #include <limits>
 #include <set>
 
@@ -107,14 +108,20 @@ TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t) {
 std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TContainerTypes &types,
                                           const QString &group) {
   // Each type's trial works on copies of its own and only reads list and
-  // its type: the trials run side by side, one thread each.
-  std::vector<std::future<TWizardRow>> trials;
-  ForEachTypeOfGroup(types, group, [&](const TContainerType &t) {
-    trials.push_back(std::async(std::launch::async, ContainersOfType, std::cref(list), std::cref(t)));
-  });
+  // its type: the trials run side by side, as many at once as there are
+  // cores (a group may hold thousands of types, and each trial copies the list).
+  std::vector<const TContainerType *> groupTypes;
+  ForEachTypeOfGroup(types, group, [&](const TContainerType &t) { groupTypes.push_back(&t); });
+  const std::size_t wave = std::max(1u, std::thread::hardware_concurrency());
   std::vector<TWizardRow> rows;
-  for (auto &trial : trials)
-    rows.push_back(trial.get());
+  for (std::size_t first = 0; first < groupTypes.size(); first += wave) {
+    std::vector<std::future<TWizardRow>> trials;
+    for (std::size_t i = first; i < std::min(groupTypes.size(), first + wave); ++i)
+      trials.push_back(
+          std::async(std::launch::async, ContainersOfType, std::cref(list), std::cref(*groupTypes[i])));
+    for (auto &trial : trials)
+      rows.push_back(trial.get());
+  }
   return rows;
 }
 
