@@ -1,10 +1,10 @@
 // One step of dragging 200 selected packages across a container of 1,000:
 // snapping, elevation, new objects and their collisions. No OpenGL.
-#include "document.h"
-#include "loadscene.h"
-#include "placementcontroller.h"
-#include "viewcontroller.h"
-#include "viewmath.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
+#include "view3d/placementcontroller.h"
+#include "view3d/viewcontroller.h"
+#include "view3d/viewmath.h"
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -1,8 +1,8 @@
 // Deterministic generated packing lists shared by the benchmarks (a fixed
 // linear congruential generator, so every run loads the same goods).
 #pragma once
-#include "container.h"
-#include "packinglist.h"
+#include "model/container.h"
+#include "model/packinglist.h"
 #include <cstdint>
 
 namespace bench {

@@ -1,10 +1,10 @@
 // Reading a large container type library, as every start does: 40,000 types
 // written by the program itself, then read into an empty library.
-#include "container.h"
-#include "document.h"
-#include "libraries.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "model/container.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 

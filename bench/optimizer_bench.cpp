@@ -1,6 +1,6 @@
 // Optimizer timings on generated packing lists.
-#include "countfitting.h"
-#include "driver.h"
+#include "optimizer/countfitting.h"
+#include "optimizer/driver.h"
 #include "generatedload.h"
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Report timings: building and laying out packing lists, the re-layout after
 // a margin drag, painting one page for the screen and writing the PDF.
-#include "document.h"
-#include "packinglistreport.h"
-#include "printdocument.h"
-#include "report.h"
-#include "reportexport.h"
+#include "model/document.h"
+#include "report/reports/packinglistreport.h"
+#include "report/printdocument.h"
+#include "report/reports/report.h"
+#include "report/reports/reportexport.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

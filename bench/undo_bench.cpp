@@ -2,9 +2,9 @@
 // plan from its snapshot and rebuilding the scene's package objects (and
 // their collisions). No OpenGL. Also the cost of taking one snapshot (what a
 // press in the 3D view pays).
-#include "document.h"
-#include "loadscene.h"
-#include "planhistory.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
+#include "app/planhistory.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 

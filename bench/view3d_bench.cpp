@@ -1,11 +1,11 @@
 // 3D view timings on a generated load of 5,000 packages: a full scene
 // refresh (objects and collisions) and one rendered frame at 1280 x 800.
 // With --pictures DIR it saves top and angle pictures instead (for a look).
-#include "document.h"
-#include "loadscene.h"
-#include "offscreen.h"
-#include "renderer.h"
-#include "viewcontroller.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
+#include "view3d/offscreen.h"
+#include "view3d/renderer.h"
+#include "view3d/viewcontroller.h"
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

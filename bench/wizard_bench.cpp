@@ -1,7 +1,7 @@
 // "Fit my cargo" (containers needed per type) on a large generated packing
 // list, over the factory group "Containers" (three types).
 #include "generatedload.h"
-#include "wizardfit.h"
+#include "wizard/wizardfit.h"
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "actiontable.h"
+#include "app/actiontable.h"
 
 namespace {
 const TMenuSpec Menus[] = {{"&File", 1000}, {"&Edit", 1100},  {"View", 1200},

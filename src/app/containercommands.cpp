@@ -1,7 +1,7 @@
 // The Containers command: the load's containers and the type library.
-#include "containerselectionform.h"
-#include "loadview.h"
-#include "mainwindow.h"
+#include "dialogs/containerselectionform.h"
+#include "view3d/loadview.h"
+#include "app/mainwindow.h"
 
 void TForm1::EditChooseContainerExecute() {
   ChangePlan(StepName("EditChooseContainer"), [&] {

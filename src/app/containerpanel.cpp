@@ -1,9 +1,9 @@
-#include "containerpanel.h"
-#include "container.h"
-#include "containerstats.h"
-#include "packinglist.h"
-#include "translation.h"
-#include "units.h"
+#include "app/containerpanel.h"
+#include "model/container.h"
+#include "model/containerstats.h"
+#include "model/packinglist.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <cmath>

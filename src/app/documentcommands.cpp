@@ -1,18 +1,18 @@
 // The file commands of the main window: New, Open, Save, Save as, Send Mail,
 // Exit, files from the command line and files dropped on the window.
-#include "errors.h"
-#include "foreignfiles.h"
-#include "libraries.h"
-#include "loadview.h"
-#include "mainwindow.h"
-#include "spreadsheetfiles.h"
-#include "units.h"
-#include "sendmail.h"
-#include "settingsstore.h"
-#include "textutil.h"
-#include "translation.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "model/errors.h"
+#include "import/foreignfiles.h"
+#include "model/libraries.h"
+#include "view3d/loadview.h"
+#include "app/mainwindow.h"
+#include "import/spreadsheetfiles.h"
+#include "settings/units.h"
+#include "app/sendmail.h"
+#include "settings/settingsstore.h"
+#include "settings/textutil.h"
+#include "settings/translation.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>

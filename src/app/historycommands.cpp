@@ -1,10 +1,10 @@
 // Undo and redo of the main window: every change to the plan becomes one
 // step of the history, and undo or redo puts the plan back and shows it.
-#include "loadview.h"
-#include "mainwindow.h"
-#include "planhistory.h"
-#include "settingsstore.h"
-#include "textutil.h"
+#include "view3d/loadview.h"
+#include "app/mainwindow.h"
+#include "app/planhistory.h"
+#include "settings/settingsstore.h"
+#include "settings/textutil.h"
 #include <QAction>
 
 namespace {

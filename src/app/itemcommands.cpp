@@ -1,12 +1,12 @@
 // The commands that change the packing list from the main window: Add Item,
 // Edit Item, Remove Item, Select all, and edits made in the grid.
-#include "additemform.h"
-#include "container.h"
-#include "containerops.h"
-#include "loadview.h"
-#include "mainwindow.h"
-#include "packinglistmodel.h"
-#include "translation.h"
+#include "dialogs/additemform.h"
+#include "model/container.h"
+#include "model/containerops.h"
+#include "view3d/loadview.h"
+#include "app/mainwindow.h"
+#include "app/packinglistmodel.h"
+#include "settings/translation.h"
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>

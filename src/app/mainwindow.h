@@ -1,5 +1,5 @@
 #pragma once
-#include "document.h"
+#include "model/document.h"
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The Optimize command: stows the whole packing list and shows the result.
-#include "containerops.h"
-#include "driver.h"
-#include "libraries.h"
-#include "mainwindow.h"
-#include "translation.h"
+#include "model/containerops.h"
+#include "optimizer/driver.h"
+#include "model/libraries.h"
+#include "app/mainwindow.h"
+#include "settings/translation.h"
 #include <QApplication>
 
 void TForm1::EditOptimizeExecute() {

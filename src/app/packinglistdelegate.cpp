@@ -1,9 +1,9 @@
-#include "packinglistdelegate.h"
-#include "dangerousgoods.h"
-#include "hazardicons.h"
-#include "materials.h"
-#include "packinglist.h"
-#include "packinglistmodel.h"
+#include "app/packinglistdelegate.h"
+#include "model/dangerousgoods.h"
+#include "dialogs/hazardicons.h"
+#include "view3d/materials.h"
+#include "model/packinglist.h"
+#include "app/packinglistmodel.h"
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>

@@ -1,8 +1,8 @@
-#include "packinglistmodel.h"
-#include "packagecap.h"
-#include "packinglist.h"
-#include "translation.h"
-#include "units.h"
+#include "app/packinglistmodel.h"
+#include "model/packagecap.h"
+#include "model/packinglist.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 
 const int TPackingListModel::HeaderTags[ColumnCount] = {0, 5002, 5003, 5004, 5005, 5006, 5007};
 

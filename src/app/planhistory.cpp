@@ -1,4 +1,4 @@
-#include "planhistory.h"
+#include "app/planhistory.h"
 #include <set>
 
 // One recorded change: redo restores the plan after it, undo the plan before.

@@ -1,5 +1,5 @@
 #pragma once
-#include "plansnapshot.h"
+#include "model/plansnapshot.h"
 #include <QObject>
 #include <QUndoStack>
 #include <functional>

@@ -1,7 +1,7 @@
 // The Preferences command: language, start-up wizard, learning, recovery copies
 // and units.
-#include "mainwindow.h"
-#include "preferencesform.h"
+#include "app/mainwindow.h"
+#include "dialogs/preferencesform.h"
 
 void TForm1::EditPreferencesExecute() {
   repaint();

@@ -1,7 +1,7 @@
 // File > Recent: the plans opened or saved lately, newest first.
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "translation.h"
+#include "app/mainwindow.h"
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>

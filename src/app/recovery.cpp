@@ -1,7 +1,7 @@
-#include "recovery.h"
-#include "errors.h"
-#include "settingsstore.h"
-#include "xmlwriter.h"
+#include "app/recovery.h"
+#include "model/errors.h"
+#include "settings/settingsstore.h"
+#include "model/xmlwriter.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>

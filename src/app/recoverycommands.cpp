@@ -1,11 +1,11 @@
 // Recovery copies of the main window: the copy of a program that did not
 // close properly is offered at start, and unsaved changes are copied every
 // few minutes. What to write, offer and remove is decided by TRecovery.
-#include "errors.h"
-#include "mainwindow.h"
-#include "planhistory.h"
-#include "recovery.h"
-#include "xmlwriter.h"
+#include "model/errors.h"
+#include "app/mainwindow.h"
+#include "app/planhistory.h"
+#include "app/recovery.h"
+#include "model/xmlwriter.h"
 #include <QStatusBar>
 #include <QTimer>
 

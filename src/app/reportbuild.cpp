@@ -1,9 +1,9 @@
-#include "reportbuild.h"
-#include "document.h"
-#include "loadingplanreport.h"
-#include "loadpictures.h"
-#include "packinglistreport.h"
-#include "printdocument.h"
+#include "app/reportbuild.h"
+#include "model/document.h"
+#include "report/reports/loadingplanreport.h"
+#include "view3d/loadpictures.h"
+#include "report/reports/packinglistreport.h"
+#include "report/printdocument.h"
 
 bool ParseReportKind(const QString &text, TReportKind *kind) {
   const QString t = text.toLower();

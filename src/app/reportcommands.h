@@ -1,5 +1,5 @@
 #pragma once
-#include "printdocument.h"
+#include "report/printdocument.h"
 #include <QImage>
 #include <QObject>
 #include <functional>

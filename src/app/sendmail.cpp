@@ -1,4 +1,4 @@
-#include "sendmail.h"
+#include "app/sendmail.h"
 #include <QProcess>
 #include <QStandardPaths>
 

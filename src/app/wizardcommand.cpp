@@ -1,7 +1,7 @@
 // The Wizard command: the load wizard, from the menu or at start-up.
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "wizardform.h"
+#include "app/mainwindow.h"
+#include "settings/settingsstore.h"
+#include "wizard/wizardform.h"
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>

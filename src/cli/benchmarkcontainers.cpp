@@ -1,6 +1,6 @@
-#include "benchmarkcontainers.h"
-#include "containerops.h"
-#include "document.h"
+#include "cli/benchmarkcontainers.h"
+#include "model/containerops.h"
+#include "model/document.h"
 
 TNeedContainer MoreOfTheFirstContainer(TDocument &doc) {
   const TContainer &first = *doc.Containers[0];

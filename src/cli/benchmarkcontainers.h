@@ -1,5 +1,5 @@
 #pragma once
-#include "driver.h"
+#include "optimizer/driver.h"
 
 struct TDocument;
 

@@ -1,7 +1,7 @@
-#include "clioutput.h"
-#include "document.h"
-#include "libraries.h"
-#include "libraryfiles.h"
+#include "cli/clioutput.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "model/libraryfiles.h"
 
 QTextStream &Out() {
   static QTextStream s(stdout);

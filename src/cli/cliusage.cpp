@@ -1,4 +1,4 @@
-#include "cliusage.h"
+#include "cli/cliusage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "documentjson.h"
-#include "containerstats.h"
-#include "document.h"
+#include "cli/documentjson.h"
+#include "model/containerstats.h"
+#include "model/document.h"
 #include <QJsonArray>
 #include <QTextStream>
 #include <cmath>

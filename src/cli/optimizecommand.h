@@ -1,6 +1,6 @@
 #pragma once
-#include "thoroughcommand.h"
-#include "thoroughoptimizer.h"
+#include "cli/thoroughcommand.h"
+#include "optimizer/thoroughoptimizer.h"
 #include <QStringList>
 
 // The arguments of quolt-cli optimize, in both modes.

@@ -1,8 +1,8 @@
-#include "thoroughcommand.h"
-#include "clioutput.h"
-#include "cliusage.h"
-#include "document.h"
-#include "plancheck.h"
+#include "cli/thoroughcommand.h"
+#include "cli/clioutput.h"
+#include "cli/cliusage.h"
+#include "model/document.h"
+#include "optimizer/plancheck.h"
 #include <QTextStream>
 
 bool PrintPlanCheck(const TDocument &doc, const TPlanCheckOptions &options) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "itemfields.h"
+#include "dialogs/itemfields.h"
 #include <QDialog>
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "dangerousgoodsinfoform.h"
-#include "dangerousgoods.h"
-#include "dangerousgoodsinfo.h"
-#include "errors.h"
-#include "hazardicons.h"
-#include "translateui.h"
-#include "translation.h"
+#include "dialogs/dangerousgoodsinfoform.h"
+#include "model/dangerousgoods.h"
+#include "model/dangerousgoodsinfo.h"
+#include "model/errors.h"
+#include "dialogs/hazardicons.h"
+#include "settings/ui/translateui.h"
+#include "settings/translation.h"
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>

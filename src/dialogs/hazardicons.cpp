@@ -1,5 +1,5 @@
-#include "hazardicons.h"
-#include "dangerousgoods.h"
+#include "dialogs/hazardicons.h"
+#include "model/dangerousgoods.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>

@@ -1,10 +1,10 @@
-#include "itemfields.h"
-#include "container.h"
-#include "countfitting.h"
-#include "packagecap.h"
-#include "packinglist.h"
-#include "sizebounds.h"
-#include "translation.h"
+#include "dialogs/itemfields.h"
+#include "model/container.h"
+#include "optimizer/countfitting.h"
+#include "model/packagecap.h"
+#include "model/packinglist.h"
+#include "model/sizebounds.h"
+#include "settings/translation.h"
 #include <cmath>
 
 void TItemFields::Prepare(const TContainer *container, int colorIndex) {

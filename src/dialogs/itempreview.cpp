@@ -1,8 +1,8 @@
-#include "itempreview.h"
-#include "materials.h"
-#include "offscreen.h"
-#include "scenenode.h"
-#include "sceneviewer.h"
+#include "dialogs/itempreview.h"
+#include "view3d/materials.h"
+#include "view3d/offscreen.h"
+#include "view3d/scenenode.h"
+#include "view3d/sceneviewer.h"
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>

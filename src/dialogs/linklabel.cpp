@@ -1,4 +1,4 @@
-#include "linklabel.h"
+#include "dialogs/linklabel.h"
 #include <QMouseEvent>
 
 TLinkLabel::TLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {

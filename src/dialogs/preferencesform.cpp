@@ -1,8 +1,8 @@
-#include "preferencesform.h"
-#include "settingsstore.h"
-#include "translateui.h"
-#include "translation.h"
-#include "units.h"
+#include "dialogs/preferencesform.h"
+#include "settings/settingsstore.h"
+#include "settings/ui/translateui.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "selectpackagetypeform.h"
-#include "packinglist.h"
-#include "translateui.h"
-#include "translation.h"
-#include "units.h"
+#include "dialogs/selectpackagetypeform.h"
+#include "model/packinglist.h"
+#include "settings/ui/translateui.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "brproblem.h"
-#include "document.h"
-#include "errors.h"
-#include "packagecap.h"
-#include "xmlreader.h"
+#include "import/brproblem.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/packagecap.h"
+#include "model/xmlreader.h"
 #include <QByteArrayList>
 
 namespace {

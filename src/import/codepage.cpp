@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "import/codepage.h"
 
 QString FromWindows1252(const QByteArray &bytes) {
   // 0x80..0x9F; the five unassigned bytes keep their Latin-1 control code.

@@ -1,5 +1,5 @@
-#include "compoundfile.h"
-#include "errors.h"
+#include "import/compoundfile.h"
+#include "model/errors.h"
 #include <QtEndian>
 #include <algorithm>
 #include <vector>

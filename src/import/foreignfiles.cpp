@@ -1,12 +1,12 @@
-#include "foreignfiles.h"
-#include "containerops.h"
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "patternfile.h"
-#include "patternlist.h"
-#include "spreadsheetfiles.h"
-#include "units.h"
+#include "import/foreignfiles.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "import/patternfile.h"
+#include "import/patternlist.h"
+#include "import/spreadsheetfiles.h"
+#include "settings/units.h"
 #include <QFileInfo>
 
 namespace {

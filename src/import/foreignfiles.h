@@ -1,5 +1,5 @@
 #pragma once
-#include "xmlreader.h"
+#include "model/xmlreader.h"
 #include <QString>
 
 struct TDocument;

@@ -1,7 +1,7 @@
 #pragma once
-#include "errors.h"
-#include "packagecap.h"
-#include "packinglist.h"
+#include "model/errors.h"
+#include "model/packagecap.h"
+#include "model/packinglist.h"
 
 // What a reader adds, counted against the package cap in constant time per
 // step: a file of millions of rows must not cost a pass over the list each.

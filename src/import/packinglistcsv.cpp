@@ -1,8 +1,8 @@
-#include "packinglistcsv.h"
-#include "errors.h"
-#include "numbertext.h"
-#include "packagecap.h"
-#include "xmlwriter.h"
+#include "import/packinglistcsv.h"
+#include "model/errors.h"
+#include "model/numbertext.h"
+#include "model/packagecap.h"
+#include "model/xmlwriter.h"
 #include <QLocale>
 
 namespace {

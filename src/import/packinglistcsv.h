@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include "packinglistsheet.h"
+#include "import/packinglistsheet.h"
 
 class TPackingList;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "sheet.h"
+#include "import/sheet.h"
 #include <QStringList>
 
 class TPackingList;

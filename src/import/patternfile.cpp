@@ -1,8 +1,8 @@
-#include "patternfile.h"
-#include "codepage.h"
-#include "document.h"
-#include "errors.h"
-#include "packagebudget.h"
+#include "import/patternfile.h"
+#include "import/codepage.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "import/packagebudget.h"
 #include <QtEndian>
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "patternlist.h"
-#include "codepage.h"
-#include "document.h"
-#include "errors.h"
-#include "numbertext.h"
-#include "packagebudget.h"
+#include "import/patternlist.h"
+#include "import/codepage.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/numbertext.h"
+#include "import/packagebudget.h"
 #include <QByteArrayList>
 
 namespace {

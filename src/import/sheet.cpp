@@ -1,6 +1,6 @@
-#include "sheet.h"
-#include "errors.h"
-#include "numbertext.h"
+#include "import/sheet.h"
+#include "model/errors.h"
+#include "model/numbertext.h"
 
 QString Excerpt(QStringView text) {
   constexpr qsizetype kShown = 40;

@@ -1,12 +1,12 @@
-#include "spreadsheetfiles.h"
-#include "errors.h"
-#include "packinglistcsv.h"
-#include "xlsexport.h"
-#include "xlsreader.h"
-#include "xlsxexport.h"
-#include "xlsxreader.h"
-#include "xmlwriter.h"
-#include "xmlreader.h"
+#include "import/spreadsheetfiles.h"
+#include "model/errors.h"
+#include "import/packinglistcsv.h"
+#include "import/xlsexport.h"
+#include "import/xlsreader.h"
+#include "import/xlsxexport.h"
+#include "import/xlsxreader.h"
+#include "model/xmlwriter.h"
+#include "model/xmlreader.h"
 #include <QFileInfo>
 
 namespace {

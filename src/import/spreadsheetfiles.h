@@ -1,6 +1,6 @@
 #pragma once
-#include "packinglistsheet.h"
-#include "xmlreader.h"
+#include "import/packinglistsheet.h"
+#include "model/xmlreader.h"
 #include <QString>
 
 // Spreadsheets by the file's extension (case ignored): .csv, .xls (Excel 97)

@@ -1,7 +1,7 @@
-#include "xlsexport.h"
-#include "compoundfile.h"
-#include "errors.h"
-#include "xmlwriter.h"
+#include "import/xlsexport.h"
+#include "import/compoundfile.h"
+#include "model/errors.h"
+#include "model/xmlwriter.h"
 #include <QHash>
 #include <QtEndian>
 

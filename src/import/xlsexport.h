@@ -1,5 +1,5 @@
 #pragma once
-#include "sheet.h"
+#include "import/sheet.h"
 #include <QByteArray>
 
 // An Excel 97 workbook (a BIFF8 stream in a compound file) holding the sheet:

@@ -1,7 +1,7 @@
-#include "xlsreader.h"
-#include "compoundfile.h"
-#include "errors.h"
-#include "xmlreader.h"
+#include "import/xlsreader.h"
+#include "import/compoundfile.h"
+#include "model/errors.h"
+#include "model/xmlreader.h"
 #include <QDataStream>
 #include <QFile>
 #include <QDeadlineTimer>

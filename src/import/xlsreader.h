@@ -1,5 +1,5 @@
 #pragma once
-#include "sheet.h"
+#include "import/sheet.h"
 #include <QString>
 
 // Reads an Excel 97 workbook (.xls, BIFF8; older BIFF versions too) from the

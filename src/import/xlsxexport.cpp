@@ -1,6 +1,6 @@
-#include "xlsxexport.h"
-#include "errors.h"
-#include "xmlwriter.h"
+#include "import/xlsxexport.h"
+#include "model/errors.h"
+#include "model/xmlwriter.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>

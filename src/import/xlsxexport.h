@@ -1,5 +1,5 @@
 #pragma once
-#include "sheet.h"
+#include "import/sheet.h"
 #include <QString>
 
 // Writes the sheet as an Office Open XML workbook (.xlsx): number cells as

@@ -1,5 +1,5 @@
-#include "xlsxreader.h"
-#include "errors.h"
+#include "import/xlsxreader.h"
+#include "model/errors.h"
 #include <QXmlStreamReader>
 #include <cmath>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "sheet.h"
+#include "import/sheet.h"
 #include <QByteArray>
 
 // Reads an Office Open XML workbook (.xlsx) from its bytes: every worksheet

@@ -1,4 +1,4 @@
-#include "container.h"
+#include "model/container.h"
 #include <QHash>
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "sceneobject.h"
-#include "space.h"
+#include "model/sceneobject.h"
+#include "model/space.h"
 #include <QString>
 #include <memory>
 #include <unordered_set>

@@ -1,6 +1,6 @@
-#include "containerops.h"
-#include "container.h"
-#include "packinglist.h"
+#include "model/containerops.h"
+#include "model/container.h"
+#include "model/packinglist.h"
 
 void ApplyType(TContainer &container, const TContainerType &type) {
   container.Width = type.Width;

@@ -1,6 +1,6 @@
-#include "containerstats.h"
-#include "container.h"
-#include "packinglist.h"
+#include "model/containerstats.h"
+#include "model/container.h"
+#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "dangerousgoods.h"
-#include "errors.h"
-#include "libraries.h"
-#include "packinglist.h"
+#include "model/dangerousgoods.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/packinglist.h"
 #include <QSet>
 #include <algorithm>
 

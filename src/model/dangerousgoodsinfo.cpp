@@ -1,5 +1,5 @@
-#include "dangerousgoodsinfo.h"
-#include "dangerousgoods.h"
+#include "model/dangerousgoodsinfo.h"
+#include "model/dangerousgoods.h"
 
 QString SegregationVerdict(const QString &code) {
   if (code == QLatin1String("X"))

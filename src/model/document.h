@@ -1,6 +1,6 @@
 #pragma once
-#include "container.h"
-#include "packinglist.h"
+#include "model/container.h"
+#include "model/packinglist.h"
 #include <QString>
 
 // The one open document: packing list, containers and where it came from.

@@ -1,4 +1,4 @@
-#include "libraries.h"
+#include "model/libraries.h"
 
 TLibraries &Libraries() {
   static TLibraries libraries;

@@ -1,7 +1,7 @@
 #pragma once
-#include "container.h"
-#include "dangerousgoods.h"
-#include "packinglist.h"
+#include "model/container.h"
+#include "model/dangerousgoods.h"
+#include "model/packinglist.h"
 
 // The four process-wide lists that live from start to end of the program.
 struct TLibraries {

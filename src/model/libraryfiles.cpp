@@ -1,8 +1,8 @@
-#include "libraryfiles.h"
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "xmlwriter.h"
+#include "model/libraryfiles.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/xmlwriter.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

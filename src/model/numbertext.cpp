@@ -1,5 +1,5 @@
-#include "numbertext.h"
-#include "errors.h"
+#include "model/numbertext.h"
+#include "model/errors.h"
 #include <QLocale>
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "package.h"
-#include "container.h"
-#include "dangerousgoods.h"
-#include "errors.h"
-#include "packinglist.h"
-#include "sceneobject.h"
+#include "model/package.h"
+#include "model/container.h"
+#include "model/dangerousgoods.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
+#include "model/sceneobject.h"
 #include <cmath>
 
 namespace {

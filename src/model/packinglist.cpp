@@ -1,6 +1,6 @@
-#include "packinglist.h"
-#include "container.h"
-#include "listsort.h"
+#include "model/packinglist.h"
+#include "model/container.h"
+#include "model/listsort.h"
 #include <iterator>
 
 TPackingListItem::TPackingListItem(TPackingList *owner) : Owner(owner) {

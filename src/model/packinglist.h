@@ -1,5 +1,5 @@
 #pragma once
-#include "package.h"
+#include "model/package.h"
 #include <QString>
 
 class TPackingList;

@@ -1,5 +1,5 @@
-#include "plansnapshot.h"
-#include "document.h"
+#include "model/plansnapshot.h"
+#include "model/document.h"
 #include <algorithm>
 
 namespace {

@@ -1,5 +1,5 @@
-#include "sizebounds.h"
-#include "packinglist.h"
+#include "model/sizebounds.h"
+#include "model/packinglist.h"
 #include <cmath>
 
 namespace {

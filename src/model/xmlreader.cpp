@@ -1,10 +1,10 @@
-#include "xmlreader.h"
-#include "sizebounds.h"
-#include "containerops.h"
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "numbertext.h"
+#include "model/xmlreader.h"
+#include "model/sizebounds.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/numbertext.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>

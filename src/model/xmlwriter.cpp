@@ -1,11 +1,11 @@
-#include "xmlwriter.h"
-#include "container.h"
-#include "document.h"
-#include "errors.h"
-#include "numbertext.h"
-#include "packinglist.h"
-#include "safefile.h"
-#include "xmlreader.h"
+#include "model/xmlwriter.h"
+#include "model/container.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/numbertext.h"
+#include "model/packinglist.h"
+#include "files/safefile.h"
+#include "model/xmlreader.h"
 #include <QFileInfo>
 
 const char *const QuoltSchemaLocation = "https://quolt.example.org/schema/quolt.xsd";

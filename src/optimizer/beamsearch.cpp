@@ -1,6 +1,6 @@
-#include "beamsearch.h"
-#include "blocks.h"
-#include "maximalspaces.h"
+#include "optimizer/beamsearch.h"
+#include "optimizer/blocks.h"
+#include "optimizer/maximalspaces.h"
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "blocks.h"
+#include "optimizer/blocks.h"
 #include <algorithm>
 #include <array>
 #include <cmath>

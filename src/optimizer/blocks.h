@@ -1,5 +1,5 @@
 #pragma once
-#include "loadproblem.h"
+#include "optimizer/loadproblem.h"
 #include <chrono>
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "space.h"
+#include "model/space.h"
 
 // One axis of a box, 0 = X, 1 = Y, 2 = Z, so that rules stated for every
 // axis are written once.

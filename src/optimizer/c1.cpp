@@ -1,7 +1,7 @@
 // C1 (one direction in slices) and C1-Cyl (upright cylinders in staggered rows).
-#include "heuristics.h"
-#include "optimizersteps.h"
-#include "packinglist.h"
+#include "optimizer/heuristics.h"
+#include "optimizer/optimizersteps.h"
+#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // C2: two directions, either in two lanes side by side (C2H) or in two blocks
 // of layers one above the other (C2V), and the driver that tries the pairs.
-#include "heuristics.h"
-#include "packinglist.h"
+#include "optimizer/heuristics.h"
+#include "model/packinglist.h"
 #include <algorithm>
 
 namespace heuristics {

@@ -1,7 +1,7 @@
 // C3: three directions in three blocks: two side by side on the floor, the
 // third across the whole width on top of both.
-#include "heuristics.h"
-#include "packinglist.h"
+#include "optimizer/heuristics.h"
+#include "model/packinglist.h"
 #include <algorithm>
 
 namespace heuristics {

@@ -1,7 +1,7 @@
-#include "countfitting.h"
-#include "container.h"
-#include "heuristics.h"
-#include "packinglist.h"
+#include "optimizer/countfitting.h"
+#include "model/container.h"
+#include "optimizer/heuristics.h"
+#include "model/packinglist.h"
 #include <climits>
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "driver.h"
-#include "boxaxis.h"
-#include "container.h"
-#include "containerops.h"
-#include "freespace.h"
-#include "heuristics.h"
-#include "listsort.h"
-#include "sizebounds.h"
+#include "optimizer/driver.h"
+#include "optimizer/boxaxis.h"
+#include "model/container.h"
+#include "model/containerops.h"
+#include "optimizer/freespace.h"
+#include "optimizer/heuristics.h"
+#include "model/listsort.h"
+#include "model/sizebounds.h"
 #include <algorithm>
-#include "packinglist.h"
+#include "model/packinglist.h"
 #include <cmath>
 
 namespace {

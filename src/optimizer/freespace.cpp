@@ -1,8 +1,8 @@
-#include "freespace.h"
-#include "boxaxis.h"
-#include "container.h"
-#include "listsort.h"
-#include "packinglist.h"
+#include "optimizer/freespace.h"
+#include "optimizer/boxaxis.h"
+#include "model/container.h"
+#include "model/listsort.h"
+#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 

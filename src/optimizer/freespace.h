@@ -1,5 +1,5 @@
 #pragma once
-#include "space.h"
+#include "model/space.h"
 
 class TContainer;
 class TPackingList;

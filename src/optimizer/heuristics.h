@@ -3,7 +3,7 @@
 // tests. Conventions: quotients are formed in long double from float operands
 // and truncated; sums are compared in long double; every stored position,
 // front and length is a float, accumulated exactly as the patterns step.
-#include "placement.h"
+#include "optimizer/placement.h"
 #include <cstdint>
 
 class TPackage;

@@ -1,5 +1,5 @@
-#include "loadrules.h"
-#include "packinglist.h"
+#include "optimizer/loadrules.h"
+#include "model/packinglist.h"
 
 std::uint8_t ItemDirections(const TPackingListItem &item) {
   std::uint8_t mask = 0;

@@ -1,4 +1,4 @@
-#include "maximalspaces.h"
+#include "optimizer/maximalspaces.h"
 #include <algorithm>
 
 namespace thorough {

@@ -1,7 +1,7 @@
-#include "optimizedocument.h"
-#include "containerops.h"
-#include "document.h"
-#include "driver.h"
+#include "optimizer/optimizedocument.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "optimizer/driver.h"
 
 void OptimizeDocument(TDocument &document, const TContainerTypes &types, const QString &typeName) {
   if (document.Containers.Count() == 0)

@@ -1,4 +1,4 @@
-#include "optimizersteps.h"
+#include "optimizer/optimizersteps.h"
 #include <limits>
 
 const TOptimizerStep *TOptimizerSteps::Best() const {

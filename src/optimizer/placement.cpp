@@ -1,7 +1,7 @@
-#include "placement.h"
-#include "heuristics.h"
-#include "optimizersteps.h"
-#include "packinglist.h"
+#include "optimizer/placement.h"
+#include "optimizer/heuristics.h"
+#include "optimizer/optimizersteps.h"
+#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "plancheck.h"
-#include "container.h"
-#include "dangerousgoods.h"
-#include "packinglist.h"
+#include "optimizer/plancheck.h"
+#include "model/container.h"
+#include "model/dangerousgoods.h"
+#include "model/packinglist.h"
 #include <QHash>
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "loadrules.h"
+#include "optimizer/loadrules.h"
 #include <QString>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "plancopy.h"
-#include "document.h"
+#include "optimizer/plancopy.h"
+#include "model/document.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "thoroughoptimizer.h"
-#include "beamsearch.h"
-#include "container.h"
-#include "containerops.h"
-#include "dangerousgoods.h"
-#include "document.h"
-#include "packinglist.h"
-#include "plancheck.h"
-#include "plancopy.h"
-#include "sizebounds.h"
+#include "optimizer/thoroughoptimizer.h"
+#include "optimizer/beamsearch.h"
+#include "model/container.h"
+#include "model/containerops.h"
+#include "model/dangerousgoods.h"
+#include "model/document.h"
+#include "model/packinglist.h"
+#include "optimizer/plancheck.h"
+#include "optimizer/plancopy.h"
+#include "model/sizebounds.h"
 #include <cmath>
 
 namespace {

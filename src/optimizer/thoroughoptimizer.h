@@ -1,6 +1,6 @@
 #pragma once
-#include "driver.h"
-#include "loadrules.h"
+#include "optimizer/driver.h"
+#include "optimizer/loadrules.h"
 #include <QString>
 #include <cstdint>
 #include <functional>

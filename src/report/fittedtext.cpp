@@ -1,4 +1,4 @@
-#include "fittedtext.h"
+#include "report/fittedtext.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>

@@ -1,4 +1,4 @@
-#include "fontmapping.h"
+#include "report/fontmapping.h"
 
 QFont ReportFont(const QString &name, int style, int pixelSize) {
   QFont font(name);

@@ -1,5 +1,5 @@
-#include "gradient.h"
-#include "pixelround.h"
+#include "report/gradient.h"
+#include "report/pixelround.h"
 #include <QColor>
 #include <QPainter>
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "renderobjects.h"
+#include "report/renderobjects.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "imagecache.h"
+#include "report/imagecache.h"
 #include <QPainter>
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "pagedoutput.h"
-#include "pixelround.h"
-#include "printdocument.h"
+#include "report/pagedoutput.h"
+#include "report/pixelround.h"
+#include "report/printdocument.h"
 #include <QPagedPaintDevice>
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "renderobjects.h"
-#include "fontmapping.h"
-#include "imagecache.h"
+#include "report/renderobjects.h"
+#include "report/fontmapping.h"
+#include "report/imagecache.h"
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>

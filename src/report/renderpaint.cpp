@@ -1,10 +1,10 @@
 // Drawing of render rectangles: millimetres to device pixels, frames, text runs.
-#include "fittedtext.h"
-#include "fontmapping.h"
-#include "gradient.h"
-#include "imagecache.h"
-#include "pixelround.h"
-#include "renderobjects.h"
+#include "report/fittedtext.h"
+#include "report/fontmapping.h"
+#include "report/gradient.h"
+#include "report/imagecache.h"
+#include "report/pixelround.h"
+#include "report/renderobjects.h"
 #include <QPainter>
 
 namespace {

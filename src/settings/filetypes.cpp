@@ -1,9 +1,9 @@
-#include "filetypes.h"
+#include "settings/filetypes.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include "safefile.h"
+#include "files/safefile.h"
 #include <QStandardPaths>
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "languagefile.h"
-#include "errors.h"
-#include "xmlreader.h"
+#include "settings/languagefile.h"
+#include "model/errors.h"
+#include "model/xmlreader.h"
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "settingsstore.h"
-#include "translation.h"
-#include "units.h"
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QFileInfo>
 #include <QSettings>
 

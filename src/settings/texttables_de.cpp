@@ -1,5 +1,5 @@
 // Built-in German texts, same id ranges as the English table.
-#include "texttables.h"
+#include "settings/texttables.h"
 
 namespace {
 const TTextEntry kGerman[] = {

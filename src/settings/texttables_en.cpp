@@ -1,7 +1,7 @@
 // Built-in English texts. Ids 1000..1999 are menus and actions, +1000 their hints;
 // 3000.. buttons, 5000.. labels and headers, 7000.. messages, 8000.. units,
 // 8200.. shapes, 9000.. the wizard. "-" is the empty text.
-#include "texttables.h"
+#include "settings/texttables.h"
 
 namespace {
 const TTextEntry kEnglish[] = {

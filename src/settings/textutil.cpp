@@ -1,4 +1,4 @@
-#include "textutil.h"
+#include "settings/textutil.h"
 
 namespace {
 constexpr qsizetype kHintWidth = 60;

@@ -1,6 +1,6 @@
-#include "translation.h"
-#include "settingsstore.h"
-#include "texttables.h"
+#include "settings/translation.h"
+#include "settings/settingsstore.h"
+#include "settings/texttables.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

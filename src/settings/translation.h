@@ -1,5 +1,5 @@
 #pragma once
-#include "languagefile.h"
+#include "settings/languagefile.h"
 #include <QList>
 #include <QLocale>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "analysisviews.h"
-#include "document.h"
-#include "freespace.h"
-#include "loadscene.h"
-#include "space.h"
+#include "view3d/analysisviews.h"
+#include "model/document.h"
+#include "optimizer/freespace.h"
+#include "view3d/loadscene.h"
+#include "model/space.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>

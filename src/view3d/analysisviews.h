@@ -1,5 +1,5 @@
 #pragma once
-#include "scenenode.h"
+#include "view3d/scenenode.h"
 
 class TContainer;
 class TLoadScene;

@@ -1,7 +1,7 @@
-#include "collisions.h"
-#include "container.h"
-#include "dangerousgoods.h"
-#include "packinglist.h"
+#include "view3d/collisions.h"
+#include "model/container.h"
+#include "model/dangerousgoods.h"
+#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

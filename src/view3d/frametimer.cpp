@@ -1,4 +1,4 @@
-#include "frametimer.h"
+#include "view3d/frametimer.h"
 #include <QElapsedTimer>
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "loadpictures.h"
-#include "document.h"
-#include "loadscene.h"
-#include "offscreen.h"
-#include "renderer.h"
+#include "view3d/loadpictures.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
+#include "view3d/offscreen.h"
+#include "view3d/renderer.h"
 
 TLoadPictures::TLoadPictures(TDocument &document) : m_document(document) {
   m_scene = std::make_unique<TLoadScene>(&document);

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewcontroller.h"
+#include "view3d/viewcontroller.h"
 #include <QImage>
 #include <QSize>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "loadscene.h"
-#include "collisions.h"
-#include "containerstats.h"
-#include "document.h"
-#include "viewmath.h"
+#include "view3d/loadscene.h"
+#include "view3d/collisions.h"
+#include "model/containerstats.h"
+#include "model/document.h"
+#include "view3d/viewmath.h"
 #include <algorithm>
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "materials.h"
-#include "scenenode.h"
+#include "view3d/materials.h"
+#include "view3d/scenenode.h"
 #include <functional>
 #include <memory>
 

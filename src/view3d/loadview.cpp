@@ -1,9 +1,9 @@
-#include "loadview.h"
-#include "analysisviews.h"
-#include "document.h"
-#include "frametimer.h"
-#include "units.h"
-#include "viewmath.h"
+#include "view3d/loadview.h"
+#include "view3d/analysisviews.h"
+#include "model/document.h"
+#include "view3d/frametimer.h"
+#include "settings/units.h"
+#include "view3d/viewmath.h"
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QWheelEvent>

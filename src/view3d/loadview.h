@@ -1,8 +1,8 @@
 #pragma once
-#include "loadscene.h"
-#include "placementcontroller.h"
-#include "viewcontroller.h"
-#include "sceneviewer.h"
+#include "view3d/loadscene.h"
+#include "view3d/placementcontroller.h"
+#include "view3d/viewcontroller.h"
+#include "view3d/sceneviewer.h"
 
 struct TDocument;
 class TFrameTimer;

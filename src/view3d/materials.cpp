@@ -1,4 +1,4 @@
-#include "materials.h"
+#include "view3d/materials.h"
 
 const TMaterial *TMaterialLibrary::Find(const QString &name) const {
   const auto it = m_materials.find(name);

@@ -1,8 +1,8 @@
-#include "placementcontroller.h"
-#include "document.h"
-#include "loadscene.h"
-#include "viewcontroller.h"
-#include "viewmath.h"
+#include "view3d/placementcontroller.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
+#include "view3d/viewcontroller.h"
+#include "view3d/viewmath.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "renderer.h"
-#include "materials.h"
-#include "scenenode.h"
-#include "viewmath.h"
+#include "view3d/renderer.h"
+#include "view3d/materials.h"
+#include "view3d/scenenode.h"
+#include "view3d/viewmath.h"
 #include <QOpenGLShaderProgram>
 #include <QtMath>
 #include <algorithm>

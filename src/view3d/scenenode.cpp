@@ -1,4 +1,4 @@
-#include "scenenode.h"
+#include "view3d/scenenode.h"
 #include <QtMath>
 #include <algorithm>
 #include <cmath>

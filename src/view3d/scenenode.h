@@ -1,5 +1,5 @@
 #pragma once
-#include "sceneobject.h"
+#include "model/sceneobject.h"
 #include <QMatrix4x4>
 #include <QString>
 #include <QVector3D>

@@ -1,6 +1,6 @@
-#include "sceneviewer.h"
-#include "offscreen.h"
-#include "renderer.h"
+#include "view3d/sceneviewer.h"
+#include "view3d/offscreen.h"
+#include "view3d/renderer.h"
 #include <QOpenGLContext>
 
 TSceneViewer::TSceneViewer(QWidget *parent) : QOpenGLWidget(parent) {

@@ -1,7 +1,7 @@
-#include "viewcontroller.h"
-#include "document.h"
-#include "loadscene.h"
-#include "viewmath.h"
+#include "view3d/viewcontroller.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
+#include "view3d/viewmath.h"
 #include <QMatrix4x4>
 #include <QString>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "viewmath.h"
-#include "scenenode.h"
+#include "view3d/viewmath.h"
+#include "view3d/scenenode.h"
 #include <QtMath>
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "wizardcostrows.h"
-#include "translation.h"
+#include "wizard/wizardcostrows.h"
+#include "settings/translation.h"
 #include <cmath>
 #include <limits>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "wizardfit.h"
+#include "wizard/wizardfit.h"
 #include <QDialog>
 #include <functional>
 

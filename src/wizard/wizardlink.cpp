@@ -1,4 +1,4 @@
-#include "wizardlink.h"
+#include "wizard/wizardlink.h"
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>

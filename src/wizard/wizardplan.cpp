@@ -1,10 +1,10 @@
-#include "wizardplan.h"
-#include "containerops.h"
-#include "document.h"
-#include "errors.h"
-#include "packagecap.h"
-#include "translation.h"
-#include "wizardfit.h"
+#include "wizard/wizardplan.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/packagecap.h"
+#include "settings/translation.h"
+#include "wizard/wizardfit.h"
 
 namespace {
 void ReplaceContainers(TDocument &doc, const TContainerTypes &types, const QString &typeDescription, int count) {

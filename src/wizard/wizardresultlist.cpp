@@ -1,5 +1,5 @@
-#include "wizardresultlist.h"
-#include "translation.h"
+#include "wizard/wizardresultlist.h"
+#include "settings/translation.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>

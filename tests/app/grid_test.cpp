@@ -1,15 +1,15 @@
 // The packing list grid and the item commands of the main window, offscreen.
-#include "additemform.h"
-#include "containerops.h"
-#include "containerselectionform.h"
-#include "loadscene.h"
-#include "libraries.h"
-#include "mainwindow.h"
-#include "packinglistdelegate.h"
-#include "packinglistmodel.h"
-#include "planhistory.h"
-#include "translation.h"
-#include "units.h"
+#include "dialogs/additemform.h"
+#include "model/containerops.h"
+#include "dialogs/containerselectionform.h"
+#include "view3d/loadscene.h"
+#include "model/libraries.h"
+#include "app/mainwindow.h"
+#include "app/packinglistdelegate.h"
+#include "app/packinglistmodel.h"
+#include "app/planhistory.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QTreeView>

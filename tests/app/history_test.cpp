@@ -1,14 +1,14 @@
 // Undo and redo of the plan in the main window, the modified flag that
 // follows them, File > Recent and the remembered window.
-#include "additemform.h"
-#include "containerselectionform.h"
-#include "libraries.h"
-#include "mainwindow.h"
-#include "packinglistmodel.h"
-#include "planhistory.h"
-#include "settingsstore.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "dialogs/additemform.h"
+#include "dialogs/containerselectionform.h"
+#include "model/libraries.h"
+#include "app/mainwindow.h"
+#include "app/packinglistmodel.h"
+#include "app/planhistory.h"
+#include "settings/settingsstore.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <QAction>
 #include <QMenu>
 #include <QSplitter>

@@ -1,14 +1,14 @@
 // Correcting a plan by hand in the main window's 3D view with real mouse
 // events: click, Ctrl-click, drag, then save; the statistics follow.
-#include "containerops.h"
-#include "containerpanel.h"
-#include "document.h"
-#include "libraries.h"
-#include "loadview.h"
-#include "mainwindow.h"
-#include "offscreen.h"
-#include "viewmath.h"
-#include "xmlreader.h"
+#include "model/containerops.h"
+#include "app/containerpanel.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "view3d/loadview.h"
+#include "app/mainwindow.h"
+#include "view3d/offscreen.h"
+#include "view3d/viewmath.h"
+#include "model/xmlreader.h"
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // Starts like the program does on a German desktop with no settings yet.
-#include "additemform.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "textutil.h"
-#include "translation.h"
+#include "dialogs/additemform.h"
+#include "app/mainwindow.h"
+#include "settings/settingsstore.h"
+#include "settings/textutil.h"
+#include "settings/translation.h"
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>

@@ -1,10 +1,10 @@
-#include "errors.h"
-#include "libraries.h"
-#include "libraryfiles.h"
-#include "excelwizardform.h"
-#include "mainwindow.h"
-#include "spreadsheetfiles.h"
-#include "xmlreader.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/libraryfiles.h"
+#include "dialogs/excelwizardform.h"
+#include "app/mainwindow.h"
+#include "import/spreadsheetfiles.h"
+#include "model/xmlreader.h"
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>

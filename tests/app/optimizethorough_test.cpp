@@ -1,7 +1,7 @@
-#include "libraries.h"
-#include "mainwindow.h"
-#include "plancheck.h"
-#include "settingsstore.h"
+#include "model/libraries.h"
+#include "app/mainwindow.h"
+#include "optimizer/plancheck.h"
+#include "settings/settingsstore.h"
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // Recovery copies: what is written, offered and removed (TRecovery alone),
 // the window's restore, and the real program killed and started again.
-#include "libraries.h"
-#include "mainwindow.h"
-#include "planhistory.h"
-#include "recovery.h"
-#include "settingsstore.h"
+#include "model/libraries.h"
+#include "app/mainwindow.h"
+#include "app/planhistory.h"
+#include "app/recovery.h"
+#include "settings/settingsstore.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 // The main window with and without a usable OpenGL: it always works, and it
 // shows the 3D view only where it can be drawn.
-#include "libraries.h"
-#include "loadview.h"
-#include "mainwindow.h"
-#include "offscreen.h"
+#include "model/libraries.h"
+#include "view3d/loadview.h"
+#include "app/mainwindow.h"
+#include "view3d/offscreen.h"
 #include <QAction>
 #include <QLabel>
 #include <QtTest>

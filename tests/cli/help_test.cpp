@@ -1,5 +1,5 @@
 #include "clirun.h"
-#include "cliusage.h"
+#include "cli/cliusage.h"
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>

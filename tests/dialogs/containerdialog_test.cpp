@@ -1,12 +1,12 @@
 // The container dialog: the load's rows and the type library, driven offscreen.
-#include "containerops.h"
-#include "containerselectionform.h"
-#include "definecontainertypeform.h"
-#include "document.h"
-#include "libraries.h"
-#include "libraryfiles.h"
-#include "units.h"
-#include "xmlreader.h"
+#include "model/containerops.h"
+#include "dialogs/containerselectionform.h"
+#include "dialogs/definecontainertypeform.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "model/libraryfiles.h"
+#include "settings/units.h"
+#include "model/xmlreader.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

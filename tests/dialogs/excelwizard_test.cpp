@@ -1,9 +1,9 @@
 // The spreadsheet import wizard driven without its modal loop.
-#include "errors.h"
-#include "excelwizardform.h"
-#include "packinglist.h"
-#include "spreadsheetfiles.h"
-#include "units.h"
+#include "model/errors.h"
+#include "dialogs/excelwizardform.h"
+#include "model/packinglist.h"
+#include "import/spreadsheetfiles.h"
+#include "settings/units.h"
 #include "../import/samplelist.h"
 #include "../import/xlsxbuilder.h"
 #include <QComboBox>

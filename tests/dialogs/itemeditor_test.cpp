@@ -1,17 +1,17 @@
 // The item editor, the package type picker and the dangerous goods
 // information, driven through their objectNames with key clicks.
-#include "additemform.h"
-#include "containerops.h"
-#include "dangerousgoods.h"
-#include "dangerousgoodsinfoform.h"
-#include "document.h"
-#include "libraries.h"
-#include "libraryfiles.h"
-#include "packinglist.h"
-#include "selectpackagetypeform.h"
-#include "settingsstore.h"
-#include "translation.h"
-#include "units.h"
+#include "dialogs/additemform.h"
+#include "model/containerops.h"
+#include "model/dangerousgoods.h"
+#include "dialogs/dangerousgoodsinfoform.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "model/libraryfiles.h"
+#include "model/packinglist.h"
+#include "dialogs/selectpackagetypeform.h"
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>

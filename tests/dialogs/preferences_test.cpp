@@ -1,9 +1,9 @@
 // The preferences: units with their examples, the language list, the boxes
 // and the minutes between recovery copies.
-#include "preferencesform.h"
-#include "settingsstore.h"
-#include "translation.h"
-#include "units.h"
+#include "dialogs/preferencesform.h"
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the packing list sheet reader (.csv) and writes the
 // list back out: neither may crash, hang or touch memory it does not own.
-#include "errors.h"
-#include "packinglist.h"
-#include "packinglistcsv.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
+#include "import/packinglistcsv.h"
 #include <cstddef>
 #include <cstdint>
 

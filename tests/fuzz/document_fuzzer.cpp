@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the load document reader and writes back what it
 // read: neither may crash, hang or touch memory it does not own.
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <cstddef>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the language file reader, then switches to the
 // texts read: neither may crash, hang or touch memory it does not own.
-#include "languagefile.h"
-#include "translation.h"
+#include "settings/languagefile.h"
+#include "settings/translation.h"
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the type library reader (container types, package
 // types, dangerous goods and their segregation table) and writes the libraries back.
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <cstddef>
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the reader of fixed-column pattern lists (.0ll) and
 // writes back what it read: neither may crash, hang or touch memory it does not own.
-#include "document.h"
-#include "errors.h"
-#include "patternlist.h"
-#include "xmlwriter.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "import/patternlist.h"
+#include "model/xmlwriter.h"
 #include <cstddef>
 #include <cstdint>
 

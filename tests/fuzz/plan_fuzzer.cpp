@@ -1,16 +1,16 @@
 // Reads arbitrary bytes as a plan (the first byte chooses the reader: XML,
 // CSV, pattern file, pattern list), then optimizes what was read, thoroughly
 // too, and puts it in loading order: faults past the readers show only there.
-#include "containerops.h"
-#include "document.h"
-#include "driver.h"
-#include "errors.h"
-#include "libraries.h"
-#include "packinglistcsv.h"
-#include "patternfile.h"
-#include "patternlist.h"
-#include "thoroughoptimizer.h"
-#include "xmlreader.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "optimizer/driver.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "import/packinglistcsv.h"
+#include "import/patternfile.h"
+#include "import/patternlist.h"
+#include "optimizer/thoroughoptimizer.h"
+#include "model/xmlreader.h"
 #include <cstddef>
 #include <cstdint>
 

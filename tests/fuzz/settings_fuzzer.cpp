@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the settings reader as the user's settings file
 // and checks that every value read lies within its bounds.
-#include "settingsstore.h"
-#include "translation.h"
-#include "units.h"
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QDir>
 #include <QFile>
 #include <QSettings>

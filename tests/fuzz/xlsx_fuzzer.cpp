@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the workbook reader (.xlsx) and reads the packing
 // list from its first sheet: neither may crash, hang or use unbounded memory.
-#include "errors.h"
-#include "packinglist.h"
-#include "packinglistsheet.h"
-#include "xlsxreader.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
+#include "import/packinglistsheet.h"
+#include "import/xlsxreader.h"
 #include <cstddef>
 #include <cstdint>
 

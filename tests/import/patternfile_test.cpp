@@ -1,8 +1,8 @@
-#include "document.h"
-#include "errors.h"
-#include "foreignfiles.h"
-#include "libraries.h"
-#include "patternfile.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "import/foreignfiles.h"
+#include "model/libraries.h"
+#include "import/patternfile.h"
 #include "ptnbuilder.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "document.h"
-#include "errors.h"
-#include "packagecap.h"
-#include "patternlist.h"
-#include "xmlreader.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/packagecap.h"
+#include "import/patternlist.h"
+#include "model/xmlreader.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 

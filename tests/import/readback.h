@@ -1,5 +1,5 @@
 #pragma once
-#include "packinglist.h"
+#include "model/packinglist.h"
 #include <gtest/gtest.h>
 
 // What was read back equals what was written, sizes within the tolerances,

@@ -1,5 +1,5 @@
 #pragma once
-#include "packinglist.h"
+#include "model/packinglist.h"
 
 // The packing list the exchange tests write and read back: a box with
 // dangerous goods and a description that needs quoting, a pallet with both

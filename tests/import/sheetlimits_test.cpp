@@ -1,10 +1,10 @@
-#include "errors.h"
-#include "packinglist.h"
-#include "packinglistcsv.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
+#include "import/packinglistcsv.h"
 #include "samplelist.h"
-#include "spreadsheetfiles.h"
+#include "import/spreadsheetfiles.h"
 #include "xlsxbuilder.h"
-#include "xlsxreader.h"
+#include "import/xlsxreader.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

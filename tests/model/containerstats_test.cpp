@@ -1,6 +1,6 @@
-#include "containerops.h"
-#include "containerstats.h"
-#include "document.h"
+#include "model/containerops.h"
+#include "model/containerstats.h"
+#include "model/document.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "dangerousgoods.h"
-#include "errors.h"
-#include "packinglist.h"
+#include "model/dangerousgoods.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 

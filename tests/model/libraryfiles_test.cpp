@@ -1,6 +1,6 @@
-#include "document.h"
-#include "libraries.h"
-#include "libraryfiles.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "model/libraryfiles.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

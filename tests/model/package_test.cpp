@@ -1,10 +1,10 @@
-#include "container.h"
-#include "containerops.h"
-#include "containerstats.h"
-#include "errors.h"
-#include "listsort.h"
-#include "packinglist.h"
-#include "sizebounds.h"
+#include "model/container.h"
+#include "model/containerops.h"
+#include "model/containerstats.h"
+#include "model/errors.h"
+#include "model/listsort.h"
+#include "model/packinglist.h"
+#include "model/sizebounds.h"
 #include <algorithm>
 #include <cmath>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "document.h"
-#include "libraries.h"
-#include "plansnapshot.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "model/document.h"
+#include "model/libraries.h"
+#include "model/plansnapshot.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "containerops.h"
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "xmlreader.h"
-#include "xmlwriter.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "countfitting.h"
-#include "document.h"
-#include "driver.h"
-#include "freespace.h"
-#include "optimizedocument.h"
+#include "optimizer/countfitting.h"
+#include "model/document.h"
+#include "optimizer/driver.h"
+#include "optimizer/freespace.h"
+#include "optimizer/optimizedocument.h"
 #include "testsupport.h"
-#include "thoroughoptimizer.h"
+#include "optimizer/thoroughoptimizer.h"
 #include <memory>
 #include <gtest/gtest.h>
 

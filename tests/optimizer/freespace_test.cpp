@@ -1,5 +1,5 @@
-#include "freespace.h"
-#include "driver.h"
+#include "optimizer/freespace.h"
+#include "optimizer/driver.h"
 #include "testsupport.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "heuristics.h"
-#include "optimizersteps.h"
-#include "placement.h"
+#include "optimizer/heuristics.h"
+#include "optimizer/optimizersteps.h"
+#include "optimizer/placement.h"
 #include "testsupport.h"
 #include <gtest/gtest.h>
 #include <set>

@@ -1,8 +1,8 @@
 // Properties on seeded random input: the optimizer's results are sound, and
 // the row-by-row estimates agree with the package-by-package reference.
-#include "driver.h"
-#include "freespace.h"
-#include "heuristics.h"
+#include "optimizer/driver.h"
+#include "optimizer/freespace.h"
+#include "optimizer/heuristics.h"
 #include "testsupport.h"
 #include <gtest/gtest.h>
 #include <random>

@@ -1,9 +1,9 @@
-#include "beamsearch.h"
-#include "driver.h"
-#include "libraries.h"
-#include "plancheck.h"
+#include "optimizer/beamsearch.h"
+#include "optimizer/driver.h"
+#include "model/libraries.h"
+#include "optimizer/plancheck.h"
 #include "testsupport.h"
-#include "thoroughoptimizer.h"
+#include "optimizer/thoroughoptimizer.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>

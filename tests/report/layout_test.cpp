@@ -1,5 +1,5 @@
 #include "guiapp.h"
-#include "renderobjects.h"
+#include "report/renderobjects.h"
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "printdocument.h"
-#include "printpreview.h"
+#include "report/printdocument.h"
+#include "report/ui/printpreview.h"
 #include <QPainter>
 #include <QApplication>
 #include <QtTest>

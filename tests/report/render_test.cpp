@@ -1,9 +1,9 @@
-#include "fittedtext.h"
-#include "gradient.h"
+#include "report/fittedtext.h"
+#include "report/gradient.h"
 #include "guiapp.h"
-#include "imagecache.h"
-#include "pixelround.h"
-#include "renderobjects.h"
+#include "report/imagecache.h"
+#include "report/pixelround.h"
+#include "report/renderobjects.h"
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>

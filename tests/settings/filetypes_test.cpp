@@ -1,4 +1,4 @@
-#include "filetypes.h"
+#include "settings/filetypes.h"
 #include "testsupport.h"
 #include <QXmlStreamReader>
 

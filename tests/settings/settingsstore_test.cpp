@@ -1,7 +1,7 @@
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 #include "testsupport.h"
-#include "translation.h"
-#include "units.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 
 namespace {
 const QLocale kMetric(QLocale::German, QLocale::Germany);

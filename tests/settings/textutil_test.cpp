@@ -1,4 +1,4 @@
-#include "textutil.h"
+#include "settings/textutil.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 

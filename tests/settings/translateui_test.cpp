@@ -1,9 +1,9 @@
-#include "buttonglyph.h"
-#include "interfacefont.h"
-#include "settingsstore.h"
+#include "settings/ui/buttonglyph.h"
+#include "settings/ui/interfacefont.h"
+#include "settings/settingsstore.h"
 #include "testsupport.h"
-#include "translateui.h"
-#include "translation.h"
+#include "settings/ui/translateui.h"
+#include "settings/translation.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

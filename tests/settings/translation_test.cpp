@@ -1,7 +1,7 @@
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 #include "testsupport.h"
-#include "texttables.h"
-#include "translation.h"
+#include "settings/texttables.h"
+#include "settings/translation.h"
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "translation.h"
-#include "unitmenus.h"
-#include "units.h"
+#include "settings/translation.h"
+#include "settings/ui/unitmenus.h"
+#include "settings/units.h"
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>

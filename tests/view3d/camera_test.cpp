@@ -1,7 +1,7 @@
 #include "fixture.h"
-#include "frametimer.h"
-#include "viewcontroller.h"
-#include "viewmath.h"
+#include "view3d/frametimer.h"
+#include "view3d/viewcontroller.h"
+#include "view3d/viewmath.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <cmath>

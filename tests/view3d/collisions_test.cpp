@@ -1,6 +1,6 @@
-#include "collisions.h"
+#include "view3d/collisions.h"
 #include "fixture.h"
-#include "libraries.h"
+#include "model/libraries.h"
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>

@@ -1,6 +1,6 @@
 #pragma once
-#include "document.h"
-#include "loadscene.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
 
 // Small documents for the view tests.
 namespace view3dtest {

@@ -1,10 +1,10 @@
 // Picking, selecting, dragging and turning by hand, driven with view pixels
 // computed from the camera's projection; no OpenGL.
-#include "analysisviews.h"
+#include "view3d/analysisviews.h"
 #include "fixture.h"
-#include "placementcontroller.h"
-#include "viewcontroller.h"
-#include "viewmath.h"
+#include "view3d/placementcontroller.h"
+#include "view3d/viewcontroller.h"
+#include "view3d/viewmath.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "fixture.h"
-#include "libraries.h"
-#include "materials.h"
-#include "offscreen.h"
-#include "viewmath.h"
+#include "model/libraries.h"
+#include "view3d/materials.h"
+#include "view3d/offscreen.h"
+#include "view3d/viewmath.h"
 #include <gtest/gtest.h>
 #include <limits>
 

@@ -1,12 +1,12 @@
 // The wizard's counting, container comparison, costs and plans, headless.
-#include "containerops.h"
-#include "document.h"
-#include "errors.h"
-#include "libraries.h"
-#include "packagecap.h"
-#include "units.h"
-#include "wizardfit.h"
-#include "wizardplan.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/packagecap.h"
+#include "settings/units.h"
+#include "wizard/wizardfit.h"
+#include "wizard/wizardplan.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The load wizard driven through its widgets, offscreen, on a real main window.
-#include "containerops.h"
-#include "libraries.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
-#include "translation.h"
-#include "units.h"
-#include "wizardform.h"
-#include "wizardlink.h"
-#include "wizardresultlist.h"
+#include "model/containerops.h"
+#include "model/libraries.h"
+#include "app/mainwindow.h"
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
+#include "settings/units.h"
+#include "wizard/wizardform.h"
+#include "wizard/wizardlink.h"
+#include "wizard/wizardresultlist.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "loadingplanreport.h"
-#include "containerstats.h"
-#include "document.h"
-#include "listsort.h"
-#include "packinglistreport.h"
-#include "translation.h"
-#include "units.h"
+#include "report/reports/loadingplanreport.h"
+#include "model/containerstats.h"
+#include "model/document.h"
+#include "model/listsort.h"
+#include "report/reports/packinglistreport.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <cmath>
 #include <map>
 

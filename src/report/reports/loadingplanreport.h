@@ -1,5 +1,5 @@
 #pragma once
-#include "report.h"
+#include "report/reports/report.h"
 #include <QImage>
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "packinglistreport.h"
-#include "document.h"
-#include "translation.h"
-#include "units.h"
+#include "report/reports/packinglistreport.h"
+#include "model/document.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "report.h"
-#include "printdocument.h"
+#include "report/reports/report.h"
+#include "report/printdocument.h"
 #include <QJsonObject>
 #include <QPainter>
 #include <cmath>

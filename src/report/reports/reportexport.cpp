@@ -1,7 +1,7 @@
-#include "reportexport.h"
-#include "pagedoutput.h"
-#include "pixelround.h"
-#include "printdocument.h"
+#include "report/reports/reportexport.h"
+#include "report/pagedoutput.h"
+#include "report/pixelround.h"
+#include "report/printdocument.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QBuffer>
-#include "safefile.h"
+#include "files/safefile.h"
 #include <cmath>
 
 namespace {

@@ -1,6 +1,6 @@
-#include "printpreview.h"
-#include "pixelround.h"
-#include "printdocument.h"
+#include "report/ui/printpreview.h"
+#include "report/pixelround.h"
+#include "report/printdocument.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "buttonglyph.h"
+#include "settings/ui/buttonglyph.h"
 #include <QPixmap>
 
 QIcon BuildButtonGlyph(const QImage &normal, const QImage &disabled) {

@@ -1,5 +1,5 @@
-#include "interfacefont.h"
-#include "settingsstore.h"
+#include "settings/ui/interfacefont.h"
+#include "settings/settingsstore.h"
 #include <QFontDatabase>
 #include <QWidget>
 

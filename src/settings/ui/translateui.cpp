@@ -1,6 +1,6 @@
-#include "translateui.h"
-#include "textutil.h"
-#include "translation.h"
+#include "settings/ui/translateui.h"
+#include "settings/textutil.h"
+#include "settings/translation.h"
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

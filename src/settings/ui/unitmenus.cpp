@@ -1,6 +1,6 @@
-#include "unitmenus.h"
-#include "translation.h"
-#include "units.h"
+#include "settings/ui/unitmenus.h"
+#include "settings/translation.h"
+#include "settings/units.h"
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
