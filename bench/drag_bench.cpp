@@ -26,8 +26,9 @@ void Build(TDocument &doc) {
 }
 
 QPointF Pixel(const TLoadScene &scene, const TViewController &camera, const QVector3D &world) {
-  const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), camera.FieldOfView, camera.ViewWidth, camera.ViewHeight) *
-                       scene.Camera().ViewMatrix();
+  const QMatrix4x4 m =
+      ProjectionMatrix(scene.Camera(), camera.FieldOfView, camera.ViewWidth, camera.ViewHeight) *
+      scene.Camera().ViewMatrix();
   const QVector3D ndc = m.map(world);
   return {(ndc.x() + 1) / 2 * camera.ViewWidth, camera.ViewHeight - (ndc.y() + 1) / 2 * camera.ViewHeight};
 }

@@ -2,10 +2,10 @@
 // window does: read it, lay out the containers, build the scene with its
 // collisions twice (opening, then the check whether to optimize), then close
 // the plan. No OpenGL.
-#include "model/document.h"
-#include "view3d/loadscene.h"
 #include "import/patternfile.h"
 #include "import/ptnbuilder.h"
+#include "model/document.h"
+#include "view3d/loadscene.h"
 #include <benchmark/benchmark.h>
 
 namespace {

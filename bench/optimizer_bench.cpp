@@ -1,7 +1,7 @@
 // Optimizer timings on generated packing lists.
+#include "generatedload.h"
 #include "optimizer/countfitting.h"
 #include "optimizer/driver.h"
-#include "generatedload.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -50,8 +50,13 @@ void BM_OptimizeLoad(benchmark::State &state) {
   state.counters["parked"] = parked;
   state.counters["utilisation"] = MeanUtilisation(list, containers);
 }
-BENCHMARK(BM_OptimizeLoad)->Args({10, 200})->Args({40, 2000})->Args({100, 10000})
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_OptimizeLoad)
+    ->Args({10, 200})
+    ->Args({40, 2000})
+    ->Args({100, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 
 // 100,000 packages larger than the container: every one is parked in front
 // of it. Each must not cost a freshly opened container of its own.
@@ -70,8 +75,12 @@ void BM_OptimizeNothingFits(benchmark::State &state) {
   state.counters["containers"] = containers.Count();
   state.counters["parked"] = parked;
 }
-BENCHMARK(BM_OptimizeNothingFits)->Args({1, 100000})->Args({10, 100000})
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_OptimizeNothingFits)
+    ->Args({1, 100000})
+    ->Args({10, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 
 void BM_CountFittingFor(benchmark::State &state) {
   const float w = static_cast<float>(state.range(0)), h = static_cast<float>(state.range(1)),

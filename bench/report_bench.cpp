@@ -1,8 +1,8 @@
 // Report timings: building and laying out packing lists, the re-layout after
 // a margin drag, painting one page for the screen and writing the PDF.
 #include "model/document.h"
-#include "report/reports/packinglistreport.h"
 #include "report/printdocument.h"
+#include "report/reports/packinglistreport.h"
 #include "report/reports/report.h"
 #include "report/reports/reportexport.h"
 #include <QGuiApplication>
@@ -88,7 +88,8 @@ void WritePdf(benchmark::State &state) {
   QTemporaryDir dir;
   QString error;
   for (auto _ : state)
-    benchmark::DoNotOptimize(ExportDocumentPdf(f.Print, dir.filePath(QStringLiteral("list.pdf")), "bench", &error));
+    benchmark::DoNotOptimize(
+        ExportDocumentPdf(f.Print, dir.filePath(QStringLiteral("list.pdf")), "bench", &error));
 }
 BENCHMARK(WritePdf)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -2,9 +2,9 @@
 // plan from its snapshot and rebuilding the scene's package objects (and
 // their collisions). No OpenGL. Also the cost of taking one snapshot (what a
 // press in the 3D view pays).
+#include "app/planhistory.h"
 #include "model/document.h"
 #include "view3d/loadscene.h"
-#include "app/planhistory.h"
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -27,7 +27,8 @@ void Build(TDocument &doc) {
     for (int i = 0; i < 1000; ++i) {
       const int n = k * 1000 + i, inContainer = n % 2500;
       auto *p = new TPackage(item, containers[n / 2500]);
-      p->X = 450.0f * (inContainer % 5), p->Z = 320.0f * (inContainer / 5 % 25), p->Y = 130.0f * (inContainer / 125);
+      p->X = 450.0f * (inContainer % 5), p->Z = 320.0f * (inContainer / 5 % 25),
+      p->Y = 130.0f * (inContainer / 125);
     }
   }
 }

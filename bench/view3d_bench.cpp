@@ -122,7 +122,8 @@ void BM_RefreshScene(benchmark::State &state) {
 BENCHMARK(BM_RefreshScene)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_RenderFrame(benchmark::State &state) {
-  TLoadedScene load(static_cast<int>(state.range(0)), state.range(1) == 0 ? TStandardView::Top : TStandardView::Angle);
+  TLoadedScene load(static_cast<int>(state.range(0)),
+                    state.range(1) == 0 ? TStandardView::Top : TStandardView::Angle);
 
   QOffscreenSurface surface;
   surface.setFormat(LoadViewSurfaceFormat());
@@ -179,7 +180,8 @@ int SavePictures(const char *dir) {
     for (const char *view : {"top", "angle", "front", "left"}) {
       TDocument doc;
       Generate(doc, count);
-      const QString file = QStringLiteral("%1/%2-%3.png").arg(QString::fromLocal8Bit(dir)).arg(count).arg(view);
+      const QString file =
+          QStringLiteral("%1/%2-%3.png").arg(QString::fromLocal8Bit(dir)).arg(count).arg(view);
       QString error;
       if (RenderDocumentPicture(doc, view, {1280, 800}, file, &error) != 0) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

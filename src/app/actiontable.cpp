@@ -1,7 +1,7 @@
 #include "app/actiontable.h"
 
 namespace {
-const TMenuSpec Menus[] = {{"&File", 1000}, {"&Edit", 1100},  {"View", 1200},
+const TMenuSpec Menus[] = {{"&File", 1000},   {"&Edit", 1100}, {"View", 1200},
                            {"Reports", 1300}, {"Extra", 1600}, {"Help", 1800}};
 
 const TActionSpec Actions[] = {

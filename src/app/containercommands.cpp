@@ -1,7 +1,7 @@
 // The Containers command: the load's containers and the type library.
+#include "app/mainwindow.h"
 #include "dialogs/containerselectionform.h"
 #include "view3d/loadview.h"
-#include "app/mainwindow.h"
 
 void TForm1::EditChooseContainerExecute() {
   ChangePlan(StepName("EditChooseContainer"), [&] {
@@ -15,7 +15,8 @@ void TForm1::EditChooseContainerExecute() {
       SetCurrentContainer(0);
     LayOutContainers();
     if (closed && m_doc.PackingList.Count() > 0 &&
-        Ask(QStringLiteral("Container type changed"), QStringLiteral("Optimize contents for the new container size?")))
+        Ask(QStringLiteral("Container type changed"),
+            QStringLiteral("Optimize contents for the new container size?")))
       EditOptimizeExecute();
     else
       RefreshScene(true, true);

@@ -9,7 +9,9 @@
 #include <cmath>
 
 namespace {
-QString PercentText(double percent) { return std::isnan(percent) ? QString() : FormatPercent(percent); }
+QString PercentText(double percent) {
+  return std::isnan(percent) ? QString() : FormatPercent(percent);
+}
 } // namespace
 
 TContainerPanel::TContainerPanel(QWidget *parent) : QFrame(parent) {
@@ -75,10 +77,12 @@ void TContainerPanel::MarkLimit(QLabel *label, bool over) {
 
 void TContainerPanel::Refresh(const TPackingList &list, const TContainer *container) {
   const TContainerStats s = ComputeContainerStats(list, container);
-  Label("ContainerHeader")->setText(container && !container->TypeName.isEmpty() ? container->TypeName : Text(5100));
+  Label("ContainerHeader")
+      ->setText(container && !container->TypeName.isEmpty() ? container->TypeName : Text(5100));
   Label("LabelTotalVol")->setText(FormatVolumeCurrent(true, s.Cubage));
-  for (const char *name : {"LabelMaxVol", "LabelEffVol", "LabelTotalWeight", "LabelMaxWeight", "LabelEffWeight",
-                           "LabelTotalLength", "LabelMaxLength", "LabelEffLength", "LabelCentreOfGravity"})
+  for (const char *name :
+       {"LabelMaxVol", "LabelEffVol", "LabelTotalWeight", "LabelMaxWeight", "LabelEffWeight",
+        "LabelTotalLength", "LabelMaxLength", "LabelEffLength", "LabelCentreOfGravity"})
     Label(name)->clear();
   for (const char *name : {"LabelEffVol", "LabelEffWeight", "LabelEffLength"})
     MarkLimit(Label(name), false);
@@ -99,7 +103,8 @@ void TContainerPanel::Refresh(const TPackingList &list, const TContainer *contai
     // A signed length: the formatter shows magnitudes only.
     const auto signedLength = [](double mm) {
       const QString text = FormatLengthCurrent(true, std::fabs(mm));
-      return text.isEmpty() ? FormatLengthCurrent(true, 0.0001) : (mm < 0 ? QStringLiteral("-") : QString()) + text;
+      return text.isEmpty() ? FormatLengthCurrent(true, 0.0001)
+                            : (mm < 0 ? QStringLiteral("-") : QString()) + text;
     };
     Label("LabelCentreOfGravity")
         ->setText(Text(5114).arg(signedLength(s.CentreAlong), signedLength(s.CentreAcross)));

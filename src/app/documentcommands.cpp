@@ -1,18 +1,18 @@
 // The file commands of the main window: New, Open, Save, Save as, Send Mail,
 // Exit, files from the command line and files dropped on the window.
-#include "model/errors.h"
-#include "import/foreignfiles.h"
-#include "model/libraries.h"
-#include "view3d/loadview.h"
 #include "app/mainwindow.h"
-#include "import/spreadsheetfiles.h"
-#include "settings/units.h"
 #include "app/sendmail.h"
+#include "import/foreignfiles.h"
+#include "import/spreadsheetfiles.h"
+#include "model/errors.h"
+#include "model/libraries.h"
+#include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
-#include "model/xmlreader.h"
-#include "model/xmlwriter.h"
+#include "settings/units.h"
+#include "view3d/loadview.h"
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -107,7 +107,8 @@ void TForm1::FileOpenExecute() {
     QFileDialog dialog(this, StripAllAmpersands(Text(1002)), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls *.xlsx *.csv)"),
-                           QStringLiteral("Quolt! (*.quolt)"), QStringLiteral("Microsoft Excel (*.xls *.xlsx)"),
+                           QStringLiteral("Quolt! (*.quolt)"),
+                           QStringLiteral("Microsoft Excel (*.xls *.xlsx)"),
                            QStringLiteral("Packing Pattern File (*.ptn)"), QStringLiteral("CSV (*.csv)")});
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -122,7 +123,8 @@ void TForm1::FileOpenExecute() {
 }
 
 bool TForm1::FileSaveExecute() {
-  if (!m_doc.DocumentFileName.isEmpty() && QFileInfo(m_doc.DocumentFileName).suffix() == QLatin1String("quolt")) {
+  if (!m_doc.DocumentFileName.isEmpty() &&
+      QFileInfo(m_doc.DocumentFileName).suffix() == QLatin1String("quolt")) {
     TBusyCursor busy;
     try {
       SaveByKind(m_doc.DocumentFileName);
@@ -149,7 +151,8 @@ bool TForm1::FileSaveAsExecute() {
   } else {
     QFileDialog dialog(this, StripAllAmpersands(Text(1004)), suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"), QStringLiteral("Microsoft Excel (*.xlsx)"),
+    dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"),
+                           QStringLiteral("Microsoft Excel (*.xlsx)"),
                            QStringLiteral("Microsoft Excel 97 (*.xls)"), QStringLiteral("CSV (*.csv)")});
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
     // A name typed without extension gets the one of the chosen kind.
@@ -165,10 +168,11 @@ bool TForm1::FileSaveAsExecute() {
     return false;
   if (QFileInfo::exists(fileName)) {
     const bool overwrite =
-        ConfirmOverwrite ? ConfirmOverwrite(fileName)
-                         : QMessageBox::question(this, QStringLiteral("Quolt!"),
-                                                 QStringLiteral("\"%1\" already exists. Do you want to replace it?")
-                                                     .arg(QFileInfo(fileName).fileName())) == QMessageBox::Yes;
+        ConfirmOverwrite
+            ? ConfirmOverwrite(fileName)
+            : QMessageBox::question(this, QStringLiteral("Quolt!"),
+                                    QStringLiteral("\"%1\" already exists. Do you want to replace it?")
+                                        .arg(QFileInfo(fileName).fileName())) == QMessageBox::Yes;
     if (!overwrite)
       return false;
   }
@@ -253,10 +257,9 @@ void TForm1::OpenDroppedFiles(const QStringList &files) {
 }
 
 void TForm1::OptimizeIfAllUnplaced() {
-  if (m_doc.PackingList.PackageCount() > 0 && m_doc.PackingList.AllUnplaced() &&
-      Action("EditOptimize") && m_builtActions.contains(QStringLiteral("EditOptimize")))
+  if (m_doc.PackingList.PackageCount() > 0 && m_doc.PackingList.AllUnplaced() && Action("EditOptimize") &&
+      m_builtActions.contains(QStringLiteral("EditOptimize")))
     EditOptimizeExecute();
   else
     RefreshScene(true, true);
 }
-

@@ -1,10 +1,10 @@
 // Undo and redo of the main window: every change to the plan becomes one
 // step of the history, and undo or redo puts the plan back and shows it.
-#include "view3d/loadview.h"
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
+#include "view3d/loadview.h"
 #include <QAction>
 
 namespace {
@@ -28,7 +28,9 @@ void TForm1::CreateHistory() {
   connect(&m_history->Stack(), &QUndoStack::canRedoChanged, this, &TForm1::OnIdle);
 }
 
-QString TForm1::StepName(const char *action) const { return StripAllAmpersands(Action(action)->text()); }
+QString TForm1::StepName(const char *action) const {
+  return StripAllAmpersands(Action(action)->text());
+}
 
 void TForm1::ChangePlan(const QString &stepText, const std::function<void()> &change) {
   if (m_planChangeDepth > 0) {

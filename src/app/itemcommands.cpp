@@ -1,12 +1,12 @@
 // The commands that change the packing list from the main window: Add Item,
 // Edit Item, Remove Item, Select all, and edits made in the grid.
+#include "app/mainwindow.h"
+#include "app/packinglistmodel.h"
 #include "dialogs/additemform.h"
 #include "model/container.h"
 #include "model/containerops.h"
-#include "view3d/loadview.h"
-#include "app/mainwindow.h"
-#include "app/packinglistmodel.h"
 #include "settings/translation.h"
+#include "view3d/loadview.h"
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -43,7 +43,8 @@ void TForm1::OfferChosenContainerType() {
   const TItemFields &f = ItemForm().Fields;
   if (!f.ChosenType || m_doc.Containers.Count() == 0 || !DiffersFrom(*m_doc.Containers[0], *f.ChosenType))
     return;
-  if (Ask(QStringLiteral("Quolt!"), QStringLiteral("Switch container to a %1?").arg(f.ChosenType->Description))) {
+  if (Ask(QStringLiteral("Quolt!"),
+          QStringLiteral("Switch container to a %1?").arg(f.ChosenType->Description))) {
     ApplyType(*m_doc.Containers[0], *f.ChosenType);
     LayOutContainers();
   }

@@ -1,21 +1,21 @@
 #include "app/mainwindow.h"
 #include "app/actiontable.h"
-#include "model/containerops.h"
-#include "dialogs/additemform.h"
 #include "app/containerpanel.h"
 #include "app/packinglistdelegate.h"
-#include "model/libraries.h"
-#include "model/libraryfiles.h"
-#include "settings/ui/interfacefont.h"
-#include "view3d/loadview.h"
-#include "view3d/offscreen.h"
 #include "app/packinglistmodel.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
 #include "app/reportcommands.h"
+#include "dialogs/additemform.h"
+#include "model/containerops.h"
+#include "model/libraries.h"
+#include "model/libraryfiles.h"
 #include "settings/settingsstore.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/interfacefont.h"
+#include "settings/ui/translateui.h"
+#include "view3d/loadview.h"
+#include "view3d/offscreen.h"
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
@@ -41,13 +41,39 @@
 
 namespace {
 // Commands whose handlers exist; the others stay disabled until they do.
-const char *const BuiltCommands[] = {"FileNew",   "FileOpen",     "FileSave",     "FileSaveAs",
-                                     "FileSendMail", "FileExit", "FileWizard", "HelpAbout",    "HelpHomepage",
-                                     "OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes",
-                                     "EditOptimize", "EditOptimizeThoroughly", "EditAddBox", "EditEditBox", "EditRemoveBox", "EditSelectAll",
-                                     "EditChooseContainer", "EditPreferences", "ReportPackingList", "ReportLoadingPlan", "ReportScreenshot",
-                                     "ScreenShotToFile", "ReportPrint", "ReportExportPdf", "ReportZoomIn",
-                                     "ReportZoomOut", "ReportZoomPage", "ReportMargins", "ReportClose", "EditUndo", "EditRedo"};
+const char *const BuiltCommands[] = {"FileNew",
+                                     "FileOpen",
+                                     "FileSave",
+                                     "FileSaveAs",
+                                     "FileSendMail",
+                                     "FileExit",
+                                     "FileWizard",
+                                     "HelpAbout",
+                                     "HelpHomepage",
+                                     "OptionMagneticWalls",
+                                     "OptionAutoElevate",
+                                     "OptionMagneticBoxes",
+                                     "EditOptimize",
+                                     "EditOptimizeThoroughly",
+                                     "EditAddBox",
+                                     "EditEditBox",
+                                     "EditRemoveBox",
+                                     "EditSelectAll",
+                                     "EditChooseContainer",
+                                     "EditPreferences",
+                                     "ReportPackingList",
+                                     "ReportLoadingPlan",
+                                     "ReportScreenshot",
+                                     "ScreenShotToFile",
+                                     "ReportPrint",
+                                     "ReportExportPdf",
+                                     "ReportZoomIn",
+                                     "ReportZoomOut",
+                                     "ReportZoomPage",
+                                     "ReportMargins",
+                                     "ReportClose",
+                                     "EditUndo",
+                                     "EditRedo"};
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -60,16 +86,17 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   CreateLayout();
   ConnectHandlers();
   AskSaveChanges = [this] {
-    const auto answer = QMessageBox::question(
-        this, QStringLiteral("Quolt!"),
-        Text(7021),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    const auto answer = QMessageBox::question(this, QStringLiteral("Quolt!"), Text(7021),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
     return answer == QMessageBox::Save      ? TSaveAnswer::Save
            : answer == QMessageBox::Discard ? TSaveAnswer::Discard
                                             : TSaveAnswer::Cancel;
   };
   ShowError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Quolt!"), text); };
-  ShowWarning = [this](const QString &caption, const QString &text) { QMessageBox::warning(this, caption, text); };
+  ShowWarning = [this](const QString &caption, const QString &text) {
+    QMessageBox::warning(this, caption, text);
+  };
   TranslateForm(this);
   UpdateCommandStates(0, 0);
   if (auto *dispatcher = QAbstractEventDispatcher::instance())
@@ -89,14 +116,18 @@ TForm1::~TForm1() {
   m_loadView = nullptr;
 }
 
-bool TForm1::AnimationRunning() const { return m_loadView && m_loadView->AnimationRunning(); }
+bool TForm1::AnimationRunning() const {
+  return m_loadView && m_loadView->AnimationRunning();
+}
 
 void TForm1::StopLoadAnimation() {
   if (m_loadView)
     m_loadView->StopLoadAnimation();
 }
 
-QAction *TForm1::Action(const char *name) const { return m_actions.value(QLatin1String(name)); }
+QAction *TForm1::Action(const char *name) const {
+  return m_actions.value(QLatin1String(name));
+}
 
 void TForm1::CreateActions() {
   int menuCount = 0, actionCount = 0;
@@ -123,15 +154,16 @@ void TForm1::CreateActions() {
         m_recentMenu->setProperty("tag", 1006);
       }
       if (qstrcmp(spec.name, "FileSendMail") == 0 || qstrcmp(spec.name, "FileWizard") == 0 ||
-          qstrcmp(spec.name, "EditRedo") == 0 ||
-          qstrcmp(spec.name, "EditRemoveBox") == 0 || qstrcmp(spec.name, "EditPreferences") == 0 ||
-          qstrcmp(spec.name, "ViewN") == 0)
+          qstrcmp(spec.name, "EditRedo") == 0 || qstrcmp(spec.name, "EditRemoveBox") == 0 ||
+          qstrcmp(spec.name, "EditPreferences") == 0 || qstrcmp(spec.name, "ViewN") == 0)
         menu->addSeparator();
     }
   }
   // The wizard's menu entry also answers to Ctrl+W.
-  Action("FileWizard")->setShortcuts({QKeySequence(QStringLiteral("Alt+W")), QKeySequence(QStringLiteral("Ctrl+W"))});
-  Action("EditRedo")->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  Action("FileWizard")
+      ->setShortcuts({QKeySequence(QStringLiteral("Alt+W")), QKeySequence(QStringLiteral("Ctrl+W"))});
+  Action("EditRedo")
+      ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
   for (const char *name : {"OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"})
     Action(name)->setChecked(true);
   Action("ViewNormal")->setChecked(true);
@@ -146,16 +178,37 @@ void TForm1::CreateActions() {
   Action("FileSave")->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   Action("FileExit")->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Action("HelpAbout")->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-  Action("EditUndo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
-  Action("EditRedo")->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)));
+  Action("EditUndo")
+      ->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
+  Action("EditRedo")
+      ->setIcon(
+          QIcon::fromTheme(QStringLiteral("edit-redo"), style()->standardIcon(QStyle::SP_ArrowForward)));
 
   m_mainToolBar = addToolBar(QStringLiteral("Main"));
   m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   m_mainToolBar->setObjectName(QStringLiteral("ToolBarMain"));
-  for (const char *name : {"FileNew", "FileOpen", "FileSave", "", "EditUndo", "EditRedo", "", "EditChooseContainer",
-                           "EditOptimize", "",
-                           "EditAddBox", "EditEditBox", "EditRemoveBox", "", "ViewTop", "ViewLeft", "ViewFront",
-                           "ViewRight", "ViewN", "", "ReportPackingList", "ReportScreenshot"}) {
+  for (const char *name : {"FileNew",
+                           "FileOpen",
+                           "FileSave",
+                           "",
+                           "EditUndo",
+                           "EditRedo",
+                           "",
+                           "EditChooseContainer",
+                           "EditOptimize",
+                           "",
+                           "EditAddBox",
+                           "EditEditBox",
+                           "EditRemoveBox",
+                           "",
+                           "ViewTop",
+                           "ViewLeft",
+                           "ViewFront",
+                           "ViewRight",
+                           "ViewN",
+                           "",
+                           "ReportPackingList",
+                           "ReportScreenshot"}) {
     if (*name)
       m_mainToolBar->addAction(Action(name));
     else
@@ -164,8 +217,8 @@ void TForm1::CreateActions() {
   addToolBarBreak();
   m_reportToolBar = addToolBar(QStringLiteral("Report"));
   m_reportToolBar->setObjectName(QStringLiteral("ToolBarReport"));
-  for (const char *name : {"ReportPrint", "ReportExportPdf", "ReportZoomIn", "ReportZoomOut", "ReportZoomPage", "ReportMargins",
-                           "ReportClose"})
+  for (const char *name : {"ReportPrint", "ReportExportPdf", "ReportZoomIn", "ReportZoomOut",
+                           "ReportZoomPage", "ReportMargins", "ReportClose"})
     m_reportToolBar->addAction(Action(name));
 }
 
@@ -311,7 +364,8 @@ void TForm1::ConnectHandlers() {
   connect(Action("FileExit"), &QAction::triggered, this, &TForm1::FileExitExecute);
   connect(Action("FileWizard"), &QAction::triggered, this, &TForm1::FileWizardExecute);
   connect(Action("EditOptimize"), &QAction::triggered, this, &TForm1::EditOptimizeExecute);
-  connect(Action("EditOptimizeThoroughly"), &QAction::triggered, this, &TForm1::EditOptimizeThoroughlyExecute);
+  connect(Action("EditOptimizeThoroughly"), &QAction::triggered, this,
+          &TForm1::EditOptimizeThoroughlyExecute);
   connect(Action("HelpAbout"), &QAction::triggered, this, &TForm1::HelpAboutExecute);
   connect(Action("HelpHomepage"), &QAction::triggered, this, &TForm1::HelpHomepageExecute);
   connect(Action("EditAddBox"), &QAction::triggered, this, &TForm1::EditAddBoxExecute);
@@ -444,10 +498,13 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
   enable("EditOptimizeThoroughly", hasPackages && mode == 0);
   // Commands without a rule of their own are on once their handler exists.
   for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-    static const QStringList ruled = {"FileSave", "FileSaveAs", "FileSendMail", "EditChooseContainer",
-                                      "EditAddBox", "EditTurnAlongYAxis", "EditTurnAlongXAxis",
-                                      "EditTurnAlongZAxis", "EditRemoveBox", "EditEditBox", "EditOptimize",
-                                      "EditOptimizeThoroughly", "EditUndo", "EditRedo"};
+    static const QStringList ruled = {"FileSave",           "FileSaveAs",
+                                      "FileSendMail",       "EditChooseContainer",
+                                      "EditAddBox",         "EditTurnAlongYAxis",
+                                      "EditTurnAlongXAxis", "EditTurnAlongZAxis",
+                                      "EditRemoveBox",      "EditEditBox",
+                                      "EditOptimize",       "EditOptimizeThoroughly",
+                                      "EditUndo",           "EditRedo"};
     if (!ruled.contains(it.key()))
       it.value()->setEnabled(m_builtActions.contains(it.key()));
   }
@@ -484,7 +541,9 @@ void TForm1::ShowProgress(const QString &text) {
   m_processingPanel->repaint();
 }
 
-void TForm1::HideProgress() { m_processingPanel->hide(); }
+void TForm1::HideProgress() {
+  m_processingPanel->hide();
+}
 
 void TForm1::SetModified(bool modified) {
   m_doc.Modified = modified;
@@ -535,7 +594,8 @@ void TForm1::EnsureContainer() {
 
 void TForm1::LoadLibraryFiles(const QString &userFolder) {
   m_userFolder = userFolder;
-  const QStringList errors = LoadLibraries(userFolder, InstalledDataFolder(), m_doc, Libraries(), ShowWarning);
+  const QStringList errors =
+      LoadLibraries(userFolder, InstalledDataFolder(), m_doc, Libraries(), ShowWarning);
   for (const QString &e : errors)
     ReportError(e);
 }

@@ -1,8 +1,8 @@
 // The Optimize command: stows the whole packing list and shows the result.
-#include "model/containerops.h"
-#include "optimizer/driver.h"
-#include "model/libraries.h"
 #include "app/mainwindow.h"
+#include "model/containerops.h"
+#include "model/libraries.h"
+#include "optimizer/driver.h"
 #include "settings/translation.h"
 #include <QApplication>
 

@@ -1,13 +1,13 @@
 // The Optimize thoroughly command: the block-building search runs on a copy
 // of the document in a worker thread, so the window keeps drawing while a
 // progress dialog shows the best utilisation so far.
+#include "app/mainwindow.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
-#include "app/mainwindow.h"
 #include "optimizer/plancopy.h"
+#include "optimizer/thoroughoptimizer.h"
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
-#include "optimizer/thoroughoptimizer.h"
 #include "settings/translation.h"
 #include <QEventLoop>
 #include <QProgressDialog>

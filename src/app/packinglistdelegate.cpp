@@ -1,9 +1,9 @@
 #include "app/packinglistdelegate.h"
-#include "model/dangerousgoods.h"
-#include "dialogs/hazardicons.h"
-#include "view3d/materials.h"
-#include "model/packinglist.h"
 #include "app/packinglistmodel.h"
+#include "dialogs/hazardicons.h"
+#include "model/dangerousgoods.h"
+#include "model/packinglist.h"
+#include "view3d/materials.h"
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>

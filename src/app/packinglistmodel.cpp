@@ -13,7 +13,9 @@ int TPackingListModel::rowCount(const QModelIndex &parent) const {
   return parent.isValid() ? 0 : m_list->Count();
 }
 
-int TPackingListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int TPackingListModel::columnCount(const QModelIndex &parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
 
 TPackingListItem *TPackingListModel::ItemAt(int row) const {
   return row >= 0 && row < m_list->Count() ? m_list->Items(row) : nullptr;
@@ -24,7 +26,8 @@ QVariant TPackingListModel::data(const QModelIndex &index, int role) const {
   if (!item)
     return {};
   if (role == Qt::TextAlignmentRole)
-    return index.column() == Description ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+    return index.column() == Description ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                         : int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole && role != Qt::EditRole)
     return {};
   switch (index.column()) {

@@ -27,7 +27,9 @@ private:
 };
 
 namespace {
-const TPlanStep *StepAt(const QUndoStack &stack, int i) { return static_cast<const TPlanStep *>(stack.command(i)); }
+const TPlanStep *StepAt(const QUndoStack &stack, int i) {
+  return static_cast<const TPlanStep *>(stack.command(i));
+}
 } // namespace
 
 TPlanHistory::TPlanHistory(TApply apply, QObject *parent) : QObject(parent), m_apply(std::move(apply)) {}

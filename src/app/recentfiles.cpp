@@ -23,7 +23,8 @@ void TForm1::RebuildRecentMenu() {
   for (int i = 0; i < entries.size(); ++i) {
     const QString file = RecentFiles.value(i);
     QString name = QFileInfo(file).fileName();
-    entries[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+    entries[i]->setText(
+        QStringLiteral("&%1 %2").arg(i + 1).arg(name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
     entries[i]->setData(file);
     entries[i]->setToolTip(QDir::toNativeSeparators(file));
     entries[i]->setStatusTip(entries[i]->toolTip());

@@ -1,7 +1,7 @@
 #include "app/recovery.h"
 #include "model/errors.h"
-#include "settings/settingsstore.h"
 #include "model/xmlwriter.h"
+#include "settings/settingsstore.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>

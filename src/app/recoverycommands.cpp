@@ -1,10 +1,10 @@
 // Recovery copies of the main window: the copy of a program that did not
 // close properly is offered at start, and unsaved changes are copied every
 // few minutes. What to write, offer and remove is decided by TRecovery.
-#include "model/errors.h"
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
+#include "model/errors.h"
 #include "model/xmlwriter.h"
 #include <QStatusBar>
 #include <QTimer>

@@ -4,9 +4,9 @@
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
-#include "view3d/offscreen.h"
-#include "optimizer/optimizedocument.h"
 #include "model/xmlreader.h"
+#include "optimizer/optimizedocument.h"
+#include "view3d/offscreen.h"
 #include <QRegularExpression>
 #include <QSize>
 #include <QTextStream>
@@ -17,11 +17,14 @@ QTextStream &Err() {
   return s;
 }
 
-const char *const RenderUsage = "usage: quolt --render top|left|front|right|angle [--mode normal|xray|weight] "
-                                "--size WxH --output FILE.png DOCUMENT\n";
+const char *const RenderUsage =
+    "usage: quolt --render top|left|front|right|angle [--mode normal|xray|weight] "
+    "--size WxH --output FILE.png DOCUMENT\n";
 } // namespace
 
-bool IsRenderCommand(const QStringList &arguments) { return arguments.contains(QStringLiteral("--render")); }
+bool IsRenderCommand(const QStringList &arguments) {
+  return arguments.contains(QStringLiteral("--render"));
+}
 
 bool DisplayAvailable() {
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||

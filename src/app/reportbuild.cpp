@@ -1,9 +1,9 @@
 #include "app/reportbuild.h"
 #include "model/document.h"
-#include "report/reports/loadingplanreport.h"
-#include "view3d/loadpictures.h"
-#include "report/reports/packinglistreport.h"
 #include "report/printdocument.h"
+#include "report/reports/loadingplanreport.h"
+#include "report/reports/packinglistreport.h"
+#include "view3d/loadpictures.h"
 
 bool ParseReportKind(const QString &text, TReportKind *kind) {
   const QString t = text.toLower();

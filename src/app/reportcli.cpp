@@ -1,22 +1,23 @@
 #include "app/reportcli.h"
+#include "app/reportbuild.h"
+#include "files/safefile.h"
 #include "import/foreignfiles.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
+#include "model/xmlreader.h"
 #include "optimizer/optimizedocument.h"
 #include "report/printdocument.h"
 #include "report/reports/report.h"
-#include "app/reportbuild.h"
 #include "report/reports/reportexport.h"
-#include "files/safefile.h"
-#include "model/xmlreader.h"
 #include <QJsonDocument>
 #include <QTextStream>
 
 namespace {
-const char *const ReportUsage = "usage: quolt --report packinglist|3dview|loadingplan --output FILE.pdf|FILE.png "
-                                "[--dpi N] [--layout-json FILE] DOCUMENT\n";
+const char *const ReportUsage =
+    "usage: quolt --report packinglist|3dview|loadingplan --output FILE.pdf|FILE.png "
+    "[--dpi N] [--layout-json FILE] DOCUMENT\n";
 
 int Fail(const QString &message, int code = 1) {
   QTextStream err(stderr);
@@ -39,7 +40,9 @@ bool WriteJson(const QString &fileName, const QByteArray &json, QString *error) 
 }
 } // namespace
 
-bool IsReportCommand(const QStringList &arguments) { return arguments.contains(QStringLiteral("--report")); }
+bool IsReportCommand(const QStringList &arguments) {
+  return arguments.contains(QStringLiteral("--report"));
+}
 
 bool ReportNeedsOpenGL(const QStringList &arguments) {
   TReportKind kind;
@@ -71,7 +74,8 @@ int RunReportCommand(const QStringList &arguments) {
   }
   TReportKind kind;
   if (!kindText.isEmpty() && !ParseReportKind(kindText, &kind))
-    return Fail(QStringLiteral("unknown report \"%1\"; use packinglist, 3dview or loadingplan").arg(kindText), 2);
+    return Fail(QStringLiteral("unknown report \"%1\"; use packinglist, 3dview or loadingplan").arg(kindText),
+                2);
   if (!ParseReportKind(kindText, &kind) || document.isEmpty() || (output.isEmpty() && json.isEmpty()))
     return Fail(QString::fromLatin1(ReportUsage).trimmed(), 2);
   const bool png = output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
@@ -99,9 +103,8 @@ int RunReportCommand(const QStringList &arguments) {
   SetUpA4(print);
   report->Arrange(print);
   print.NumPages = report->PageCount();
-  print.OnRender = [&report](QObject *, QPainter &p, int page, QPoint offset, double h, double v, double zoom) {
-    report->RenderPage(p, page, offset, h, v, zoom);
-  };
+  print.OnRender = [&report](QObject *, QPainter &p, int page, QPoint offset, double h, double v,
+                             double zoom) { report->RenderPage(p, page, offset, h, v, zoom); };
   if (!json.isEmpty() &&
       !WriteJson(json, QJsonDocument(report->LayoutDump()).toJson(QJsonDocument::Indented), &error))
     return Fail(error);

@@ -1,17 +1,17 @@
 #include "app/reportcommands.h"
+#include "app/mainwindow.h"
+#include "app/reportbuild.h"
+#include "files/safefile.h"
 #include "model/document.h"
+#include "report/pagedoutput.h"
 #include "report/reports/loadingplanreport.h"
+#include "report/reports/packinglistreport.h"
+#include "report/reports/report.h"
+#include "report/reports/reportexport.h"
+#include "report/ui/printpreview.h"
+#include "settings/translation.h"
 #include "view3d/loadpictures.h"
 #include "view3d/loadview.h"
-#include "app/mainwindow.h"
-#include "report/reports/packinglistreport.h"
-#include "report/pagedoutput.h"
-#include "report/ui/printpreview.h"
-#include "report/reports/report.h"
-#include "app/reportbuild.h"
-#include "report/reports/reportexport.h"
-#include "files/safefile.h"
-#include "settings/translation.h"
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,7 +24,8 @@
 
 TReportCommands::TReportCommands(TForm1 &window) : QObject(&window), m_window(window) {
   SetUpA4(m_document);
-  m_document.OnRender = [this](QObject *, QPainter &p, int page, QPoint offset, double h, double v, double zoom) {
+  m_document.OnRender = [this](QObject *, QPainter &p, int page, QPoint offset, double h, double v,
+                               double zoom) {
     if (m_report)
       m_report->RenderPage(p, page, offset, h, v, zoom);
   };
@@ -49,7 +50,9 @@ TReportCommands::TReportCommands(TForm1 &window) : QObject(&window), m_window(wi
   m_thumbnails->SetTileVertical(true);
   m_thumbnails->SetZoom(0.15);
   m_thumbnails->SetDocument(&m_document);
-  m_thumbnails->OnPageChange = [this](TVeskPrintPreview &strip) { m_preview->SetCurrentPage(strip.CurrentPage()); };
+  m_thumbnails->OnPageChange = [this](TVeskPrintPreview &strip) {
+    m_preview->SetCurrentPage(strip.CurrentPage());
+  };
   m_thumbnails->hide();
 
   m_preview = new TVeskPrintPreview(m_splitter);
@@ -108,7 +111,9 @@ void TReportCommands::ConnectActions() {
     shot->setVisible(false);
 }
 
-int TReportCommands::PageCount() const { return m_report ? m_report->PageCount() : 0; }
+int TReportCommands::PageCount() const {
+  return m_report ? m_report->PageCount() : 0;
+}
 
 QString TReportCommands::ReportTitle() const {
   const QString base = QFileInfo(m_window.Document().DocumentFileName).completeBaseName();
@@ -217,9 +222,10 @@ void TReportCommands::ReportPrintExecute() {
   }
   last = std::min(last, PageCount());
   if (!RenderDocumentPages(m_document, printer, first, last, m_preview)) {
-    const QString target = printer.outputFileName().isEmpty()
-                               ? QStringLiteral("The printer \"%1\" could not be used.").arg(printer.printerName())
-                               : QStringLiteral("\"%1\" could not be written.").arg(printer.outputFileName());
+    const QString target =
+        printer.outputFileName().isEmpty()
+            ? QStringLiteral("The printer \"%1\" could not be used.").arg(printer.printerName())
+            : QStringLiteral("\"%1\" could not be written.").arg(printer.outputFileName());
     m_window.ShowError(QStringLiteral("The report was not printed. ") + target);
   }
 }
@@ -237,9 +243,15 @@ void TReportCommands::ReportExportPdfExecute() {
     m_window.ShowError(error);
 }
 
-void TReportCommands::ReportZoomInExecute() { m_preview->SetZoom(m_preview->Zoom() * 1.414); }
-void TReportCommands::ReportZoomOutExecute() { m_preview->SetZoom(m_preview->Zoom() / 1.414); }
-void TReportCommands::ReportZoomPageExecute() { m_preview->SetZoom(m_preview->FitZoom(1, 1)); }
+void TReportCommands::ReportZoomInExecute() {
+  m_preview->SetZoom(m_preview->Zoom() * 1.414);
+}
+void TReportCommands::ReportZoomOutExecute() {
+  m_preview->SetZoom(m_preview->Zoom() / 1.414);
+}
+void TReportCommands::ReportZoomPageExecute() {
+  m_preview->SetZoom(m_preview->FitZoom(1, 1));
+}
 
 void TReportCommands::ReportMarginsExecute(bool on) {
   m_preview->SetShowMargins(on);
@@ -274,8 +286,8 @@ void TReportCommands::ScreenShotToFileExecute() {
 
 void TReportCommands::UpdateStates(int mode, int pageCount) {
   m_thumbnails->setVisible(mode == 1 && pageCount > 1);
-  for (const char *name : {"ReportPrint", "ReportExportPdf", "ReportZoomIn", "ReportZoomOut", "ReportZoomPage",
-                           "ReportMargins", "ReportClose"})
+  for (const char *name : {"ReportPrint", "ReportExportPdf", "ReportZoomIn", "ReportZoomOut",
+                           "ReportZoomPage", "ReportMargins", "ReportClose"})
     if (QAction *a = m_window.Action(name))
       a->setEnabled(mode == 1 && m_report);
   for (const char *name : {"ReportScreenshot", "ScreenShotToFile"})

@@ -1,7 +1,7 @@
 // Opening a spreadsheet: the import wizard appends its rows as items.
-#include "model/errors.h"
-#include "dialogs/excelwizardform.h"
 #include "app/mainwindow.h"
+#include "dialogs/excelwizardform.h"
+#include "model/errors.h"
 
 void TForm1::ImportSpreadsheet(const QString &fileName) {
   TExcelWizardForm form(fileName, m_doc.PackingList, this);

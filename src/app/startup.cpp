@@ -1,13 +1,13 @@
 #include "app/startup.h"
-#include "model/libraryfiles.h"
-#include "settings/filetypes.h"
-#include "settings/ui/interfacefont.h"
 #include "app/mainwindow.h"
 #include "app/recovery.h"
 #include "app/rendercommand.h"
 #include "app/reportcli.h"
+#include "model/libraryfiles.h"
+#include "settings/filetypes.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
+#include "settings/ui/interfacefont.h"
 #include <QApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -45,8 +45,9 @@ int RunQuolt(int argc, char *argv[]) {
   }
   if (IsReportCommand(arguments)) {
     if (ReportNeedsOpenGL(arguments) && !DisplayAvailable()) {
-      QTextStream(stderr) << "quolt: this report draws the load with OpenGL and needs a display; without one, "
-                             "run it under Xvfb: xvfb-run -a quolt --report ...\n";
+      QTextStream(stderr)
+          << "quolt: this report draws the load with OpenGL and needs a display; without one, "
+             "run it under Xvfb: xvfb-run -a quolt --report ...\n";
       return 1;
     }
     // The packing list needs no display at all.

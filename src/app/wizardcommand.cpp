@@ -40,7 +40,9 @@ void TForm1::FileWizardExecute() {
   wizard->show();
 }
 
-TWizardForm *TForm1::Wizard() const { return static_cast<TWizardForm *>(m_wizard.data()); }
+TWizardForm *TForm1::Wizard() const {
+  return static_cast<TWizardForm *>(m_wizard.data());
+}
 
 void TForm1::ScheduleStartupWizard() {
   // Files named at start-up are what the user came for: no wizard then.

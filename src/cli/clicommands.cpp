@@ -2,24 +2,24 @@
 #include "cli/benchmarkcontainers.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
+#include "cli/documentjson.h"
 #include "cli/itemcommands.h"
-#include "import/brproblem.h"
-#include "model/containerops.h"
-#include "optimizer/driver.h"
-#include "optimizer/optimizedocument.h"
 #include "cli/optimizecommand.h"
 #include "cli/thoroughcommand.h"
 #include "cli/wizardcommands.h"
-#include "model/document.h"
-#include "cli/documentjson.h"
-#include "model/errors.h"
+#include "import/brproblem.h"
 #include "import/foreignfiles.h"
 #include "import/spreadsheetfiles.h"
-#include "settings/units.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
 #include "model/xmlwriter.h"
+#include "optimizer/driver.h"
+#include "optimizer/optimizedocument.h"
+#include "settings/units.h"
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -27,14 +27,17 @@
 
 namespace {
 
-void LoadUserLibraries(TDocument &) { LoadUserLibrariesForCli(); }
+void LoadUserLibraries(TDocument &) {
+  LoadUserLibrariesForCli();
+}
 
 // Which sheet and columns of a spreadsheet the command reads.
 TSheetChoice SheetChoice;
 
 // Takes --sheet NAME and --map MAP out of args; false when one lacks its value.
 bool TakeSheetOptions(QStringList &args) {
-  for (const auto &[option, value] : {std::pair{"--sheet", &SheetChoice.Sheet}, std::pair{"--map", &SheetChoice.Map}}) {
+  for (const auto &[option, value] :
+       {std::pair{"--sheet", &SheetChoice.Sheet}, std::pair{"--map", &SheetChoice.Map}}) {
     const qsizetype at = args.indexOf(QLatin1String(option));
     if (at < 0)
       continue;
@@ -111,9 +114,10 @@ int Convert(const QStringList &arguments) {
     if (at < 0)
       continue;
     const bool length = option[2] == 'l';
-    const int unit = at + 1 < args.size() ? UnitByName(args[at + 1], length ? LengthUnitCount : WeightUnitCount,
-                                                       length ? LengthSuffix : WeightSuffix)
-                                          : -1;
+    const int unit = at + 1 < args.size()
+                         ? UnitByName(args[at + 1], length ? LengthUnitCount : WeightUnitCount,
+                                      length ? LengthSuffix : WeightSuffix)
+                         : -1;
     if (unit < 0) {
       Err() << CommandUsage(QStringLiteral("convert"));
       return 2;
@@ -128,7 +132,8 @@ int Convert(const QStringList &arguments) {
   const QString out = args[1];
   const QString kind = QFileInfo(out).suffix().toLower();
   if (kind != QLatin1String("quolt") && !IsSpreadsheetKind(out)) {
-    Err() << "quolt-cli: " << out << ": cannot write files of this kind (known: .quolt, .csv, .xls, .xlsx)" << Qt::endl;
+    Err() << "quolt-cli: " << out << ": cannot write files of this kind (known: .quolt, .csv, .xls, .xlsx)"
+          << Qt::endl;
     return 2;
   }
   TDocument scratch, doc;
@@ -167,7 +172,8 @@ double FirstContainerUtilisation(const TDocument &doc) {
 // Every command of the usage table (cliusage.cpp) and what runs it.
 using TCommandFn = int (*)(const QStringList &args, const TCliHooks &hooks);
 const std::pair<const char *, TCommandFn> Handlers[] = {
-    {"info", [](const QStringList &a, const TCliHooks &h) {
+    {"info",
+     [](const QStringList &a, const TCliHooks &h) {
        return a.contains(QStringLiteral("--verify")) ? InfoVerify(a, h) : Info(a);
      }},
     {"convert", [](const QStringList &a, const TCliHooks &) { return Convert(a); }},

@@ -15,10 +15,9 @@ QTextStream &Err() {
 
 void LoadUserLibrariesForCli() {
   static TDocument scratch;
-  const QStringList errors = LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries(),
-                                           [](const QString &caption, const QString &text) {
-                                             Err() << caption << " " << text << Qt::endl;
-                                           });
+  const QStringList errors = LoadLibraries(
+      PerUserFolder(), InstalledDataFolder(), scratch, Libraries(),
+      [](const QString &caption, const QString &text) { Err() << caption << " " << text << Qt::endl; });
   for (const QString &e : errors)
     Err() << "warning: " << e << Qt::endl;
 }

@@ -8,7 +8,9 @@
 namespace {
 
 // A percentage, or null where the maximum is 0 and it has no meaning.
-QJsonValue PercentValue(double percent) { return std::isnan(percent) ? QJsonValue() : QJsonValue(percent); }
+QJsonValue PercentValue(double percent) {
+  return std::isnan(percent) ? QJsonValue() : QJsonValue(percent);
+}
 
 const char *ShapeText(std::uint8_t shape) {
   return shape == ShapePallet ? "pallet" : shape == ShapeCylinder ? "cylinder" : "box";
@@ -37,28 +39,29 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
     QJsonObject centre;
     if (load.HasCentreOfGravity)
       centre = QJsonObject{{"along", load.CentreAlong}, {"across", load.CentreAcross}};
-    containers.append(QJsonObject{{"index", i},
-                                  {"id", c->Id},
-                                  {"description", c->Description},
-                                  {"type", c->TypeName},
-                                  {"width", c->Width},
-                                  {"height", c->Height},
-                                  {"length", c->Length},
-                                  {"maxload", c->MaxLoad},
-                                  {"packages", load.Packages},
-                                  {"cubage", load.Cubage},
-                                  {"weight", load.Weight},
-                                  {"loadingLength", load.LoadingLength},
-                                  {"maxCubage", load.MaxCubage},
-                                  {"maxWeight", load.MaxWeight},
-                                  {"maxLength", load.MaxLength},
-                                  {"cubagePercent", PercentValue(load.CubagePercent)},
-                                  {"weightPercent", PercentValue(load.WeightPercent)},
-                                  {"lengthPercent", PercentValue(load.LengthPercent)},
-                                  {"cubageOver", load.CubageOver},
-                                  {"weightOver", load.WeightOver},
-                                  {"lengthOver", load.LengthOver},
-                                  {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}});
+    containers.append(
+        QJsonObject{{"index", i},
+                    {"id", c->Id},
+                    {"description", c->Description},
+                    {"type", c->TypeName},
+                    {"width", c->Width},
+                    {"height", c->Height},
+                    {"length", c->Length},
+                    {"maxload", c->MaxLoad},
+                    {"packages", load.Packages},
+                    {"cubage", load.Cubage},
+                    {"weight", load.Weight},
+                    {"loadingLength", load.LoadingLength},
+                    {"maxCubage", load.MaxCubage},
+                    {"maxWeight", load.MaxWeight},
+                    {"maxLength", load.MaxLength},
+                    {"cubagePercent", PercentValue(load.CubagePercent)},
+                    {"weightPercent", PercentValue(load.WeightPercent)},
+                    {"lengthPercent", PercentValue(load.LengthPercent)},
+                    {"cubageOver", load.CubageOver},
+                    {"weightOver", load.WeightOver},
+                    {"lengthOver", load.LengthOver},
+                    {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}});
   }
   QJsonArray items;
   for (int i = 0; i < doc.PackingList.Count(); ++i) {
@@ -115,8 +118,9 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
     int unplaced = 0;
     for (const TPackage *p : item->Items())
       unplaced += p->IsLoaded() ? 0 : 1;
-    s << "  " << item->Quantity() << " x " << (item->Description.isEmpty() ? QStringLiteral("(no description)") : item->Description)
-      << ": " << ShapeText(item->Shape) << " " << item->Width << " x " << item->Height << " x " << item->Depth
+    s << "  " << item->Quantity() << " x "
+      << (item->Description.isEmpty() ? QStringLiteral("(no description)") : item->Description) << ": "
+      << ShapeText(item->Shape) << " " << item->Width << " x " << item->Height << " x " << item->Depth
       << " mm";
     if (item->Weight > 0)
       s << ", " << item->Weight << " kg";

@@ -1,14 +1,14 @@
 #include "cli/itemcommands.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
+#include "dialogs/itemfields.h"
 #include "model/containerops.h"
 #include "model/dangerousgoods.h"
 #include "model/dangerousgoodsinfo.h"
 #include "model/errors.h"
-#include "dialogs/itemfields.h"
 #include "model/libraries.h"
-#include "model/packagecap.h"
 #include "model/package.h"
+#include "model/packagecap.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,7 +39,8 @@ int DangerousGoodsCommand(const QStringList &args) {
       list.append(QJsonObject{{"class", r.Class}, {"code", r.Code}, {"verdict", r.Verdict}});
     Out() << QJsonDocument(QJsonObject{{"unNumber", good->UNNumber},
                                        {"name", good->Name},
-                                       {"classes", QJsonArray{good->IMDGClass, good->IMDGSubClass1, good->IMDGSubClass2}},
+                                       {"classes", QJsonArray{good->IMDGClass, good->IMDGSubClass1,
+                                                              good->IMDGSubClass2}},
                                        {"rows", list}})
                  .toJson(QJsonDocument::Indented);
   } else {
@@ -72,7 +73,9 @@ int FitCommand(const QStringList &args) {
         Err() << "quolt-cli: --shape is box, cylinder or pallet, not \"" << s << "\"" << Qt::endl;
         return 2;
       }
-      f.Shape = s == QLatin1String("pallet") ? ShapePallet : s == QLatin1String("cylinder") ? ShapeCylinder : ShapeBox;
+      f.Shape = s == QLatin1String("pallet")     ? ShapePallet
+                : s == QLatin1String("cylinder") ? ShapeCylinder
+                                                 : ShapeBox;
     } else if (a == QLatin1String("--no-turn")) {
       f.Flags |= NoTurn | NoTilt; // as in the editor: not turned implies not tilted
     } else if (a == QLatin1String("--no-tilt")) {

@@ -12,7 +12,8 @@ int main(int argc, char *argv[]) {
     const QString decoded = utf8.decode(QByteArrayView(argv[i], qsizetype(std::strlen(argv[i]))));
     Q_UNUSED(decoded)
     if (utf8.hasError()) {
-      std::fprintf(stderr, "quolt-cli: argument %d is not valid UTF-8 (rename the file to a UTF-8 name)\n", i);
+      std::fprintf(stderr, "quolt-cli: argument %d is not valid UTF-8 (rename the file to a UTF-8 name)\n",
+                   i);
       return 2;
     }
   }

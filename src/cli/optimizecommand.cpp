@@ -1,16 +1,16 @@
 #include "cli/optimizecommand.h"
 #include "cli/benchmarkcontainers.h"
-#include "import/brproblem.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
+#include "import/brproblem.h"
 #include "model/containerops.h"
 #include "model/document.h"
-#include "optimizer/driver.h"
 #include "model/errors.h"
 #include "model/libraries.h"
+#include "model/xmlwriter.h"
+#include "optimizer/driver.h"
 #include "optimizer/optimizedocument.h"
 #include "optimizer/plancheck.h"
-#include "model/xmlwriter.h"
 #include <QTextStream>
 #include <cmath>
 
@@ -92,7 +92,8 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
       error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
       o.Options.Seed = static_cast<std::uint32_t>(value);
     else if (a == QLatin1String("--evaluations"))
-      error = number(1, 1e12, "a count from 1 on", value), o.Options.MaxEvaluations = static_cast<long long>(value);
+      error = number(1, 1e12, "a count from 1 on", value),
+      o.Options.MaxEvaluations = static_cast<long long>(value);
     else if (!a.startsWith(QLatin1Char('-')) && o.In.isEmpty())
       o.In = a;
     else

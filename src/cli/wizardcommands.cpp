@@ -1,10 +1,10 @@
 #include "cli/wizardcommands.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
+#include "cli/thoroughcommand.h"
 #include "model/document.h"
 #include "model/libraries.h"
 #include "model/package.h"
-#include "cli/thoroughcommand.h"
 #include "wizard/wizardfit.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,7 +32,9 @@ bool TakeGroupOptions(QStringList &args, TGroupOptions &o) {
   return true;
 }
 
-QJsonValue Percent(double v) { return std::isfinite(v) ? QJsonValue(std::round(v * 10) / 10) : QJsonValue(); }
+QJsonValue Percent(double v) {
+  return std::isfinite(v) ? QJsonValue(std::round(v * 10) / 10) : QJsonValue();
+}
 
 void PrintRows(const std::vector<TWizardRow> &rows, const TGroupOptions &o, bool containers) {
   if (o.Json) {
@@ -60,8 +62,9 @@ void PrintRows(const std::vector<TWizardRow> &rows, const TGroupOptions &o, bool
 bool KnownGroup(const QString &group) {
   if (ContainerGroups(Libraries().ContainerTypes).contains(group))
     return true;
-  Err() << "quolt-cli: no container type group \"" << group << "\"; there are: "
-        << ContainerGroups(Libraries().ContainerTypes).join(QStringLiteral(", ")) << Qt::endl;
+  Err() << "quolt-cli: no container type group \"" << group
+        << "\"; there are: " << ContainerGroups(Libraries().ContainerTypes).join(QStringLiteral(", "))
+        << Qt::endl;
   return false;
 }
 

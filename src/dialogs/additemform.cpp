@@ -1,20 +1,20 @@
 #include "dialogs/additemform.h"
-#include "model/container.h"
-#include "model/dangerousgoods.h"
 #include "dialogs/dangerousgoodsinfoform.h"
 #include "dialogs/hazardicons.h"
 #include "dialogs/itempreview.h"
-#include "model/libraries.h"
 #include "dialogs/linklabel.h"
-#include "view3d/materials.h"
-#include "model/packinglist.h"
 #include "dialogs/selectpackagetypeform.h"
-#include "view3d/sceneviewer.h"
+#include "model/container.h"
+#include "model/dangerousgoods.h"
+#include "model/libraries.h"
+#include "model/packinglist.h"
 #include "settings/settingsstore.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/translateui.h"
 #include "settings/ui/unitmenus.h"
 #include "settings/units.h"
+#include "view3d/materials.h"
+#include "view3d/sceneviewer.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -33,7 +33,9 @@ constexpr int GoodsPanelOpen = 128, GoodsPanelClosed = 33;
 
 // Entries of the shape list, in list order, and the shapes they stand for.
 constexpr std::uint8_t ShapeOfEntry[3] = {ShapeBox, ShapeCylinder, ShapePallet};
-int EntryOfShape(std::uint8_t shape) { return shape == ShapePallet ? 2 : shape == ShapeCylinder ? 1 : 0; }
+int EntryOfShape(std::uint8_t shape) {
+  return shape == ShapePallet ? 2 : shape == ShapeCylinder ? 1 : 0;
+}
 
 QLabel *Caption(int tag, const QString &text, QWidget *parent, bool bold = false) {
   auto *label = new QLabel(text, parent);
@@ -57,7 +59,9 @@ QIcon Swatch(int colorIndex) {
   return QIcon(pixmap);
 }
 
-int Modulo5(int index) { return ((index % 5) + 5) % 5; }
+int Modulo5(int index) {
+  return ((index % 5) + 5) % 5;
+}
 
 // Hidden, the widget keeps its place: the fields around it never move while
 // the user types.
@@ -217,7 +221,8 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
     Fields.Quantity = !ok || n < 1 ? 0 : static_cast<int>(std::min<qlonglong>(n, INT_MAX));
     Validate();
   });
-  connect(m_description, &QLineEdit::textChanged, this, [this](const QString &text) { Fields.Description = text; });
+  connect(m_description, &QLineEdit::textChanged, this,
+          [this](const QString &text) { Fields.Description = text; });
   connect(m_width, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (m_updating)
       return;
@@ -475,8 +480,8 @@ void TAddItemForm::FillControls() {
   m_topMost->setChecked(Fields.Flags & TopMost);
   const QString codes[3] = {Fields.IMDGClass, Fields.IMDGSubClass1, Fields.IMDGSubClass2};
   for (int i = 0; i < 3; ++i)
-    m_classes[i]->setCurrentIndex(codes[i].isEmpty() ? -1
-                                                     : m_classes[i]->findText(codes[i].left(3), Qt::MatchFixedString));
+    m_classes[i]->setCurrentIndex(
+        codes[i].isEmpty() ? -1 : m_classes[i]->findText(codes[i].left(3), Qt::MatchFixedString));
   m_unNumber->setText(Fields.UNNumber);
   m_goodsInfo->setVisible(Libraries().DangerousGoodsTypes.FindByUNNumber(Fields.UNNumber) != nullptr);
   m_unName->setText(m_goodsInfo->isVisible()
@@ -536,7 +541,6 @@ void TAddItemForm::OtherContainerTypes() {
     Fields.ChooseContainerType(*chosen);
   Validate();
 }
-
 
 void TAddItemForm::SwitchLengthUnit() {
   m_preview->SetVisible(false);

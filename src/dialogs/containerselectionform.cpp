@@ -1,13 +1,13 @@
 #include "dialogs/containerselectionform.h"
-#include "model/containerops.h"
 #include "dialogs/definecontainertypeform.h"
+#include "dialogs/linklabel.h"
+#include "model/containerops.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
-#include "dialogs/linklabel.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/translateui.h"
 #include "settings/units.h"
 #include <QComboBox>
 #include <QEvent>
@@ -26,10 +26,12 @@
 #include <algorithm>
 
 namespace {
-constexpr int TypeRole = Qt::UserRole + 1; // a type node's TContainerType*
+constexpr int TypeRole = Qt::UserRole + 1;  // a type node's TContainerType*
 constexpr int GroupRole = Qt::UserRole + 2; // a group node's name
 
-int Lerp(int a, int b, int t) { return ((8 - t) * a + t * b) / 8; }
+int Lerp(int a, int b, int t) {
+  return ((8 - t) * a + t * b) / 8;
+}
 
 TContainerType *TypeOf(const QTreeWidgetItem *node) {
   return static_cast<TContainerType *>(node->data(0, TypeRole).value<void *>());
@@ -81,12 +83,13 @@ TContainerSelectionForm::TContainerSelectionForm(TDocument &document, QWidget *p
     int tag;
     const char *text;
     void (TContainerSelectionForm::*run)();
-  } libLinks[] = {{"LibAddType", 3301, "Define a new Container Type", &TContainerSelectionForm::DefineType},
-                  {"LibDeleteType", 3302, "Delete Container Type", &TContainerSelectionForm::DeleteTypes},
-                  {"LibEditType", 3306, "Edit Container Type(s)", &TContainerSelectionForm::EditType},
-                  {"LibImport", 3303, "Import Container Type(s)", &TContainerSelectionForm::ImportTypes},
-                  {"LibExport", 3304, "Export Container Type(s)", &TContainerSelectionForm::ExportTypes},
-                  {"LibResetToFactory", 3305, "Reset to factory standards", &TContainerSelectionForm::ResetToFactory}};
+  } libLinks[] = {
+      {"LibAddType", 3301, "Define a new Container Type", &TContainerSelectionForm::DefineType},
+      {"LibDeleteType", 3302, "Delete Container Type", &TContainerSelectionForm::DeleteTypes},
+      {"LibEditType", 3306, "Edit Container Type(s)", &TContainerSelectionForm::EditType},
+      {"LibImport", 3303, "Import Container Type(s)", &TContainerSelectionForm::ImportTypes},
+      {"LibExport", 3304, "Export Container Type(s)", &TContainerSelectionForm::ExportTypes},
+      {"LibResetToFactory", 3305, "Reset to factory standards", &TContainerSelectionForm::ResetToFactory}};
   for (const auto &l : libLinks) {
     TLinkLabel *link = Link(l.name, l.tag, l.text, m_libGroup);
     connect(link, &TLinkLabel::clicked, this, l.run);
@@ -181,7 +184,8 @@ bool TContainerSelectionForm::Message(int id, bool question) {
 }
 
 QLineEdit *TContainerSelectionForm::RowEdit(int row) const {
-  return row >= 0 && row < static_cast<int>(m_rowEdits.size()) ? m_rowEdits[static_cast<std::size_t>(row)] : nullptr;
+  return row >= 0 && row < static_cast<int>(m_rowEdits.size()) ? m_rowEdits[static_cast<std::size_t>(row)]
+                                                               : nullptr;
 }
 
 QComboBox *TContainerSelectionForm::RowCombo(int row) const {
@@ -252,7 +256,8 @@ void TContainerSelectionForm::RebuildRows() {
 bool TContainerSelectionForm::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusIn)
     for (int b = 0; b < static_cast<int>(m_rowEdits.size()); ++b)
-      if (watched == m_rowEdits[static_cast<std::size_t>(b)] || watched == m_rowCombos[static_cast<std::size_t>(b)])
+      if (watched == m_rowEdits[static_cast<std::size_t>(b)] ||
+          watched == m_rowCombos[static_cast<std::size_t>(b)])
         FocusedRow = b;
   return QDialog::eventFilter(watched, event);
 }
@@ -265,7 +270,8 @@ void TContainerSelectionForm::AddContainer() {
 
 void TContainerSelectionForm::RemoveContainer() {
   for (int b = 0; b < static_cast<int>(m_rowEdits.size()); ++b)
-    if (m_rowEdits[static_cast<std::size_t>(b)]->hasFocus() || m_rowCombos[static_cast<std::size_t>(b)]->hasFocus())
+    if (m_rowEdits[static_cast<std::size_t>(b)]->hasFocus() ||
+        m_rowCombos[static_cast<std::size_t>(b)]->hasFocus())
       FocusedRow = b;
   if (FocusedRow < 0 || FocusedRow >= m_doc.Containers.Count()) {
     Message(7000, false);
@@ -333,8 +339,9 @@ void TContainerSelectionForm::RebuildTree() {
   std::vector<QTreeWidgetItem *> groups;
   for (int i = 0; i < types.Count(); ++i) {
     TContainerType *type = types[i];
-    auto it = std::find_if(groups.begin(), groups.end(),
-                           [type](QTreeWidgetItem *g) { return g->data(0, GroupRole).toString() == type->Group; });
+    auto it = std::find_if(groups.begin(), groups.end(), [type](QTreeWidgetItem *g) {
+      return g->data(0, GroupRole).toString() == type->Group;
+    });
     QTreeWidgetItem *group = it != groups.end() ? *it : nullptr;
     if (!group) {
       group = new QTreeWidgetItem(m_tree, {GroupCaption(type->Group)}); // the name itself is GroupRole
@@ -408,8 +415,10 @@ std::vector<TContainerType *> TContainerSelectionForm::SelectedTypes() const {
 }
 
 void TContainerSelectionForm::DefineType() {
-  auto type = std::make_unique<TContainerType>(QStringLiteral("user defined"), QStringLiteral("new type"), 0, 0, 0, 0);
-  const bool ok = RunTypeEditor ? RunTypeEditor(*type) : TDefineContainerTypeForm(*type, this).exec() == Accepted;
+  auto type = std::make_unique<TContainerType>(QStringLiteral("user defined"), QStringLiteral("new type"), 0,
+                                               0, 0, 0);
+  const bool ok =
+      RunTypeEditor ? RunTypeEditor(*type) : TDefineContainerTypeForm(*type, this).exec() == Accepted;
   if (ok)
     Libraries().ContainerTypes.Add(std::move(type));
   RebuildTree();
@@ -454,9 +463,10 @@ void TContainerSelectionForm::DeleteTypes() {
 
 void TContainerSelectionForm::ImportTypes() {
   const QString file =
-      ChooseImportFile ? ChooseImportFile()
-                       : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("Container Type Files (*.containertypes)"));
+      ChooseImportFile
+          ? ChooseImportFile()
+          : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                         QStringLiteral("Container Type Files (*.containertypes)"));
   if (file.isEmpty())
     return;
   // Only the file's container types: containers or items in it must not
@@ -486,9 +496,11 @@ void TContainerSelectionForm::ExportTypes() {
     Message(7005, false);
     return;
   }
-  QString file = ChooseExportFile ? ChooseExportFile()
-                                  : QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                                 QStringLiteral("Quolt! Container Type File (*.containertypes)"));
+  QString file =
+      ChooseExportFile
+          ? ChooseExportFile()
+          : QFileDialog::getSaveFileName(this, QString(), QString(),
+                                         QStringLiteral("Quolt! Container Type File (*.containertypes)"));
   if (file.isEmpty())
     return;
   if (QFileInfo(file).suffix().isEmpty())

@@ -1,10 +1,10 @@
 #include "dialogs/dangerousgoodsinfoform.h"
+#include "dialogs/hazardicons.h"
 #include "model/dangerousgoods.h"
 #include "model/dangerousgoodsinfo.h"
 #include "model/errors.h"
-#include "dialogs/hazardicons.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/translateui.h"
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>

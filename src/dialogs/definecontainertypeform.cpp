@@ -1,9 +1,9 @@
 #include "dialogs/definecontainertypeform.h"
-#include "model/sizebounds.h"
-#include "model/container.h"
 #include "dialogs/linklabel.h"
-#include "settings/ui/translateui.h"
+#include "model/container.h"
+#include "model/sizebounds.h"
 #include "settings/translation.h"
+#include "settings/ui/translateui.h"
 #include "settings/ui/unitmenus.h"
 #include "settings/units.h"
 #include <QGridLayout>
@@ -19,8 +19,8 @@ enum { Description, Group, Width, Length, Height, Payload };
 }
 
 TDefineContainerTypeForm::TDefineContainerTypeForm(TContainerType &type, QWidget *parent)
-    : QDialog(parent), m_type(type), m_description(type.Description), m_group(type.Group), m_width(type.Width),
-      m_length(type.Length), m_height(type.Height), m_maxLoad(type.MaxLoad) {
+    : QDialog(parent), m_type(type), m_description(type.Description), m_group(type.Group),
+      m_width(type.Width), m_length(type.Length), m_height(type.Height), m_maxLoad(type.MaxLoad) {
   setObjectName(QStringLiteral("DefineContainerTypeForm"));
   setWindowTitle(Text(3301));
   auto *layout = new QVBoxLayout(this);
@@ -36,9 +36,12 @@ TDefineContainerTypeForm::TDefineContainerTypeForm(TContainerType &type, QWidget
   const struct {
     int tag;
     const char *caption, *name;
-  } fields[] = {{5310, "Type Description", "editDescription"}, {0, "&Group", "editGroup"},
-                {5311, "Width", "EditWidth"},                  {5312, "Length", "EditDepth"},
-                {5313, "Height", "EditHeight"},                {5314, "max Payload", "EditWeight"}};
+  } fields[] = {{5310, "Type Description", "editDescription"},
+                {0, "&Group", "editGroup"},
+                {5311, "Width", "EditWidth"},
+                {5312, "Length", "EditDepth"},
+                {5313, "Height", "EditHeight"},
+                {5314, "max Payload", "EditWeight"}};
   for (int i = 0; i < 6; ++i) {
     auto *label = new QLabel((fields[i].tag ? Text(fields[i].tag) : QString::fromLatin1(fields[i].caption)) +
                                  QStringLiteral(":"),
@@ -67,7 +70,8 @@ TDefineContainerTypeForm::TDefineContainerTypeForm(TContainerType &type, QWidget
   layout->addLayout(buttons);
   connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_edits[Description], &QLineEdit::textChanged, this, [this](const QString &t) { m_description = t; });
+  connect(m_edits[Description], &QLineEdit::textChanged, this,
+          [this](const QString &t) { m_description = t; });
   connect(m_edits[Group], &QLineEdit::textChanged, this, [this](const QString &t) { m_group = t; });
   float *lengths[3] = {&m_width, &m_length, &m_height};
   for (int i = Width; i <= Height; ++i) {
@@ -108,7 +112,8 @@ void TDefineContainerTypeForm::Validate() {
 }
 
 bool TDefineContainerTypeForm::Acceptable() const {
-  return m_width > 0 && m_length > 0 && m_height > 0 && ContainerSizeProblem(m_width, m_height, m_length).isEmpty();
+  return m_width > 0 && m_length > 0 && m_height > 0 &&
+         ContainerSizeProblem(m_width, m_height, m_length).isEmpty();
 }
 
 void TDefineContainerTypeForm::SwitchUnit(bool length) {

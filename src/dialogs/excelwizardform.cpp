@@ -1,10 +1,10 @@
 #include "dialogs/excelwizardform.h"
-#include "model/errors.h"
-#include "settings/ui/interfacefont.h"
-#include "model/packinglist.h"
 #include "import/spreadsheetfiles.h"
-#include "settings/ui/translateui.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
 #include "settings/translation.h"
+#include "settings/ui/interfacefont.h"
+#include "settings/ui/translateui.h"
 #include "settings/units.h"
 #include <QApplication>
 #include <QComboBox>

@@ -10,8 +10,8 @@ struct TLabelColours {
 };
 
 TLabelColours ColoursOf(const QString &code) {
-  const QColor orange(247, 148, 29), red(225, 30, 40), green(0, 150, 70), blue(0, 90, 170), yellow(255, 220, 0),
-      white(Qt::white), black(Qt::black);
+  const QColor orange(247, 148, 29), red(225, 30, 40), green(0, 150, 70), blue(0, 90, 170),
+      yellow(255, 220, 0), white(Qt::white), black(Qt::black);
   if (code.startsWith(QLatin1Char('1')))
     return {orange, orange, black};
   if (code == QLatin1String("2.1") || code == QLatin1String("3"))

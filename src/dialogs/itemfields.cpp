@@ -1,9 +1,9 @@
 #include "dialogs/itemfields.h"
 #include "model/container.h"
-#include "optimizer/countfitting.h"
 #include "model/packagecap.h"
 #include "model/packinglist.h"
 #include "model/sizebounds.h"
+#include "optimizer/countfitting.h"
 #include "settings/translation.h"
 #include <cmath>
 
@@ -74,7 +74,9 @@ void TItemFields::StoreInto(TPackingListItem &item) const {
   item.BaseHeight = BaseHeight;
 }
 
-bool QuantityAboveCap(const TItemFields &f) { return f.Quantity > kPackageCap; }
+bool QuantityAboveCap(const TItemFields &f) {
+  return f.Quantity > kPackageCap;
+}
 
 bool ItemOkAllowed(const TItemFields &f) {
   return f.Width >= kMinItemSize && f.Height >= kMinItemSize && f.Depth >= kMinItemSize && f.Quantity > 0 &&
@@ -109,7 +111,9 @@ TItemCapacity ItemCapacity(const TItemFields &f) {
   return c;
 }
 
-float PalletBaseHeight(float height) { return height > 750 ? 150.0f : height / 5; }
+float PalletBaseHeight(float height) {
+  return height > 750 ? 150.0f : height / 5;
+}
 
 void LearnPackageType(const TItemFields &f, TPackingList &library) {
   if (f.Description.isEmpty())

@@ -10,7 +10,7 @@ class TPackingListItem;
 // The working values of the item editor and the rules that decide on them;
 // no widgets here, so every rule is tested on its own.
 struct TItemFields {
-  int Quantity = 0; // 0: not entered
+  int Quantity = 0;                       // 0: not entered
   float Width = 0, Height = 0, Depth = 0; // mm; 0 or less: not entered
   float BaseHeight = 0;                   // mm, pallets only
   float Weight = 0;                       // kg; 0: not entered

@@ -7,7 +7,8 @@
 #include <QTimer>
 #include <algorithm>
 
-TItemPreview::TItemPreview(QWidget *parent) : QObject(parent), m_root(std::make_unique<TSceneNode>("GLScene1")) {
+TItemPreview::TItemPreview(QWidget *parent)
+    : QObject(parent), m_root(std::make_unique<TSceneNode>("GLScene1")) {
   auto camera = std::make_unique<TCameraNode>(QStringLiteral("GLCamera1"));
   camera->Position = QVector3D(1, 1.1f, 3.2f);
   camera->SetFrame({-0.281805f, -0.332824f, -0.899897f}, {-0.0994619f, 0.942989f, -0.317615f});
@@ -74,7 +75,8 @@ void TItemPreview::Show(int shape, float width, float height, float depth, float
     return;
   }
   const float floor = m / 100;
-  const float sx = std::max(floor, width) / m, sy = std::max(floor, height - base) / m, sz = std::max(floor, depth) / m;
+  const float sx = std::max(floor, width) / m, sy = std::max(floor, height - base) / m,
+              sz = std::max(floor, depth) / m;
   const float y = base / m / 2;
   m_cube->Size = QVector3D(sx, sy, sz);
   m_cube->Position = QVector3D(0, y, 0);

@@ -1,7 +1,7 @@
 #include "dialogs/preferencesform.h"
 #include "settings/settingsstore.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/translateui.h"
 #include "settings/units.h"
 #include <QApplication>
 #include <QButtonGroup>
@@ -29,18 +29,21 @@ struct TUnitButton {
   int code;
 };
 const TUnitButton UnitButtons[] = {
-    {"UnitMM", 8000, 0, 0},      {"UnitCM", 8001, 0, 1},      {"UnitM", 8002, 0, 2},
-    {"UnitINdec", 8003, 0, 3},   {"UnitINfrac", 8004, 0, 4},  {"UnitFTdec", 8005, 0, 5},
-    {"UnitFTfrac", 8006, 0, 6},  {"UnitFTINdec", 8007, 0, 7}, {"UnitFTINfrac", 8008, 0, 8},
-    {"UnitM3", 8010, 1, 2},      {"UnitCuft", 8011, 1, 4},    {"UnitCuIN", 8012, 1, 3},
-    {"UnitG", 8020, 2, 0},       {"UnitKG", 8021, 2, 1},      {"UnitT", 8022, 2, 2},
+    {"UnitMM", 8000, 0, 0},     {"UnitCM", 8001, 0, 1},      {"UnitM", 8002, 0, 2},
+    {"UnitINdec", 8003, 0, 3},  {"UnitINfrac", 8004, 0, 4},  {"UnitFTdec", 8005, 0, 5},
+    {"UnitFTfrac", 8006, 0, 6}, {"UnitFTINdec", 8007, 0, 7}, {"UnitFTINfrac", 8008, 0, 8},
+    {"UnitM3", 8010, 1, 2},     {"UnitCuft", 8011, 1, 4},    {"UnitCuIN", 8012, 1, 3},
+    {"UnitG", 8020, 2, 0},      {"UnitKG", 8021, 2, 1},      {"UnitT", 8022, 2, 2},
     {"UnitLB", 8023, 2, 3}};
 
-int &UnitOfKind(int kind) { return kind == 0 ? LengthUnit : kind == 1 ? VolumeUnit : WeightUnit; }
+int &UnitOfKind(int kind) {
+  return kind == 0 ? LengthUnit : kind == 1 ? VolumeUnit : WeightUnit;
+}
 
 QString Example(const TUnitButton &b) {
-  return b.kind == 0 ? FormatLength(b.code, true, 1000) : b.kind == 1 ? FormatVolume(b.code, true, 1e9)
-                                                                      : FormatWeight(b.code, true, 1);
+  return b.kind == 0   ? FormatLength(b.code, true, 1000)
+         : b.kind == 1 ? FormatVolume(b.code, true, 1e9)
+                       : FormatWeight(b.code, true, 1);
 }
 constexpr int FileRole = Qt::UserRole;      // an entry's language file (empty: built in)
 constexpr int IndexRole = Qt::UserRole + 1; // its language index
@@ -180,8 +183,9 @@ void TPreferencesForm::Prepare() {
   // As a reader looks a name up: "deutsch" among the capitals, accents in their place.
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [&collator](const TEntry &a, const TEntry &b) { return collator.compare(a.text, b.text) < 0; });
+  std::stable_sort(entries.begin(), entries.end(), [&collator](const TEntry &a, const TEntry &b) {
+    return collator.compare(a.text, b.text) < 0;
+  });
   for (const TEntry &e : entries) {
     m_languages->addItem(e.text, e.file);
     m_languages->setItemData(m_languages->count() - 1, e.index, IndexRole);

@@ -1,7 +1,7 @@
 #include "dialogs/selectpackagetypeform.h"
 #include "model/packinglist.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/translateui.h"
 #include "settings/units.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -88,8 +88,9 @@ void TSelectPackageTypeForm::UpdateButtons() {
 void TSelectPackageTypeForm::accept() {
   // OK without exactly one type (Enter on an empty list) acts as Cancel.
   const QList<QTreeWidgetItem *> selected = m_grid->selectedItems();
-  auto *type = selected.size() == 1 ? static_cast<TPackingListItem *>(selected[0]->data(0, ItemRole).value<void *>())
-                                    : nullptr;
+  auto *type = selected.size() == 1
+                   ? static_cast<TPackingListItem *>(selected[0]->data(0, ItemRole).value<void *>())
+                   : nullptr;
   ChosenPackageType = type && m_library.IndexOf(type) >= 0 ? type : nullptr;
   if (!ChosenPackageType) {
     reject();

@@ -6,13 +6,17 @@
 
 namespace {
 constexpr int kSector = 512;
-constexpr quint32 kFree = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD, kDifatSector = 0xFFFFFFFC,
-                  kNoStream = 0xFFFFFFFF;
-constexpr int kHeaderDifat = 109;   // FAT sector numbers the header holds itself
+constexpr quint32 kFree = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSector = 0xFFFFFFFD,
+                  kDifatSector = 0xFFFFFFFC, kNoStream = 0xFFFFFFFF;
+constexpr int kHeaderDifat = 109; // FAT sector numbers the header holds itself
 constexpr int kPerSector = kSector / 4;
 
-void Put16(QByteArray &b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
-void Put32(QByteArray &b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+void Put16(QByteArray &b, int at, quint16 v) {
+  qToLittleEndian(v, b.data() + at);
+}
+void Put32(QByteArray &b, int at, quint32 v) {
+  qToLittleEndian(v, b.data() + at);
+}
 
 // One 128-byte directory entry.
 QByteArray Entry(const QString &name, quint8 type, quint32 child, quint32 start, quint32 size) {
@@ -42,12 +46,14 @@ QByteArray CompoundFileWithStream(const QString &streamName, const QByteArray &s
   for (;;) {
     const qint64 total = streamSectors + 1 + fat + difat;
     const qint64 needFat = (total + kPerSector - 1) / kPerSector;
-    const qint64 needDifat = needFat > kHeaderDifat ? (needFat - kHeaderDifat + kPerSector - 2) / (kPerSector - 1) : 0;
+    const qint64 needDifat =
+        needFat > kHeaderDifat ? (needFat - kHeaderDifat + kPerSector - 2) / (kPerSector - 1) : 0;
     if (needFat == fat && needDifat == difat)
       break;
     fat = needFat, difat = needDifat;
   }
-  const quint32 dirSector = quint32(streamSectors), firstFat = dirSector + 1, firstDifat = firstFat + quint32(fat);
+  const quint32 dirSector = quint32(streamSectors), firstFat = dirSector + 1,
+                firstDifat = firstFat + quint32(fat);
   const qint64 sectors = streamSectors + 1 + fat + difat;
 
   QByteArray header(kSector, '\0');
@@ -87,7 +93,8 @@ QByteArray CompoundFileWithStream(const QString &streamName, const QByteArray &s
     Put32(difatBytes, int(sector * kSector + 4 * slot), firstFat + quint32(i));
   }
   for (qint64 d = 0; d < difat; ++d)
-    Put32(difatBytes, int(d * kSector + kSector - 4), d + 1 < difat ? firstDifat + quint32(d + 1) : kEndOfChain);
+    Put32(difatBytes, int(d * kSector + kSector - 4),
+          d + 1 < difat ? firstDifat + quint32(d + 1) : kEndOfChain);
 
   QByteArray directory = Entry(QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0) +
                          Entry(streamName, 2, kNoStream, 0, quint32(data.size())) +

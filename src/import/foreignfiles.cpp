@@ -1,11 +1,11 @@
 #include "import/foreignfiles.h"
+#include "import/patternfile.h"
+#include "import/patternlist.h"
+#include "import/spreadsheetfiles.h"
 #include "model/containerops.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
-#include "import/patternfile.h"
-#include "import/patternlist.h"
-#include "import/spreadsheetfiles.h"
 #include "settings/units.h"
 #include <QFileInfo>
 
@@ -22,10 +22,12 @@ TBytesReader ForeignReader(const QString &fileName) {
 }
 } // namespace
 
-bool IsForeignKind(const QString &fileName) { return ForeignReader(fileName) != nullptr || IsSpreadsheetKind(fileName); }
+bool IsForeignKind(const QString &fileName) {
+  return ForeignReader(fileName) != nullptr || IsSpreadsheetKind(fileName);
+}
 
-void ReadDocumentByKind(const QString &fileName, TDocument &doc, TLibraries &libraries, const TWarningFn &warn,
-                        const TSheetChoice &choice) {
+void ReadDocumentByKind(const QString &fileName, TDocument &doc, TLibraries &libraries,
+                        const TWarningFn &warn, const TSheetChoice &choice) {
   const TBytesReader read = ForeignReader(fileName);
   const bool sheet = IsSpreadsheetKind(fileName);
   if (!read && !sheet) {

@@ -7,7 +7,8 @@
 // step: a file of millions of rows must not cost a pass over the list each.
 class TPackageBudget {
 public:
-  explicit TPackageBudget(const TPackingList &list) : m_packages(list.PackageCount()), m_items(list.Count()) {}
+  explicit TPackageBudget(const TPackingList &list)
+      : m_packages(list.PackageCount()), m_items(list.Count()) {}
 
   // Throws EQuoltError when n more packages would take the plan past the cap.
   void TakePackages(qint64 n) {

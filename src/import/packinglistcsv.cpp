@@ -57,7 +57,7 @@ QByteArray PackingListToCsv(const TPackingList &list, int lengthUnit, int weight
     for (int c = 0; c < columns; ++c) {
       const QVariant cell = sheet.Cell(r, c);
       fields << (cell.typeId() == QMetaType::Double ? Number(cell.toDouble(), separator)
-                                                     : Quoted(cell.toString(), separator));
+                                                    : Quoted(cell.toString(), separator));
     }
     lines << fields.join(separator);
   }
@@ -73,8 +73,9 @@ QList<QStringList> ParseCsv(const QByteArray &bytes, QChar *separatorOut) {
   if (text.startsWith(QChar(0xFEFF)))
     text.remove(0, 1);
   const QString firstLine = text.left(text.indexOf(QLatin1Char('\n')));
-  const QChar separator = firstLine.count(QLatin1Char(';')) > firstLine.count(QLatin1Char(',')) ? QLatin1Char(';')
-                                                                                              : QLatin1Char(',');
+  const QChar separator = firstLine.count(QLatin1Char(';')) > firstLine.count(QLatin1Char(','))
+                              ? QLatin1Char(';')
+                              : QLatin1Char(',');
   if (separatorOut)
     *separatorOut = separator;
   QList<QStringList> rows;
@@ -87,7 +88,8 @@ QList<QStringList> ParseCsv(const QByteArray &bytes, QChar *separatorOut) {
       field.remove(0, 1);
     fieldQuoted = false;
     if (row.size() >= TSheet::MaxColumns)
-      throw EQuoltError(QStringLiteral("row %1 has more than %2 columns").arg(rows.size() + 1).arg(TSheet::MaxColumns));
+      throw EQuoltError(
+          QStringLiteral("row %1 has more than %2 columns").arg(rows.size() + 1).arg(TSheet::MaxColumns));
     if (++cells > TSheet::MaxCells)
       throw EQuoltError(QStringLiteral("more than %1 cells").arg(TSheet::MaxCells));
     row << field;

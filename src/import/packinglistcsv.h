@@ -1,8 +1,8 @@
 #pragma once
+#include "import/packinglistsheet.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include "import/packinglistsheet.h"
 
 class TPackingList;
 

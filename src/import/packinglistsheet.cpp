@@ -1,7 +1,7 @@
 #include "import/packinglistsheet.h"
+#include "import/packagebudget.h"
 #include "model/errors.h"
 #include "model/numbertext.h"
-#include "import/packagebudget.h"
 #include "model/packinglist.h"
 #include "model/sizebounds.h"
 #include "settings/textutil.h"
@@ -27,9 +27,13 @@ double AsShown(double value) {
   return error == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : value;
 }
 
-int WeightUnitOrKg(int unit) { return unit >= 0 && unit < WeightUnitCount ? unit : 1; }
+int WeightUnitOrKg(int unit) {
+  return unit >= 0 && unit < WeightUnitCount ? unit : 1;
+}
 
-QString Title(int id) { return StripFirstAmpersand(Text(id)); }
+QString Title(int id) {
+  return StripFirstAmpersand(Text(id));
+}
 
 QString Restrictions(const TPackingListItem &item) {
   QStringList texts;
@@ -42,7 +46,9 @@ QString Restrictions(const TPackingListItem &item) {
   return texts.join(QStringLiteral(", ")).trimmed();
 }
 
-QString ShapeText(int shape) { return Text(shape == ShapePallet ? 8202 : shape == ShapeCylinder ? 8201 : 8200); }
+QString ShapeText(int shape) {
+  return Text(shape == ShapePallet ? 8202 : shape == ShapeCylinder ? 8201 : 8200);
+}
 
 // The unit a title names at its end (" mm", " kg"...), else fallback.
 int UnitOfTitle(const QString &title, int count, QString (*suffix)(int), int fallback) {
@@ -52,15 +58,19 @@ int UnitOfTitle(const QString &title, int count, QString (*suffix)(int), int fal
   return fallback;
 }
 
-bool IsNumber(const QVariant &cell) { return cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int; }
+bool IsNumber(const QVariant &cell) {
+  return cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int;
+}
 
-QString CellText(const TSheet &sheet, int row, int column) { return sheet.CellText(row, column).trimmed(); }
+QString CellText(const TSheet &sheet, int row, int column) {
+  return sheet.CellText(row, column).trimmed();
+}
 
 // A size from a cell: a number cell in the unit as it is; text as a plain
 // number (either decimal separator) in the unit, or typed with its own unit.
 // Empty gives 0.
-double Amount(const TSheet &sheet, int row, int column, double perUnit, float (*parse)(const QString &, float),
-              const char *what) {
+double Amount(const TSheet &sheet, int row, int column, double perUnit,
+              float (*parse)(const QString &, float), const char *what) {
   const QVariant cell = sheet.Cell(row, column);
   QString text;
   double value = 0;
@@ -123,7 +133,9 @@ std::uint8_t ShapeOf(const QString &text) {
 
 int ExchangeLengthUnit(int unit) {
   switch (unit) {
-  case 4: case 7: case 8: return 3;
+  case 4:
+  case 7:
+  case 8: return 3;
   case 6: return 5;
   default: return unit >= 0 && unit < LengthUnitCount ? unit : 0;
   }
@@ -133,18 +145,33 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
   const int lu = ExchangeLengthUnit(lengthUnit), wu = WeightUnitOrKg(weightUnit);
   TSheet sheet;
   sheet.Name = QStringLiteral("Quolt");
-  const QStringList titles = {Title(5002), Title(5003), Title(5009), Title(5004) + LengthSuffix(lu),
-                              Title(5005) + LengthSuffix(lu), Title(5006) + LengthSuffix(lu),
-                              Title(5007) + WeightSuffix(wu), Title(5010), Title(5031), Title(5032)};
+  const QStringList titles = {Title(5002),
+                              Title(5003),
+                              Title(5009),
+                              Title(5004) + LengthSuffix(lu),
+                              Title(5005) + LengthSuffix(lu),
+                              Title(5006) + LengthSuffix(lu),
+                              Title(5007) + WeightSuffix(wu),
+                              Title(5010),
+                              Title(5031),
+                              Title(5032)};
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
   auto size = [&](float mm) { return mm > 0 ? QVariant(AsShown(mm / kMillimetres[lu])) : QVariant(); };
-  auto text = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s.left(TSheet::MaxTextLength)); };
+  auto text = [](const QString &s) {
+    return s.isEmpty() ? QVariant() : QVariant(s.left(TSheet::MaxTextLength));
+  };
   int row = 1;
   for (const TPackingListItem *item : list.List()) {
-    const QVariantList cells = {double(item->Quantity()), text(item->Description), ShapeText(item->Shape),
-                                size(item->Width),        size(item->Depth),       size(item->Height),
-                                AsShown(item->Weight / kKilograms[wu]), text(Restrictions(*item)), text(item->IMDGClass),
+    const QVariantList cells = {double(item->Quantity()),
+                                text(item->Description),
+                                ShapeText(item->Shape),
+                                size(item->Width),
+                                size(item->Depth),
+                                size(item->Height),
+                                AsShown(item->Weight / kKilograms[wu]),
+                                text(Restrictions(*item)),
+                                text(item->IMDGClass),
                                 text(item->UNNumber)};
     for (int c = 0; c < cells.size(); ++c)
       sheet.SetCell(row, c, cells[c]);
@@ -206,15 +233,17 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
                 {"class", &TCsvColumns::ImdgClass},   {"un", &TCsvColumns::UNNumber}};
   for (const QString &pair : map.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const qsizetype eq = pair.indexOf(QLatin1Char('='));
-    const QString name = pair.left(eq).trimmed().toLower(), column = eq < 0 ? QString() : pair.mid(eq + 1).trimmed();
+    const QString name = pair.left(eq).trimmed().toLower(),
+                  column = eq < 0 ? QString() : pair.mid(eq + 1).trimmed();
     int TCsvColumns::*field = nullptr;
     for (const auto &f : fields)
       if (name == QLatin1String(f.name))
         field = f.field;
     if (eq < 0 || !field)
-      throw EQuoltError(QStringLiteral("'%1' names no field (known: quantity, description, shape, width, depth, "
-                                       "height, weight, restrictions, class, un)")
-                            .arg(Excerpt(pair)));
+      throw EQuoltError(
+          QStringLiteral("'%1' names no field (known: quantity, description, shape, width, depth, "
+                         "height, weight, restrictions, class, un)")
+              .arg(Excerpt(pair)));
     bool isNumber = false;
     const int number = column.toInt(&isNumber);
     int index = -1;
@@ -240,15 +269,18 @@ void ReadPackingListSheet(const TSheet &sheet, TPackingList &list, int lengthUni
     return;
   const QStringList titles = SheetTitles(sheet);
   const TCsvColumns c = chosen ? *chosen : PresetColumns(titles);
-  auto title = [&](int column) { return column >= 0 && column < titles.size() ? titles[column].trimmed() : QString(); };
+  auto title = [&](int column) {
+    return column >= 0 && column < titles.size() ? titles[column].trimmed() : QString();
+  };
   const int fallbackLength = lengthUnit >= 0 && lengthUnit < LengthUnitCount ? lengthUnit : 0;
   const double perLength[3] = {
       kMillimetres[UnitOfTitle(title(c.Width), LengthUnitCount, LengthSuffix, fallbackLength)],
       kMillimetres[UnitOfTitle(title(c.Depth), LengthUnitCount, LengthSuffix, fallbackLength)],
       kMillimetres[UnitOfTitle(title(c.Height), LengthUnitCount, LengthSuffix, fallbackLength)]};
-  const double perKg = kKilograms[UnitOfTitle(title(c.Weight), WeightUnitCount, WeightSuffix, WeightUnitOrKg(weightUnit))];
-  const int used[] = {c.Quantity, c.Description, c.Shape, c.Width, c.Depth, c.Height,
-                      c.Weight, c.Restrictions, c.ImdgClass, c.UNNumber};
+  const double perKg =
+      kKilograms[UnitOfTitle(title(c.Weight), WeightUnitCount, WeightSuffix, WeightUnitOrKg(weightUnit))];
+  const int used[] = {c.Quantity, c.Description, c.Shape,        c.Width,     c.Depth,
+                      c.Height,   c.Weight,      c.Restrictions, c.ImdgClass, c.UNNumber};
   TPackageBudget budget(list);
   for (int r = 1; r < sheet.Rows.size(); ++r) {
     bool empty = true;

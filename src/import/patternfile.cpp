@@ -1,8 +1,8 @@
 #include "import/patternfile.h"
 #include "import/codepage.h"
+#include "import/packagebudget.h"
 #include "model/document.h"
 #include "model/errors.h"
-#include "import/packagebudget.h"
 #include <QtEndian>
 #include <cmath>
 #include <cstring>

@@ -1,16 +1,18 @@
 #include "import/patternlist.h"
 #include "import/codepage.h"
+#include "import/packagebudget.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/numbertext.h"
-#include "import/packagebudget.h"
 #include <QByteArrayList>
 
 namespace {
 
 // Characters first..last (1-based, inclusive) of a line, without spaces
 // around; short lines give what they have.
-QString Field(const QString &line, int first, int last) { return line.mid(first - 1, last - first + 1).trimmed(); }
+QString Field(const QString &line, int first, int last) {
+  return line.mid(first - 1, last - first + 1).trimmed();
+}
 
 int IntegerOr(const QString &text, int fallback) {
   bool ok = false;

@@ -11,7 +11,8 @@ void TSheet::SetCell(qint64 row, qint64 column, const QVariant &value) {
   if (row < 0 || row >= MaxRows)
     throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 rows").arg(Excerpt(Name)).arg(MaxRows));
   if (column < 0 || column >= MaxColumns)
-    throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 columns").arg(Excerpt(Name)).arg(MaxColumns));
+    throw EQuoltError(
+        QStringLiteral("sheet \"%1\" has more than %2 columns").arg(Excerpt(Name)).arg(MaxColumns));
   const qint64 length = value.typeId() == QMetaType::QString ? value.toString().size() : 0;
   if (length > MaxTextLength)
     throw EQuoltError(QStringLiteral("a cell of sheet \"%1\" holds more than %2 characters")
@@ -25,7 +26,8 @@ void TSheet::SetCell(qint64 row, qint64 column, const QVariant &value) {
   if (column >= cells.size()) {
     m_cells += column + 1 - cells.size();
     if (m_cells > MaxCells)
-      throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 cells").arg(Excerpt(Name)).arg(MaxCells));
+      throw EQuoltError(
+          QStringLiteral("sheet \"%1\" has more than %2 cells").arg(Excerpt(Name)).arg(MaxCells));
     cells.resize(column + 1);
   }
   const QVariant &old = cells[column];

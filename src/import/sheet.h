@@ -11,7 +11,7 @@ struct TSheet {
   QString Name;
   QList<QVariantList> Rows; // rows may be shorter than others; missing cells are empty
 
-  static constexpr int MaxRows = 100001;     // the package cap's worth of items and a title row
+  static constexpr int MaxRows = 100001; // the package cap's worth of items and a title row
   static constexpr int MaxColumns = 1000;
   static constexpr qint64 MaxCells = 2'000'000;
   static constexpr int MaxTextLength = 32767; // what one cell of the common spreadsheet programs holds

@@ -1,16 +1,18 @@
 #include "import/spreadsheetfiles.h"
-#include "model/errors.h"
 #include "import/packinglistcsv.h"
 #include "import/xlsexport.h"
 #include "import/xlsreader.h"
 #include "import/xlsxexport.h"
 #include "import/xlsxreader.h"
-#include "model/xmlwriter.h"
+#include "model/errors.h"
 #include "model/xmlreader.h"
+#include "model/xmlwriter.h"
 #include <QFileInfo>
 
 namespace {
-QString Kind(const QString &fileName) { return QFileInfo(fileName).suffix().toLower(); }
+QString Kind(const QString &fileName) {
+  return QFileInfo(fileName).suffix().toLower();
+}
 } // namespace
 
 bool IsSpreadsheetKind(const QString &fileName) {
@@ -24,7 +26,8 @@ TWorkbook ReadWorkbookFile(const QString &fileName) {
     // The library opens the file itself: refuse what could block or never end.
     const QFileInfo info(fileName);
     if (!info.isFile() || info.size() > MaxDocumentBytes)
-      throw EQuoltError(QStringLiteral("not a regular file of at most %1 MB").arg(MaxDocumentBytes / 1000000));
+      throw EQuoltError(
+          QStringLiteral("not a regular file of at most %1 MB").arg(MaxDocumentBytes / 1000000));
     return ReadXlsFile(fileName);
   }
   const QByteArray bytes = ReadWholeFile(fileName, MaxDocumentBytes);
@@ -76,7 +79,8 @@ void ExportPackingList(const TPackingList &list, const QString &fileName, int le
   WriteByKind(list, fileName, lengthUnit, weightUnit);
   if (const int cut = ItemsWithCutTexts(list); cut > 0 && warn)
     warn(QStringLiteral("Warning!"),
-         QStringLiteral("\"%1\": the texts of %2 item(s) were cut to %3 characters, as much as one cell holds.")
+         QStringLiteral(
+             "\"%1\": the texts of %2 item(s) were cut to %3 characters, as much as one cell holds.")
              .arg(fileName)
              .arg(cut)
              .arg(TSheet::MaxTextLength));

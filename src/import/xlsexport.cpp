@@ -14,21 +14,46 @@ class TBiff {
 public:
   QByteArray Bytes;
   void U8(int v) { Bytes.append(char(v)); }
-  void U16(int v) { char b[2]; qToLittleEndian(quint16(v), b); Bytes.append(b, 2); }
-  void U32(quint32 v) { char b[4]; qToLittleEndian(v, b); Bytes.append(b, 4); }
-  void F64(double v) { char b[8]; qToLittleEndian(v, b); Bytes.append(b, 8); }
-  void Raw(std::initializer_list<int> bytes) { for (int b : bytes) U8(b); }
+  void U16(int v) {
+    char b[2];
+    qToLittleEndian(quint16(v), b);
+    Bytes.append(b, 2);
+  }
+  void U32(quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    Bytes.append(b, 4);
+  }
+  void F64(double v) {
+    char b[8];
+    qToLittleEndian(v, b);
+    Bytes.append(b, 8);
+  }
+  void Raw(std::initializer_list<int> bytes) {
+    for (int b : bytes)
+      U8(b);
+  }
   // Starts a record; End fills in its length.
-  void Begin(int type) { U16(type); m_lengthAt = Bytes.size(); U16(0); }
+  void Begin(int type) {
+    U16(type);
+    m_lengthAt = Bytes.size();
+    U16(0);
+  }
   void End() { qToLittleEndian(quint16(Bytes.size() - m_lengthAt - 2), Bytes.data() + m_lengthAt); }
   qsizetype RecordData() const { return Bytes.size() - m_lengthAt - 2; }
-  void Record(int type, std::initializer_list<int> bytes) { Begin(type); Raw(bytes); End(); }
+  void Record(int type, std::initializer_list<int> bytes) {
+    Begin(type);
+    Raw(bytes);
+    End();
+  }
 
 private:
   qsizetype m_lengthAt = 0;
 };
 
-void Bof(TBiff &b, int kind) { b.Record(0x0809, {0x00, 0x06, kind, 0x00, 0xBB, 0x0D, 0xCC, 0x07, 0, 0, 0, 0, 0x06, 0, 0, 0}); }
+void Bof(TBiff &b, int kind) {
+  b.Record(0x0809, {0x00, 0x06, kind, 0x00, 0xBB, 0x0D, 0xCC, 0x07, 0, 0, 0, 0, 0x06, 0, 0, 0});
+}
 
 // Shared strings, split into continuation records where one is full; a
 // string's characters may run on in the next record behind a flags byte.
@@ -60,11 +85,13 @@ void Globals(TBiff &b, const QString &sheetName, qsizetype &sheetOffsetAt) {
   b.Record(0x0042, {0xB0, 0x04}); // code page: UTF-16
   b.Record(0x003D, {0, 0, 0, 0, 0x00, 0x40, 0x00, 0x20, 0x38, 0, 0, 0, 0, 0, 1, 0, 0x58, 0x02});
   for (int i = 0; i < 4; ++i)
-    b.Record(0x0031, {0xC8, 0, 0, 0, 0xFF, 0x7F, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 5, 0, 'A', 'r', 'i', 'a', 'l'});
+    b.Record(0x0031,
+             {0xC8, 0, 0, 0, 0xFF, 0x7F, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 5, 0, 'A', 'r', 'i', 'a', 'l'});
   for (int i = 0; i < 16; ++i) {
     const bool style = i < kCellXf;
-    b.Record(0x00E0, {0, 0, 0, 0, style ? 0xF5 : 0x01, style ? 0xFF : 0x00, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0xC0, 0x20});
+    b.Record(0x00E0,
+             {0, 0, 0,    0,   style ? 0xF5 : 0x01, style ? 0xFF : 0x00, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+              0, 0, 0xC0, 0x20});
   }
   b.Record(0x0293, {0x00, 0x80, 0x00, 0xFF});
   b.Begin(0x0085);
@@ -82,7 +109,8 @@ void Globals(TBiff &b, const QString &sheetName, qsizetype &sheetOffsetAt) {
 
 QByteArray SheetToXls(const TSheet &sheet) {
   if (sheet.Rows.size() > kMaxXlsRows)
-    throw EQuoltError(QStringLiteral("an Excel 97 workbook holds at most %1 rows; save as .xlsx").arg(kMaxXlsRows));
+    throw EQuoltError(
+        QStringLiteral("an Excel 97 workbook holds at most %1 rows; save as .xlsx").arg(kMaxXlsRows));
   QStringList strings;
   QHash<QString, quint32> index;
   quint32 total = 0;
@@ -126,4 +154,6 @@ QByteArray SheetToXls(const TSheet &sheet) {
   return CompoundFileWithStream(QStringLiteral("Workbook"), b.Bytes);
 }
 
-void WriteXls(const TSheet &sheet, const QString &fileName) { WriteFileSafely(fileName, SheetToXls(sheet)); }
+void WriteXls(const TSheet &sheet, const QString &fileName) {
+  WriteFileSafely(fileName, SheetToXls(sheet));
+}

@@ -3,20 +3,20 @@
 #include "model/errors.h"
 #include "model/xmlreader.h"
 #include <QDataStream>
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHash>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <freexl.h>
 #include <new>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cmath>
-#include <cstdlib>
-#include <freexl.h>
 
 // The sanitizers reserve terabytes of address space: no limit fits them.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -28,7 +28,9 @@
 #endif
 
 namespace {
-QString TooLarge() { return QStringLiteral("the workbook is too large: reading it takes more memory than allowed"); }
+QString TooLarge() {
+  return QStringLiteral("the workbook is too large: reading it takes more memory than allowed");
+}
 
 QString Why(int code) {
   switch (code) {
@@ -299,7 +301,8 @@ TWorkbook ReadXlsFile(const QString &fileName) {
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (late)
-    throw EQuoltError(QStringLiteral("the workbook reader did not finish within %1 s").arg(kMaxReadingMs / 1000));
+    throw EQuoltError(
+        QStringLiteral("the workbook reader did not finish within %1 s").arg(kMaxReadingMs / 1000));
   if (large)
     throw EQuoltError(TooLarge());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)

@@ -21,7 +21,8 @@ lxw_error Fill(lxw_workbook *book, const TSheet &sheet) {
       const QVariant &cell = sheet.Rows[r][c];
       lxw_error e = LXW_NO_ERROR;
       if (cell.typeId() == QMetaType::QString)
-        e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.toString().toUtf8().constData(), nullptr);
+        e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.toString().toUtf8().constData(),
+                                   nullptr);
       else if (cell.isValid())
         e = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.toDouble(), nullptr);
       if (e != LXW_NO_ERROR)

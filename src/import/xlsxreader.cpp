@@ -50,7 +50,8 @@ QByteArray ReadPart(zip_t *archive, const QString &name, bool optional, TUnpackB
                           .arg(name)
                           .arg(stat.size)
                           .arg(MaxXlsxPartBytes));
-  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, zip_uint64_t(at), 0), zip_fclose);
+  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, zip_uint64_t(at), 0),
+                                                          zip_fclose);
   if (!file)
     throw EQuoltError(QStringLiteral("the part \"%1\" cannot be unpacked: %2")
                           .arg(name, QString::fromUtf8(zip_strerror(archive))));
@@ -64,9 +65,11 @@ QByteArray ReadPart(zip_t *archive, const QString &name, bool optional, TUnpackB
     if (n == 0)
       break;
     if (bytes.size() + n > MaxXlsxPartBytes)
-      throw EQuoltError(QStringLiteral("the part \"%1\" unpacks to more than %2 bytes").arg(name).arg(MaxXlsxPartBytes));
+      throw EQuoltError(
+          QStringLiteral("the part \"%1\" unpacks to more than %2 bytes").arg(name).arg(MaxXlsxPartBytes));
     if ((budget.Left -= n) < 0)
-      throw EQuoltError(QStringLiteral("the workbook unpacks to more than %1 bytes").arg(2 * MaxXlsxPartBytes));
+      throw EQuoltError(
+          QStringLiteral("the workbook unpacks to more than %1 bytes").arg(2 * MaxXlsxPartBytes));
     bytes.append(chunk, qsizetype(n));
   }
   return bytes;

@@ -61,8 +61,8 @@ void TContainerTypes::CreateFactoryTypes() {
       {"Flat Rack Containers", "40' Flat Rack", 2335, 2315, 12035, 26530},
   };
   for (const Row &r : rows)
-    Add(std::make_unique<TContainerType>(QString::fromUtf8(r.group), QString::fromUtf8(r.description),
-                                         r.w, r.h, r.l, r.load));
+    Add(std::make_unique<TContainerType>(QString::fromUtf8(r.group), QString::fromUtf8(r.description), r.w,
+                                         r.h, r.l, r.load));
 }
 
 TContainer::~TContainer() {

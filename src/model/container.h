@@ -10,8 +10,8 @@
 class TContainerType {
 public:
   TContainerType() = default;
-  TContainerType(const QString &group, const QString &description, float width, float height,
-                 float length, float maxLoad)
+  TContainerType(const QString &group, const QString &description, float width, float height, float length,
+                 float maxLoad)
       : Group(group), Description(description), Width(width), Height(height), Length(length),
         MaxLoad(maxLoad) {}
   QString Group;

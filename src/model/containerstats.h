@@ -9,9 +9,9 @@ class TPackingList;
 struct TContainerStats {
   bool HasContainer = false;
   int Packages = 0;
-  double Cubage = 0, MaxCubage = 0;             // mm³
-  double Weight = 0, MaxWeight = 0;             // kg
-  double LoadingLength = 0, MaxLength = 0;      // mm, along Z from the end wall
+  double Cubage = 0, MaxCubage = 0;        // mm³
+  double Weight = 0, MaxWeight = 0;        // kg
+  double LoadingLength = 0, MaxLength = 0; // mm, along Z from the end wall
   // Percent of the maximum; NaN when the maximum is 0 or less (no meaning).
   double CubagePercent = 0, WeightPercent = 0, LengthPercent = 0;
   bool CubageOver = false, WeightOver = false, LengthOver = false;

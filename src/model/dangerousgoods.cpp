@@ -23,9 +23,8 @@ void TCompatibilityList::Set(const QString &cls, const QString &code) {
 
 void TCompatibilityList::SortByClass() {
   // Byte order of the ASCII codes.
-  std::stable_sort(m_entries.begin(), m_entries.end(), [](const auto &a, const auto &b) {
-    return a.Class.toLatin1() < b.Class.toLatin1();
-  });
+  std::stable_sort(m_entries.begin(), m_entries.end(),
+                   [](const auto &a, const auto &b) { return a.Class.toLatin1() < b.Class.toLatin1(); });
 }
 
 namespace {
@@ -87,7 +86,8 @@ void TDangerousGoodsSegregation::CheckSymmetry(const WarningFn &warn) const {
   }
   if (count > MaxSymmetryWarnings)
     warn(QStringLiteral("Warning!"),
-         QStringLiteral("Dangerous Goods Segregation Table has %1 more mismatches.").arg(count - MaxSymmetryWarnings));
+         QStringLiteral("Dangerous Goods Segregation Table has %1 more mismatches.")
+             .arg(count - MaxSymmetryWarnings));
 }
 
 void TDangerousGoodsSegregation::BuildCompatibilityFor(const QString &clsIn, TCompatibilityList &list) const {
@@ -162,9 +162,9 @@ bool AreSegregationCompatible(const TPackingListItem *a, const TPackingListItem 
 }
 
 const std::vector<QString> &IMDGClassCodes() {
-  static const std::vector<QString> codes = {
-      "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "2.1", "2.2", "2.3", "3",
-      "4.1", "4.2", "4.3", "5.1", "5.2", "6.1", "6.2", "7",   "8",   "9"};
+  static const std::vector<QString> codes = {"1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "2.1",
+                                             "2.2", "2.3", "3",   "4.1", "4.2", "4.3", "5.1",
+                                             "5.2", "6.1", "6.2", "7",   "8",   "9"};
   return codes;
 }
 

@@ -44,7 +44,9 @@ public:
   using WarningFn = std::function<void(const QString &caption, const QString &text)>;
 
   int Count() const { return static_cast<int>(m_cells.size()); }
-  const TDangerousGoodsSegregationInfo &operator[](int i) const { return m_cells[static_cast<std::size_t>(i)]; }
+  const TDangerousGoodsSegregationInfo &operator[](int i) const {
+    return m_cells[static_cast<std::size_t>(i)];
+  }
   void Add(const QString &c1, const QString &c2, const QString &code);
   void Clear() {
     m_cells.clear();

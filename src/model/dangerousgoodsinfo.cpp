@@ -13,11 +13,13 @@ QString SegregationVerdict(const QString &code) {
   return QStringLiteral("NO - unknown: ") + code;
 }
 
-std::vector<TCompatibilityRow> CompatibilityRows(TDangerousGoodsType &good, const TDangerousGoodsSegregation &table) {
+std::vector<TCompatibilityRow> CompatibilityRows(TDangerousGoodsType &good,
+                                                 const TDangerousGoodsSegregation &table) {
   good.BuildCompatibility(table);
   std::vector<TCompatibilityRow> rows;
   const TCompatibilityList &list = *good.Compatibility;
   for (int i = 0; i < list.Count(); ++i)
-    rows.push_back({list[i].Class, list[i].Code, SegregationVerdict(list[i].Code), IMDGClassIcon(list[i].Class)});
+    rows.push_back(
+        {list[i].Class, list[i].Code, SegregationVerdict(list[i].Code), IMDGClassIcon(list[i].Class)});
   return rows;
 }

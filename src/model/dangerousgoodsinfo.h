@@ -19,4 +19,5 @@ QString SegregationVerdict(const QString &code);
 // The rows for good against table, sorted by class in byte order, with the
 // strictest code over the good's three classes. Throws EQuoltError when the
 // table holds codes that cannot be compared.
-std::vector<TCompatibilityRow> CompatibilityRows(TDangerousGoodsType &good, const TDangerousGoodsSegregation &table);
+std::vector<TCompatibilityRow> CompatibilityRows(TDangerousGoodsType &good,
+                                                 const TDangerousGoodsSegregation &table);

@@ -12,7 +12,9 @@
 #define QUOLT_BUILD_DATA_DIR ""
 #endif
 
-QString PerUserFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString PerUserFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
 
 QString InstalledDataFolder() {
   const QString probe = QLatin1String(DangerousGoodsFileName);
@@ -42,7 +44,9 @@ QStringList LoadLibraries(const QString &userFolder, const QString &installedFol
     } catch (const EQuoltError &e) {
       if (keep[i]) {
         *keep[i] = true;
-        errors << e.Message() + QStringLiteral("\nThe file is left unchanged; types changed in this session are not saved to it.");
+        errors << e.Message() +
+                      QStringLiteral(
+                          "\nThe file is left unchanged; types changed in this session are not saved to it.");
       } else {
         errors << e.Message();
       }
@@ -59,7 +63,8 @@ void SaveLibraries(const QString &userFolder, const TLibraries &libraries) {
   // A failure here must not stop the program from ending.
   try {
     if (!libraries.KeepContainerTypesFile)
-      WriteContainerTypes(libraries.ContainerTypes, user.filePath(QLatin1String(ContainerTypesFileName)), true);
+      WriteContainerTypes(libraries.ContainerTypes, user.filePath(QLatin1String(ContainerTypesFileName)),
+                          true);
   } catch (const EQuoltError &) {
   }
   try {
@@ -83,4 +88,6 @@ void ExportContainerTypes(const QString &fileName, TLibraries &libraries,
   WriteContainerTypes(libraries.ContainerTypes, fileName, false);
 }
 
-void ResetContainerTypes(TLibraries &libraries) { libraries.ContainerTypes.CreateFactoryTypes(); }
+void ResetContainerTypes(TLibraries &libraries) {
+  libraries.ContainerTypes.CreateFactoryTypes();
+}

@@ -20,8 +20,8 @@ QString InstalledDataFolder();
 // Reads the three library files at start-up, in order: container types,
 // package types, dangerous goods (the per-user file, else the installed
 // copy). A missing file is skipped; a file with an error keeps what was read
-// and its message is returned (the file is then kept, see TLibraries). Creates the factory types when no container
-// type was read.
+// and its message is returned (the file is then kept, see TLibraries). Creates the factory types when no
+// container type was read.
 QStringList LoadLibraries(const QString &userFolder, const QString &installedFolder, TDocument &document,
                           TLibraries &libraries, const TWarningFn &warn = {});
 

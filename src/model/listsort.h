@@ -34,8 +34,7 @@ void ListSortRange(std::vector<T> &list, long l, long r, Compare &compare) {
   } while (i < r);
 }
 
-template <typename T, typename Compare>
-void ListSort(std::vector<T> &list, Compare compare) {
+template <typename T, typename Compare> void ListSort(std::vector<T> &list, Compare compare) {
   if (!list.empty())
     ListSortRange(list, 0, static_cast<long>(list.size()) - 1, compare);
 }

@@ -12,12 +12,36 @@ constexpr float CollisionTolerance = 0.001f;
 
 bool DirectionExtents(int direction, float w, float h, float d, float &ex, float &ey, float &ez) {
   switch (direction) {
-  case 0: ex = w; ey = h; ez = d; return true;
-  case 1: ex = d; ey = h; ez = w; return true;
-  case 2: ex = d; ey = w; ez = h; return true;
-  case 3: ex = h; ey = w; ez = d; return true;
-  case 4: ex = h; ey = d; ez = w; return true;
-  case 5: ex = w; ey = d; ez = h; return true;
+  case 0:
+    ex = w;
+    ey = h;
+    ez = d;
+    return true;
+  case 1:
+    ex = d;
+    ey = h;
+    ez = w;
+    return true;
+  case 2:
+    ex = d;
+    ey = w;
+    ez = h;
+    return true;
+  case 3:
+    ex = h;
+    ey = w;
+    ez = d;
+    return true;
+  case 4:
+    ex = h;
+    ey = d;
+    ez = w;
+    return true;
+  case 5:
+    ex = w;
+    ey = d;
+    ez = h;
+    return true;
   default: return false;
   }
 }
@@ -48,7 +72,9 @@ TPackage::~TPackage() {
   ClearCollisions();
 }
 
-void TPackage::DestroySceneObject() { SceneObject.reset(); }
+void TPackage::DestroySceneObject() {
+  SceneObject.reset();
+}
 
 void TPackage::SetSelected(bool flag) {
   if (Selected == flag)
@@ -79,11 +105,19 @@ float TPackage::ExtentZ() const {
   return ez;
 }
 
-float TPackage::BaseHeight() const { return Item->BaseHeight; }
-float TPackage::Weight() const { return Item->Weight; }
-std::uint8_t TPackage::Flags() const { return Item->Flags; }
+float TPackage::BaseHeight() const {
+  return Item->BaseHeight;
+}
+float TPackage::Weight() const {
+  return Item->Weight;
+}
+std::uint8_t TPackage::Flags() const {
+  return Item->Flags;
+}
 
-bool TPackage::IsDirectionAllowed(int d) const { return Item->IsDirectionAllowed(d); }
+bool TPackage::IsDirectionAllowed(int d) const {
+  return Item->IsDirectionAllowed(d);
+}
 
 bool TPackage::SetDirection(int d) {
   if (IsDirectionAllowed(d))
@@ -91,20 +125,34 @@ bool TPackage::SetDirection(int d) {
   return Direction == d;
 }
 
-int TurnedDirection(int d) { return (d % 2 != 0) ? (d + 5) % 6 : (d + 1) % 6; }
-int TiltedSidewaysDirection(int d) { return (d % 2 != 0) ? (d + 1) % 6 : (d + 5) % 6; }
-int TiltedInLineDirection(int d) { return (d + 3) % 6; }
+int TurnedDirection(int d) {
+  return (d % 2 != 0) ? (d + 5) % 6 : (d + 1) % 6;
+}
+int TiltedSidewaysDirection(int d) {
+  return (d % 2 != 0) ? (d + 1) % 6 : (d + 5) % 6;
+}
+int TiltedInLineDirection(int d) {
+  return (d + 3) % 6;
+}
 
-bool TPackage::Turn() { return SetDirection(TurnedDirection(Direction)); }
-bool TPackage::TiltSideways() { return SetDirection(TiltedSidewaysDirection(Direction)); }
-bool TPackage::TiltInLine() { return SetDirection(TiltedInLineDirection(Direction)); }
+bool TPackage::Turn() {
+  return SetDirection(TurnedDirection(Direction));
+}
+bool TPackage::TiltSideways() {
+  return SetDirection(TiltedSidewaysDirection(Direction));
+}
+bool TPackage::TiltInLine() {
+  return SetDirection(TiltedInLineDirection(Direction));
+}
 
 namespace {
 // Axis of a cylinder's body: 0 upright (Y), 1 along Z, 2 along X.
 int CylinderAxis(int direction) {
   switch (direction) {
-  case 0: case 1: return 0;
-  case 2: case 5: return 1;
+  case 0:
+  case 1: return 0;
+  case 2:
+  case 5: return 1;
   default: return 2;
   }
 }
@@ -119,8 +167,8 @@ bool TPackage::Collides(const TPackage &other, bool ignoreSegregation) const {
     return false;
   const float ax = ExtentX(), ay = ExtentY(), az = ExtentZ();
   const float bx = other.ExtentX(), by = other.ExtentY(), bz = other.ExtentZ();
-  const bool boxes = Overlap1D(X, ax, other.X, bx) && Overlap1D(Y, ay, other.Y, by) &&
-                     Overlap1D(Z, az, other.Z, bz);
+  const bool boxes =
+      Overlap1D(X, ax, other.X, bx) && Overlap1D(Y, ay, other.Y, by) && Overlap1D(Z, az, other.Z, bz);
   bool geometric = boxes;
   if (boxes && Item->Shape == ShapeCylinder && other.Item->Shape == ShapeCylinder &&
       CylinderAxis(Direction) == CylinderAxis(other.Direction)) {
@@ -129,9 +177,18 @@ bool TPackage::Collides(const TPackage &other, bool ignoreSegregation) const {
     const float ra = Item->Width / 2, rb = other.Item->Width / 2;
     double du = 0, dv = 0;
     switch (CylinderAxis(Direction)) {
-    case 0: du = (X + ax / 2) - (other.X + bx / 2); dv = (Z + az / 2) - (other.Z + bz / 2); break;
-    case 1: du = (X + ax / 2) - (other.X + bx / 2); dv = (Y + ay / 2) - (other.Y + by / 2); break;
-    default: du = (Y + ay / 2) - (other.Y + by / 2); dv = (Z + az / 2) - (other.Z + bz / 2); break;
+    case 0:
+      du = (X + ax / 2) - (other.X + bx / 2);
+      dv = (Z + az / 2) - (other.Z + bz / 2);
+      break;
+    case 1:
+      du = (X + ax / 2) - (other.X + bx / 2);
+      dv = (Y + ay / 2) - (other.Y + by / 2);
+      break;
+    default:
+      du = (Y + ay / 2) - (other.Y + by / 2);
+      dv = (Z + az / 2) - (other.Z + bz / 2);
+      break;
     }
     const float distance = static_cast<float>(std::sqrt(du * du + dv * dv));
     geometric = distance + CollisionTolerance < ra + rb;

@@ -20,8 +20,7 @@ enum TShape : std::uint8_t { ShapeBox = 0, ShapePallet = 1, ShapeCylinder = 2 };
 
 // Extents along X, Y, Z of a Width x Height x Depth body in direction 0..5.
 // Returns false for a direction outside 0..5.
-bool DirectionExtents(int direction, float width, float height, float depth, float &ex, float &ey,
-                      float &ez);
+bool DirectionExtents(int direction, float width, float height, float depth, float &ex, float &ey, float &ez);
 
 // An ordered list of package references; it owns nothing.
 class TPackageList {

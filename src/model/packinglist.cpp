@@ -82,7 +82,9 @@ void TPackingListItem::AssignDescription(const TPackingListItem &from) {
   ColorIndex = from.ColorIndex;
 }
 
-TPackingList::~TPackingList() { Clear(); }
+TPackingList::~TPackingList() {
+  Clear();
+}
 
 void TPackingList::Clear() {
   while (!m_items.empty())

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-std::size_t TextBytes(const QString &s) { return static_cast<std::size_t>(s.capacity()) * sizeof(QChar); }
+std::size_t TextBytes(const QString &s) {
+  return static_cast<std::size_t>(s.capacity()) * sizeof(QChar);
+}
 } // namespace
 
 void TPlanSnapshot::Take(const TDocument &document) {
@@ -14,7 +16,8 @@ void TPlanSnapshot::Take(const TDocument &document) {
   m_containers.reserve(static_cast<std::size_t>(containers.Count()));
   for (int i = 0; i < containers.Count(); ++i) {
     const TContainer &c = *containers[i];
-    m_containers.push_back({c.Width, c.Height, c.Length, c.MaxLoad, c.Description, c.TypeName, c.Id, c.WallsVisible});
+    m_containers.push_back(
+        {c.Width, c.Height, c.Length, c.MaxLoad, c.Description, c.TypeName, c.Id, c.WallsVisible});
   }
   m_items.reserve(document.PackingList.List().size());
   m_packages.reserve(static_cast<std::size_t>(document.PackingList.PackageCount()));
@@ -23,8 +26,8 @@ void TPlanSnapshot::Take(const TDocument &document) {
                        item->Shape, item->ColorIndex, item->Description, item->UNNumber, item->IMDGClass,
                        item->IMDGSubClass1, item->IMDGSubClass2, item->Quantity()});
     for (const TPackage *p : item->Items())
-      m_packages.push_back({p->X, p->Y, p->Z, p->Container ? containers.IndexOf(p->Container) : -1, p->LoadIndex,
-                            p->Direction, p->Selected, p->PlacedBy, p->ContainerRef});
+      m_packages.push_back({p->X, p->Y, p->Z, p->Container ? containers.IndexOf(p->Container) : -1,
+                            p->LoadIndex, p->Direction, p->Selected, p->PlacedBy, p->ContainerRef});
   }
   m_bytes = CountBytes();
 }
@@ -82,16 +85,19 @@ bool TPlanSnapshot::SamePlan(const TPlanSnapshot &other) const {
                     [](const TPackageRecord &a, const TPackageRecord &b) { return a.SamePlace(b); });
 }
 
-bool TPlanSnapshot::SameContainers(const TPlanSnapshot &other) const { return m_containers == other.m_containers; }
+bool TPlanSnapshot::SameContainers(const TPlanSnapshot &other) const {
+  return m_containers == other.m_containers;
+}
 
 std::size_t TPlanSnapshot::CountBytes() const {
   std::size_t bytes = sizeof(*this) + m_containers.capacity() * sizeof(TContainerRecord) +
-                      m_items.capacity() * sizeof(TItemRecord) + m_packages.capacity() * sizeof(TPackageRecord);
+                      m_items.capacity() * sizeof(TItemRecord) +
+                      m_packages.capacity() * sizeof(TPackageRecord);
   for (const TContainerRecord &c : m_containers)
     bytes += TextBytes(c.Description) + TextBytes(c.TypeName) + TextBytes(c.Id);
   for (const TItemRecord &i : m_items)
-    bytes += TextBytes(i.Description) + TextBytes(i.UNNumber) + TextBytes(i.IMDGClass) + TextBytes(i.IMDGSubClass1) +
-             TextBytes(i.IMDGSubClass2);
+    bytes += TextBytes(i.Description) + TextBytes(i.UNNumber) + TextBytes(i.IMDGClass) +
+             TextBytes(i.IMDGSubClass1) + TextBytes(i.IMDGSubClass2);
   // Implicitly shared texts cost nothing extra; counted anyway to stay on the safe side.
   for (const TPackageRecord &p : m_packages)
     bytes += TextBytes(p.PlacedBy) + TextBytes(p.ContainerRef);

@@ -3,7 +3,9 @@
 #include <cmath>
 
 namespace {
-bool LoadableSize(float mm) { return std::isfinite(mm) && mm >= kMinItemSize; }
+bool LoadableSize(float mm) {
+  return std::isfinite(mm) && mm >= kMinItemSize;
+}
 } // namespace
 
 bool HasLoadableSize(const TPackingListItem &item) {
@@ -28,6 +30,8 @@ QString ContainerSizeProblem(float width, float height, float length) {
   } sizes[] = {{"width", width}, {"height", height}, {"length", length}};
   for (const auto &s : sizes)
     if (!std::isfinite(s.value) || s.value < 0 || s.value > kMaxContainerSize)
-      return QStringLiteral("the %1 must lie between 0 and %2 m").arg(QLatin1String(s.name)).arg(kMaxContainerSize / 1000);
+      return QStringLiteral("the %1 must lie between 0 and %2 m")
+          .arg(QLatin1String(s.name))
+          .arg(kMaxContainerSize / 1000);
   return {};
 }

@@ -7,8 +7,7 @@ struct TBox {
   float X = 0, Y = 0, Z = 0;
   float DX = 0, DY = 0, DZ = 0;
   TBox() = default;
-  TBox(float x, float y, float z, float dx, float dy, float dz)
-      : X(x), Y(y), Z(z), DX(dx), DY(dy), DZ(dz) {}
+  TBox(float x, float y, float z, float dx, float dy, float dz) : X(x), Y(y), Z(z), DX(dx), DY(dy), DZ(dz) {}
 };
 
 // An ordered list of boxes that owns them: the free space of a container.

@@ -1,10 +1,10 @@
 #include "model/xmlreader.h"
-#include "model/sizebounds.h"
 #include "model/containerops.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/numbertext.h"
+#include "model/sizebounds.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -74,7 +74,8 @@ private:
 
   void CheckError() {
     if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      throw EQuoltError(QStringLiteral("XML error in line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString()));
+      throw EQuoltError(
+          QStringLiteral("XML error in line %1: %2").arg(m_xml.lineNumber()).arg(m_xml.errorString()));
     if (m_xml.hasError())
       throw EQuoltError(QStringLiteral("The file ends too early (line %1)").arg(m_xml.lineNumber()));
   }
@@ -345,8 +346,8 @@ private:
       } else if (name == QLatin1String("notilt") || name == QLatin1String("noturn") ||
                  name == QLatin1String("bottommost") || name == QLatin1String("topmost")) {
         if (ReadEmptyElement())
-          item.Flags |= name == QLatin1String("notilt")   ? NoTilt
-                        : name == QLatin1String("noturn") ? NoTurn
+          item.Flags |= name == QLatin1String("notilt")       ? NoTilt
+                        : name == QLatin1String("noturn")     ? NoTurn
                         : name == QLatin1String("bottommost") ? BottomMost
                                                               : TopMost;
       } else if (name == QLatin1String("package")) {

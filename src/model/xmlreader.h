@@ -29,5 +29,5 @@ void ReadFile(const QString &fileName, TDocument &document, TLibraries &librarie
 
 // The same from bytes; fileName only decides whether it becomes the
 // document's file name (a lower-case ".quolt" extension).
-void ReadXml(const QByteArray &bytes, const QString &fileName, TDocument &document,
-             TLibraries &libraries, const TWarningFn &warn = {});
+void ReadXml(const QByteArray &bytes, const QString &fileName, TDocument &document, TLibraries &libraries,
+             const TWarningFn &warn = {});

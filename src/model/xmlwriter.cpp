@@ -1,10 +1,10 @@
 #include "model/xmlwriter.h"
+#include "files/safefile.h"
 #include "model/container.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/numbertext.h"
 #include "model/packinglist.h"
-#include "files/safefile.h"
 #include "model/xmlreader.h"
 #include <QFileInfo>
 
@@ -176,11 +176,12 @@ void WriteDocument(TDocument &document, const QString &fileName) {
   const QByteArray bytes = DocumentToXml(document);
   // A file that Open would refuse is not written at all.
   if (bytes.size() > MaxDocumentBytes)
-    throw EQuoltError(QStringLiteral("Cannot write \"%1\": the plan would take %2 MB, more than the %3 MB a plan "
-                                     "may have to be opened again")
-                          .arg(fileName)
-                          .arg(bytes.size() / 1000000)
-                          .arg(MaxDocumentBytes / 1000000));
+    throw EQuoltError(
+        QStringLiteral("Cannot write \"%1\": the plan would take %2 MB, more than the %3 MB a plan "
+                       "may have to be opened again")
+            .arg(fileName)
+            .arg(bytes.size() / 1000000)
+            .arg(MaxDocumentBytes / 1000000));
   WriteFileSafely(fileName, bytes);
   document.DocumentFileName = fileName;
 }

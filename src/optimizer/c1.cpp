@@ -1,7 +1,7 @@
 // C1 (one direction in slices) and C1-Cyl (upright cylinders in staggered rows).
+#include "model/packinglist.h"
 #include "optimizer/heuristics.h"
 #include "optimizer/optimizersteps.h"
-#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +15,13 @@ std::int64_t Layers(const TRun &run, const TRegion &r, float h) {
   return run.OneLayer() ? std::min<std::int64_t>(n, 1) : n;
 }
 
-bool Exceeds(const TExtents &e, const TRegion &r) { return e.W > r.AW || e.L > r.AL || e.H > r.AH; }
+bool Exceeds(const TExtents &e, const TRegion &r) {
+  return e.W > r.AW || e.L > r.AL || e.H > r.AH;
+}
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+  return (a + b - 1) / b;
+}
 
 TOptimizerStep C1Direction(const TRun &run, const TRegion &r, int d) {
   const TExtents e = ExtentsOf(*run.Item, d);

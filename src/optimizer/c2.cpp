@@ -1,7 +1,7 @@
 // C2: two directions, either in two lanes side by side (C2H) or in two blocks
 // of layers one above the other (C2V), and the driver that tries the pairs.
-#include "optimizer/heuristics.h"
 #include "model/packinglist.h"
+#include "optimizer/heuristics.h"
 #include <algorithm>
 
 namespace heuristics {
@@ -33,8 +33,8 @@ struct TLane {
   TExtents E;
   std::int64_t Groups;
   float Step, Limit;
-  bool OneEach;           // one package per group (BottomMost columns)
-  long double GroupBase;  // position of group g: GroupBase + g * GroupSize
+  bool OneEach;          // one package per group (BottomMost columns)
+  long double GroupBase; // position of group g: GroupBase + g * GroupSize
   float GroupSize;
   const char *Tag;
   std::int64_t PerGroup = 0;
@@ -143,8 +143,7 @@ TFillResult C2H(const TRun &run, const TRegion &r, int a, int b) {
   const bool bottomMost = run.Has(BottomMost);
   TLane lanes[2] = {
       {a, ea, n.A, ea.H, r.AH, bottomMost, r.X0, ea.W, "C2H-Pass1"},
-      {b, eb, n.B, eb.H, r.AH, bottomMost, r.X0 + n.A * static_cast<long double>(ea.W), eb.W,
-       "C2H-Pass2"}};
+      {b, eb, n.B, eb.H, r.AH, bottomMost, r.X0 + n.A * static_cast<long double>(ea.W), eb.W, "C2H-Pass2"}};
   return RunLanes(run, r, lanes, false);
 }
 
@@ -157,8 +156,7 @@ TFillResult C2V(const TRun &run, const TRegion &r, int a, int b) {
     n = {1, 0};
   TLane lanes[2] = {
       {a, ea, n.A, ea.W, r.AW, false, r.Y0, ea.H, "C2V-Pass1"},
-      {b, eb, n.B, eb.W, r.AW, false, r.Y0 + n.A * static_cast<long double>(ea.H), eb.H,
-       "C2V-Pass2"}};
+      {b, eb, n.B, eb.W, r.AW, false, r.Y0 + n.A * static_cast<long double>(ea.H), eb.H, "C2V-Pass2"}};
   return RunLanes(run, r, lanes, true);
 }
 

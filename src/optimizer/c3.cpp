@@ -1,7 +1,7 @@
 // C3: three directions in three blocks: two side by side on the floor, the
 // third across the whole width on top of both.
-#include "optimizer/heuristics.h"
 #include "model/packinglist.h"
+#include "optimizer/heuristics.h"
 #include <algorithm>
 
 namespace heuristics {
@@ -114,8 +114,7 @@ TFillResult C3Split(const TRun &run, const TRegion &r, const int d[3], TSplit sp
         layers2 = TruncQ(gap, e2.H);
       }
       const long double fill =
-          (Area(b[0].Columns, l0, e0) + Area(b[1].Columns, l1, e1) + Area(b[2].Columns, layers2, e2)) /
-          area;
+          (Area(b[0].Columns, l0, e0) + Area(b[1].Columns, l1, e1) + Area(b[2].Columns, layers2, e2)) / area;
       if (fill > bestFill) {
         bestFill = fill;
         best[0] = l0, best[1] = l1, best[2] = layers2;
@@ -140,7 +139,8 @@ TFillResult C3Split(const TRun &run, const TRegion &r, const int d[3], TSplit sp
     }
   }
   b[1].Across = b[0].Columns * static_cast<long double>(e0.W);
-  b[2].Up = std::max(b[0].Layers * static_cast<long double>(e0.H), b[1].Layers * static_cast<long double>(e1.H));
+  b[2].Up =
+      std::max(b[0].Layers * static_cast<long double>(e0.H), b[1].Layers * static_cast<long double>(e1.H));
   return run.Apply || run.Reference ? RunPackages(run, r, b) : RunRows(run, r, b);
 }
 

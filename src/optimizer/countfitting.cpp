@@ -1,13 +1,13 @@
 #include "optimizer/countfitting.h"
 #include "model/container.h"
-#include "optimizer/heuristics.h"
 #include "model/packinglist.h"
+#include "optimizer/heuristics.h"
 #include <climits>
 #include <cmath>
 
 int CountFitting(const TContainer &container, const TPackingListItem &item) {
   const float volumeBound = heuristics::ToFloat(static_cast<long double>(container.Width) * container.Height *
-                                                 container.Length / item.Width / item.Height / item.Depth);
+                                                container.Length / item.Width / item.Height / item.Depth);
   long double n = std::trunc(static_cast<long double>(volumeBound));
   if (item.Weight > 0 && static_cast<long double>(container.MaxLoad) / item.Weight < n)
     n = std::trunc(static_cast<long double>(container.MaxLoad) / item.Weight);
@@ -15,8 +15,8 @@ int CountFitting(const TContainer &container, const TPackingListItem &item) {
     return 0;
   // The run is n packages of the item as if it held that many; none is made.
   const heuristics::TRun run{&item, 0, n > INT_MAX ? INT_MAX : static_cast<int>(n), nullptr, false};
-  return heuristics::FillRun(run, heuristics::TRegion(0, 0, 0, container.Width, container.Height,
-                                                      container.Length))
+  return heuristics::FillRun(
+             run, heuristics::TRegion(0, 0, 0, container.Width, container.Height, container.Length))
       .Count;
 }
 

@@ -1,13 +1,13 @@
 #include "optimizer/driver.h"
-#include "optimizer/boxaxis.h"
 #include "model/container.h"
 #include "model/containerops.h"
+#include "model/listsort.h"
+#include "model/packinglist.h"
+#include "model/sizebounds.h"
+#include "optimizer/boxaxis.h"
 #include "optimizer/freespace.h"
 #include "optimizer/heuristics.h"
-#include "model/listsort.h"
-#include "model/sizebounds.h"
 #include <algorithm>
-#include "model/packinglist.h"
 #include <cmath>
 
 namespace {
@@ -18,7 +18,9 @@ using boxaxis::End;
 using boxaxis::Size;
 using boxaxis::Start;
 
-bool Near(long double a, long double b) { return std::fabs(a - b) < Tolerance; }
+bool Near(long double a, long double b) {
+  return std::fabs(a - b) < Tolerance;
+}
 
 // k covers j on axis a: starts no later than j (within the tolerance) and
 // ends after j's end less the tolerance.

@@ -1,8 +1,8 @@
 #include "optimizer/freespace.h"
-#include "optimizer/boxaxis.h"
 #include "model/container.h"
 #include "model/listsort.h"
 #include "model/packinglist.h"
+#include "optimizer/boxaxis.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "optimizer/placement.h"
+#include "model/packinglist.h"
 #include "optimizer/heuristics.h"
 #include "optimizer/optimizersteps.h"
-#include "model/packinglist.h"
 #include <algorithm>
 #include <cmath>
 
@@ -10,9 +10,13 @@ namespace heuristics {
 TRegion::TRegion(float x0, float y0, float z0, float x1, float y1, float z1)
     : X0(x0), Y0(y0), Z0(z0), X1(x1), Y1(y1), Z1(z1), AW(x1 - x0), AH(y1 - y0), AL(z1 - z0) {}
 
-bool TRun::Has(std::uint8_t flag) const { return (Item->Flags & flag) != 0; }
+bool TRun::Has(std::uint8_t flag) const {
+  return (Item->Flags & flag) != 0;
+}
 
-bool TRun::OneLayer() const { return Has(TopMost) || Has(BottomMost); }
+bool TRun::OneLayer() const {
+  return Has(TopMost) || Has(BottomMost);
+}
 
 void TRun::Place(int i, int direction, float x, float y, float z, const char *tag) const {
   TPackage *p = Item->Package(First + i);
@@ -116,8 +120,8 @@ TFillResult FillRun(const TRun &run, const TRegion &region) {
 
 } // namespace heuristics
 
-TFillResult FillRegion(TPackingListItem &item, int firstIndex, TContainer &container, float X0,
-                       float Y0, float Z0, float X1, float Y1, float Z1, bool apply) {
+TFillResult FillRegion(TPackingListItem &item, int firstIndex, TContainer &container, float X0, float Y0,
+                       float Z0, float X1, float Y1, float Z1, bool apply) {
   using namespace heuristics;
   const int first = std::max(firstIndex, 0);
   const TRun run{&item, first, item.Quantity() - first, &container, apply};

@@ -16,5 +16,5 @@ struct TFillResult {
 // the heuristics C1, C2, C3 and C1-Cyl: most packages, then least length, then
 // that order. apply false only estimates; apply true also writes Direction,
 // X, Y, Z, Container and PlacedBy of the packages it places and of no other.
-TFillResult FillRegion(TPackingListItem &item, int firstIndex, TContainer &container, float X0,
-                       float Y0, float Z0, float X1, float Y1, float Z1, bool apply);
+TFillResult FillRegion(TPackingListItem &item, int firstIndex, TContainer &container, float X0, float Y0,
+                       float Z0, float X1, float Y1, float Z1, bool apply);

@@ -1,13 +1,13 @@
 #include "optimizer/thoroughoptimizer.h"
-#include "optimizer/beamsearch.h"
 #include "model/container.h"
 #include "model/containerops.h"
 #include "model/dangerousgoods.h"
 #include "model/document.h"
 #include "model/packinglist.h"
+#include "model/sizebounds.h"
+#include "optimizer/beamsearch.h"
 #include "optimizer/plancheck.h"
 #include "optimizer/plancopy.h"
-#include "model/sizebounds.h"
 #include <cmath>
 
 namespace {
@@ -44,7 +44,9 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
   // Readers refuse larger containers; the clamps keep every position in an
   // int and every volume in a long long regardless. A space of a million
   // cubic metres is more than any hold, and more than 100,000 packages fill.
-  const auto side = [](float mm) { return Units(std::isfinite(mm) ? std::min(mm, kMaxContainerSize) : 0.0f, false); };
+  const auto side = [](float mm) {
+    return Units(std::isfinite(mm) ? std::min(mm, kMaxContainerSize) : 0.0f, false);
+  };
   p.Size[0] = side(c.Width), p.Size[1] = side(c.Height), p.Size[2] = side(c.Length);
   constexpr double kMaxVolume = 1e18; // cubic units
   while (double(p.Size[0]) * p.Size[1] * p.Size[2] > kMaxVolume) {
@@ -102,9 +104,8 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   };
   more();
   bool late = false;
-  driver::OptimizeLoad(copy, containers, more, false, [&late, deadline] {
-    return late = late || Clock::now() > deadline;
-  });
+  driver::OptimizeLoad(copy, containers, more, false,
+                       [&late, deadline] { return late = late || Clock::now() > deadline; });
   if (late)
     return result; // an unfinished plan is no plan to beat
   for (TPackingListItem *item : copy.List())

@@ -44,10 +44,8 @@ bool NeedsWholeShaping(const QString &text) {
     case QChar::Script_Hiragana:
     case QChar::Script_Katakana:
     case QChar::Script_Hangul:
-    case QChar::Script_Unknown:
-      break;
-    default:
-      return true;
+    case QChar::Script_Unknown: break;
+    default: return true;
     }
   }
   return false;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(TColor c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 namespace {
 QColor Blend(TColor a, TColor b, double u) {

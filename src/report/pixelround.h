@@ -18,7 +18,11 @@ inline int CheckedInt(double v) {
 }
 
 // Rounds to the nearest integer, ties to even, or throws ERenderRange.
-inline int PixelRound(double v) { return CheckedInt(std::nearbyint(v)); }
+inline int PixelRound(double v) {
+  return CheckedInt(std::nearbyint(v));
+}
 
 // Truncates towards zero, with the same checks.
-inline int PixelTrunc(double v) { return CheckedInt(std::trunc(v)); }
+inline int PixelTrunc(double v) {
+  return CheckedInt(std::trunc(v));
+}

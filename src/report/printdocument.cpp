@@ -15,10 +15,18 @@ void TVeskPrintDocument::SetMargin(double &margin, double value, double paper, d
     OnMarginChange(*this);
 }
 
-void TVeskPrintDocument::SetLeftMargin(double v) { SetMargin(m_left, v, PaperWidth, m_right); }
-void TVeskPrintDocument::SetRightMargin(double v) { SetMargin(m_right, v, PaperWidth, m_left); }
-void TVeskPrintDocument::SetTopMargin(double v) { SetMargin(m_top, v, PaperHeight, m_bottom); }
-void TVeskPrintDocument::SetBottomMargin(double v) { SetMargin(m_bottom, v, PaperHeight, m_top); }
+void TVeskPrintDocument::SetLeftMargin(double v) {
+  SetMargin(m_left, v, PaperWidth, m_right);
+}
+void TVeskPrintDocument::SetRightMargin(double v) {
+  SetMargin(m_right, v, PaperWidth, m_left);
+}
+void TVeskPrintDocument::SetTopMargin(double v) {
+  SetMargin(m_top, v, PaperHeight, m_bottom);
+}
+void TVeskPrintDocument::SetBottomMargin(double v) {
+  SetMargin(m_bottom, v, PaperHeight, m_top);
+}
 
 namespace {
 int Sheets(double size, double paper, double overlap, double m1, double m2) {
@@ -36,7 +44,9 @@ int TVeskPrintDocument::PagesAcross() const {
   return Sheets(Width, PaperWidth, PageOverlap, m_left, m_right);
 }
 
-int TVeskPrintDocument::PagesDown() const { return Sheets(Height, PaperHeight, PageOverlap, m_top, m_bottom); }
+int TVeskPrintDocument::PagesDown() const {
+  return Sheets(Height, PaperHeight, PageOverlap, m_top, m_bottom);
+}
 
 void TVeskPrintDocument::RenderPage(QObject *sender, QPainter &painter, int renderPage, QPoint offset,
                                     double horzDpmm, double vertDpmm, double zoom) {

@@ -7,8 +7,8 @@ class QPainter;
 
 // Draws page renderPage (1-based) so that a point (x mm, y mm) of the page
 // lands on pixel (offset.x + x × horzDpmm × zoom, offset.y + y × vertDpmm × zoom).
-using TPageRenderEvent = std::function<void(QObject *sender, QPainter &painter, int renderPage,
-                                            QPoint offset, double horzDpmm, double vertDpmm, double zoom)>;
+using TPageRenderEvent = std::function<void(QObject *sender, QPainter &painter, int renderPage, QPoint offset,
+                                            double horzDpmm, double vertDpmm, double zoom)>;
 
 // A document in millimetres: its page size, the paper, the margins and the
 // page count. It draws nothing itself; OnRender does.

@@ -5,9 +5,13 @@
 #include <QHash>
 #include <algorithm>
 
-void TPage::Build(TRenderRect &rect, const void *) { rect.SetFont(QStringLiteral("Arial"), 0, 12, 0); }
+void TPage::Build(TRenderRect &rect, const void *) {
+  rect.SetFont(QStringLiteral("Arial"), 0, 12, 0);
+}
 
-TColor Lighten(TColor c) { return ((c >> 1) & 0x7F7F7Fu) | 0x808080u | (c & 0xFF000000u); }
+TColor Lighten(TColor c) {
+  return ((c >> 1) & 0x7F7F7Fu) | 0x808080u | (c & 0xFF000000u);
+}
 
 TTextSize MeasureText(const QString &text, const QString &fontName, int style, int pointSize) {
   // Measured at a large pixel size so hinting does not distort the width.
@@ -19,7 +23,8 @@ TTextSize MeasureText(const QString &text, const QString &fontName, int style, i
   if (it == cache.end()) {
     if (cache.size() > 64)
       cache.clear();
-    it = cache.insert(key, QFontMetricsF(ReportFont(fontName, style, static_cast<int>(pointSize * PixelsPerPoint))));
+    it = cache.insert(
+        key, QFontMetricsF(ReportFont(fontName, style, static_cast<int>(pointSize * PixelsPerPoint))));
   }
   const QFontMetricsF &metrics = *it;
   const double mmPerPixel = 25.4 / 72.0 / PixelsPerPoint;

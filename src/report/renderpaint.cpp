@@ -8,7 +8,9 @@
 #include <QPainter>
 
 namespace {
-TColor Shown(const TRenderTarget &t, TColor c) { return t.Dimmed ? Lighten(c) : c; }
+TColor Shown(const TRenderTarget &t, TColor c) {
+  return t.Dimmed ? Lighten(c) : c;
+}
 
 void DrawFrame(const TRenderRect &r, const TRenderTarget &t, double absLeft, double absTop) {
   QPainter &p = *t.Painter;
@@ -77,7 +79,9 @@ void DrawFrame(const TRenderRect &r, const TRenderTarget &t, double absLeft, dou
   }
 }
 
-bool IsMarker(const TDisplayListEntry &e) { return e.Text.size() > 1 && e.Text.at(0) == QLatin1Char('@'); }
+bool IsMarker(const TDisplayListEntry &e) {
+  return e.Text.size() > 1 && e.Text.at(0) == QLatin1Char('@');
+}
 
 void DrawEntry(const TDisplayListEntry &e, const TRenderTarget &t, double ol, double ot) {
   const int size = PixelTrunc(e.FontSize * t.Zoom);

@@ -1,9 +1,9 @@
 #include "settings/filetypes.h"
+#include "files/safefile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include "files/safefile.h"
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -116,7 +116,8 @@ QString SystemDesktopEntry(const QStringList &dataFolders) {
 bool RegisterFileTypes(const QString &programPath) {
   InitFileTypeResources();
   const QString dataHome = DataHome();
-  const bool desktop = WriteFile(dataHome + QStringLiteral("/applications/quolt.desktop"), DesktopEntry(programPath));
+  const bool desktop =
+      WriteFile(dataHome + QStringLiteral("/applications/quolt.desktop"), DesktopEntry(programPath));
   const bool mime = WriteFile(dataHome + QStringLiteral("/mime/packages/quolt.xml"), Resource("quolt.xml"));
   if (mime)
     RunTool(QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime"));

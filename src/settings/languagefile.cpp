@@ -8,7 +8,9 @@
 namespace {
 const QByteArray kSection = "customizer";
 
-bool IsSectionLine(const QByteArray &line) { return line.startsWith('[') && line.endsWith(']'); }
+bool IsSectionLine(const QByteArray &line) {
+  return line.startsWith('[') && line.endsWith(']');
+}
 } // namespace
 
 TLanguageTable ParseLanguageFile(const QByteArray &content, const QString &origin,

@@ -22,7 +22,6 @@ QString &FontName() {
 }
 int fontPointSize = 8;
 
-
 void ReadInt(const QSettings &settings, const char *name, int &target) {
   const QVariant value = settings.value(QLatin1String(name));
   bool ok = false;
@@ -50,7 +49,9 @@ bool IsImperialLocale(const QLocale &locale) {
   return system == QLocale::ImperialUSSystem || system == QLocale::ImperialUKSystem;
 }
 
-void LoadSettings() { LoadSettings(QLocale::system()); }
+void LoadSettings() {
+  LoadSettings(QLocale::system());
+}
 
 void LoadSettings(const QLocale &systemLocale) {
   const bool imperial = IsImperialLocale(systemLocale);
@@ -89,7 +90,9 @@ void RememberRecentFile(const QString &fileName) {
   LastFolder = QFileInfo(fileName).absolutePath();
 }
 
-void ForgetRecentFile(const QString &fileName) { RecentFiles.removeAll(fileName); }
+void ForgetRecentFile(const QString &fileName) {
+  RecentFiles.removeAll(fileName);
+}
 
 void SaveSettings() {
   QSettings settings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
@@ -117,8 +120,12 @@ void SaveSettings() {
   settings.sync();
 }
 
-QString InterfaceFontName() { return FontName(); }
-int InterfaceFontPointSize() { return fontPointSize; }
+QString InterfaceFontName() {
+  return FontName();
+}
+int InterfaceFontPointSize() {
+  return fontPointSize;
+}
 
 void SetInterfaceFont(const QString &name, int pointSize) {
   FontName() = name;

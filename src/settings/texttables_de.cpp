@@ -356,9 +356,11 @@ const TTextEntry kGerman[] = {
     {9032, "beste Auslastung bisher:"},
     {9100, "Welche Optimierung brauchen Sie?"},
     {9101, "Meine Ladung in Container packen"},
-    {9102, "Ich kenne Größe, Gewicht und Anzahl der Packstücke und möchte die Frachtkosten durch gute Stauung senken"},
+    {9102, "Ich kenne Größe, Gewicht und Anzahl der Packstücke und möchte die Frachtkosten durch gute "
+           "Stauung senken"},
     {9103, "Einzelne Position: Wie viele passen hinein?"},
-    {9104, "Ich kenne Größe und Gewicht des Packstücks und möchte die Menge für die beste Containerauslastung bestimmen"},
+    {9104, "Ich kenne Größe und Gewicht des Packstücks und möchte die Menge für die beste "
+           "Containerauslastung bestimmen"},
     {9107, "Ich möchte eine Quolt!-Datei ansehen"},
     {9108, "Eine gespeicherte Containerladung öffnen und in 3D ansehen"},
     {9120, "Zurück"},
@@ -415,4 +417,6 @@ const TTextEntry kGerman[] = {
 };
 } // namespace
 
-std::span<const TTextEntry> GermanTextTable() { return kGerman; }
+std::span<const TTextEntry> GermanTextTable() {
+  return kGerman;
+}

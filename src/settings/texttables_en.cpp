@@ -360,9 +360,11 @@ const TTextEntry kEnglish[] = {
     {9032, "best utilisation so far:"},
     {9100, "What optimization do you need?"},
     {9101, "Fit my cargo into containers"},
-    {9102, "I know package sizes, weight and quanities, and want to reduce freight costs by using good stowing patterns"},
+    {9102, "I know package sizes, weight and quanities, and want to reduce freight costs by using good "
+           "stowing patterns"},
     {9103, "Single item: How many will fit?"},
-    {9104, "I know the package size and weight, and want to optimize the quantity for best container utilization"},
+    {9104,
+     "I know the package size and weight, and want to optimize the quantity for best container utilization"},
     {9107, "I want to open a Quolt! file for viewing"},
     {9108, "Open a saved container load and look at it in 3D"},
     {9120, "Back"},
@@ -419,4 +421,6 @@ const TTextEntry kEnglish[] = {
 };
 } // namespace
 
-std::span<const TTextEntry> EnglishTextTable() { return kEnglish; }
+std::span<const TTextEntry> EnglishTextTable() {
+  return kEnglish;
+}

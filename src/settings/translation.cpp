@@ -34,8 +34,8 @@ QString FromTable(std::span<const TTextEntry> table, int id, bool *found) {
 QString Lookup(int id, bool *found) {
   const TTranslationState &s = State();
   if (s.index == LanguageFile) {
-    const auto it = std::find_if(s.fileTable.begin(), s.fileTable.end(),
-                                 [id](const auto &e) { return e.first == id; });
+    const auto it =
+        std::find_if(s.fileTable.begin(), s.fileTable.end(), [id](const auto &e) { return e.first == id; });
     if (it != s.fileTable.end()) {
       *found = true;
       return it->second == QLatin1String("-") ? QString() : it->second;
@@ -115,17 +115,18 @@ void LanguageStartup() {
   SetLanguage(LanguageIndexForLocale(QLocale::system()));
 }
 
-int LanguageIndex() { return State().index; }
-QString CurrentLanguageFile() { return State().file; }
+int LanguageIndex() {
+  return State().index;
+}
+QString CurrentLanguageFile() {
+  return State().file;
+}
 
 QString BuiltInLanguageName(int index) {
   switch (index) {
-  case LanguageGerman:
-    return QStringLiteral("deutsch");
-  case LanguageEnglish:
-    return QStringLiteral("english");
-  default:
-    return QString();
+  case LanguageGerman: return QStringLiteral("deutsch");
+  case LanguageEnglish: return QStringLiteral("english");
+  default: return QString();
   }
 }
 
@@ -134,9 +135,13 @@ QString LanguageFolder() {
   return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
-void SetLanguageFolder(const QString &folder) { State().folder = folder; }
+void SetLanguageFolder(const QString &folder) {
+  State().folder = folder;
+}
 
-void SetLanguageWarningHandler(TLanguageWarning handler) { State().warn = std::move(handler); }
+void SetLanguageWarningHandler(TLanguageWarning handler) {
+  State().warn = std::move(handler);
+}
 
 QList<TLanguageFileInfo> AvailableLanguageFiles() {
   QList<TLanguageFileInfo> files;

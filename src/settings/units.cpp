@@ -33,7 +33,9 @@ QString Decimals(double value, int decimals) {
   return text;
 }
 
-QString Whole(double value) { return Decimals(value, 0); }
+QString Whole(double value) {
+  return Decimals(value, 0);
+}
 
 struct TWholeAndFraction {
   double whole;
@@ -102,14 +104,13 @@ struct TToken {
   int code;
 };
 
-const TToken kLengthTokens[] = {{"mm", 0}, {"cm", 1}, {"m", 2},     {"inch", 3}, {"in", 3},
+const TToken kLengthTokens[] = {{"mm", 0}, {"cm", 1}, {"m", 2},    {"inch", 3}, {"in", 3},
                                 {"\"", 3}, {"''", 3}, {"foot", 5}, {"ft", 5},   {"'", 5}};
 const TToken kWeightTokens[] = {{"kg", 1}, {"g", 0}, {"t", 2}, {"lbs", 3}, {"lb", 3}};
 
 // Cuts every token that occurs at its first place: text keeps what precedes it,
 // rest what follows, unit its code. The last token found decides.
-template <std::size_t N>
-void SplitUnit(const TToken (&tokens)[N], QString &text, int &unit, QString *rest) {
+template <std::size_t N> void SplitUnit(const TToken (&tokens)[N], QString &text, int &unit, QString *rest) {
   for (const TToken &token : tokens) {
     const QString t = QString::fromLatin1(token.text);
     const qsizetype at = text.indexOf(t);
@@ -155,14 +156,16 @@ float ParseLengthValue(const QString &text, int unit, float fallback) {
   if (!ReadNumber(number, &value))
     return fallback;
   value += fraction;
-  static const double kFactor[LengthUnitCount] = {1, 10, 1000, kInch, kInch, kInch * 12, kInch * 12, kInch, kInch};
+  static const double kFactor[LengthUnitCount] = {1,          10,         1000,  kInch, kInch,
+                                                  kInch * 12, kInch * 12, kInch, kInch};
   const float result = float(value * kFactor[unit]);
   return std::isfinite(result) ? result : fallback;
 }
 } // namespace
 
 QString LengthSuffix(int unit) {
-  static const char *const kSuffix[LengthUnitCount] = {" mm", " cm", " m", " in", " in", " ft", " ft", " in", " in"};
+  static const char *const kSuffix[LengthUnitCount] = {" mm", " cm", " m",  " in", " in",
+                                                       " ft", " ft", " in", " in"};
   const int code = unit % 128;
   return code >= 0 && code < LengthUnitCount ? QString::fromLatin1(kSuffix[code]) : QString();
 }
@@ -178,8 +181,12 @@ QString WeightSuffix(int unit) {
   return unit >= 0 && unit < WeightUnitCount ? QString::fromLatin1(kSuffix[unit]) : QString();
 }
 
-QString CurrentLengthSuffix() { return LengthSuffix(LengthUnit); }
-QString CurrentWeightSuffix() { return WeightSuffix(WeightUnit); }
+QString CurrentLengthSuffix() {
+  return LengthSuffix(LengthUnit);
+}
+QString CurrentWeightSuffix() {
+  return WeightSuffix(WeightUnit);
+}
 
 QString FormatLength(int unit, bool withSuffix, double mm) {
   if (!std::isfinite(mm))
@@ -189,35 +196,16 @@ QString FormatLength(int unit, bool withSuffix, double mm) {
   const double ft = double(in / 12);
   QString text;
   switch (unit) {
-  case 0:
-    text = Decimals(mm, 2);
-    break;
-  case 1:
-    text = Decimals(mm / 10, 2);
-    break;
-  case 2:
-    text = Decimals(mm / 1000, 2);
-    break;
-  case 3:
-    text = Decimals(double(in), 2);
-    break;
-  case 4:
-    text = WholeAndFraction(c, 16);
-    break;
-  case 5:
-    text = Decimals(ft, 2);
-    break;
-  case 6:
-    text = WholeAndFraction(float(ft), 12);
-    break;
-  case 7:
-    text = FeetAndInches(c, false);
-    break;
-  case 8:
-    text = FeetAndInches(c, true);
-    break;
-  default:
-    return QString();
+  case 0: text = Decimals(mm, 2); break;
+  case 1: text = Decimals(mm / 10, 2); break;
+  case 2: text = Decimals(mm / 1000, 2); break;
+  case 3: text = Decimals(double(in), 2); break;
+  case 4: text = WholeAndFraction(c, 16); break;
+  case 5: text = Decimals(ft, 2); break;
+  case 6: text = WholeAndFraction(float(ft), 12); break;
+  case 7: text = FeetAndInches(c, false); break;
+  case 8: text = FeetAndInches(c, true); break;
+  default: return QString();
   }
   return withSuffix && !text.isEmpty() ? text + LengthSuffix(unit) : text;
 }
@@ -227,23 +215,12 @@ QString FormatVolume(int unit, bool withSuffix, double mm3) {
     return QString();
   QString text;
   switch (unit) {
-  case 0:
-    text = Decimals(mm3, 2);
-    break;
-  case 1:
-    text = Decimals(mm3 / 1000, 2);
-    break;
-  case 2:
-    text = Decimals(mm3 / 1e9, 3);
-    break;
-  case 3:
-    text = Decimals(mm3 / kInch / kInch / kInch, 2);
-    break;
-  case 4:
-    text = Decimals(mm3 / kInch / kInch / kInch / 12 / 12 / 12, 2);
-    break;
-  default:
-    return QString();
+  case 0: text = Decimals(mm3, 2); break;
+  case 1: text = Decimals(mm3 / 1000, 2); break;
+  case 2: text = Decimals(mm3 / 1e9, 3); break;
+  case 3: text = Decimals(mm3 / kInch / kInch / kInch, 2); break;
+  case 4: text = Decimals(mm3 / kInch / kInch / kInch / 12 / 12 / 12, 2); break;
+  default: return QString();
   }
   return withSuffix ? text + VolumeSuffix(unit) : text;
 }
@@ -253,20 +230,11 @@ QString FormatWeight(int unit, bool withSuffix, double kg) {
     return QString();
   QString text;
   switch (unit) {
-  case 0:
-    text = Decimals(kg * 1000, 2);
-    break;
-  case 1:
-    text = Decimals(kg, 2);
-    break;
-  case 2:
-    text = Decimals(kg / 1000, 3);
-    break;
-  case 3:
-    text = Decimals(kg / kPound, 2);
-    break;
-  default:
-    return QString();
+  case 0: text = Decimals(kg * 1000, 2); break;
+  case 1: text = Decimals(kg, 2); break;
+  case 2: text = Decimals(kg / 1000, 3); break;
+  case 3: text = Decimals(kg / kPound, 2); break;
+  default: return QString();
   }
   return withSuffix ? text + WeightSuffix(unit) : text;
 }
@@ -275,9 +243,13 @@ QString FormatLengthCurrent(bool withSuffix, double mm) {
   return mm > 0 ? FormatLength(LengthUnit, withSuffix, mm) : QString();
 }
 
-QString FormatVolumeCurrent(bool withSuffix, double mm3) { return FormatVolume(VolumeUnit, withSuffix, mm3); }
+QString FormatVolumeCurrent(bool withSuffix, double mm3) {
+  return FormatVolume(VolumeUnit, withSuffix, mm3);
+}
 
-QString FormatWeightCurrent(bool withSuffix, double kg) { return FormatWeight(WeightUnit, withSuffix, kg); }
+QString FormatWeightCurrent(bool withSuffix, double kg) {
+  return FormatWeight(WeightUnit, withSuffix, kg);
+}
 
 QString FormatPercent(double value) {
   // Past ten significant digits the fixed form would mislead; switch to exponent form.
@@ -287,7 +259,9 @@ QString FormatPercent(double value) {
   return number + QStringLiteral(" %");
 }
 
-QString FormatFixed2(double value) { return UiLocale().toString(value, 'f', 2); }
+QString FormatFixed2(double value) {
+  return UiLocale().toString(value, 'f', 2);
+}
 
 float ParseLength(const QString &text, float fallback) {
   QString number = text.toLower();
@@ -315,19 +289,11 @@ float ParseWeight(const QString &text, float fallback) {
   if (!ReadNumber(number, &value))
     return fallback;
   switch (unit) {
-  case 0:
-    value /= 1000;
-    break;
-  case 1:
-    break;
-  case 2:
-    value *= 1000;
-    break;
-  case 3:
-    value *= kPound;
-    break;
-  default:
-    return fallback;
+  case 0: value /= 1000; break;
+  case 1: break;
+  case 2: value *= 1000; break;
+  case 3: value *= kPound; break;
+  default: return fallback;
   }
   const float result = float(value);
   return std::isfinite(result) ? result : fallback;

@@ -1,8 +1,8 @@
 #include "view3d/analysisviews.h"
 #include "model/document.h"
+#include "model/space.h"
 #include "optimizer/freespace.h"
 #include "view3d/loadscene.h"
-#include "model/space.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -36,7 +36,8 @@ double RelativeCellLoad(const TPackingList &list, const TContainer &container, f
   return load / even;
 }
 
-THeightFieldNode::TSample WeightSample(const TPackingList &list, const TContainer &container, float x, float y) {
+THeightFieldNode::TSample WeightSample(const TPackingList &list, const TContainer &container, float x,
+                                       float y) {
   const double c = RelativeCellLoad(list, container, x, y);
   THeightFieldNode::TSample s;
   s.Color = c > 1 ? QVector4D(static_cast<float>(std::min(1.0, 5 * (c - 1))), 0, 0, 1)
@@ -68,6 +69,7 @@ void BuildXRayBoxes(TLoadScene &scene, TContainer &container) {
 void InstallAnalysisViews(TLoadScene &scene) {
   scene.BuildXRay = [&scene](TContainer &c) { BuildXRayBoxes(scene, c); };
   scene.LoadHeight = [&scene](TContainer &c, float x, float y) {
-    return scene.Document() ? WeightSample(scene.Document()->PackingList, c, x, y) : THeightFieldNode::TSample();
+    return scene.Document() ? WeightSample(scene.Document()->PackingList, c, x, y)
+                            : THeightFieldNode::TSample();
   };
 }

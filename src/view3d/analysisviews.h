@@ -13,7 +13,8 @@ class TPackingList;
 // container's height, the field's axis points down) and a colour (blue to
 // white up to c = 1, then dark to full red at c = 1.2). A container without
 // payload, width or length shows any load as full red at full height.
-THeightFieldNode::TSample WeightSample(const TPackingList &list, const TContainer &container, float x, float y);
+THeightFieldNode::TSample WeightSample(const TPackingList &list, const TContainer &container, float x,
+                                       float y);
 // The relative load c of that cell (0 when nothing lies there; +inf for any
 // load in a container without payload or floor).
 double RelativeCellLoad(const TPackingList &list, const TContainer &container, float x, float y);

@@ -1,7 +1,7 @@
 #include "view3d/loadscene.h"
-#include "view3d/collisions.h"
 #include "model/containerstats.h"
 #include "model/document.h"
+#include "view3d/collisions.h"
 #include "view3d/viewmath.h"
 #include <algorithm>
 #include <limits>
@@ -151,7 +151,8 @@ void TLoadScene::LayOutContainers() {
 
 void TLoadScene::CreateContainerObjects(TContainer &container) {
   // Objects of another scene are dropped: this scene draws the container now.
-  for (TPackingListItem *item : m_document ? m_document->PackingList.List() : std::vector<TPackingListItem *>{})
+  for (TPackingListItem *item :
+       m_document ? m_document->PackingList.List() : std::vector<TPackingListItem *>{})
     for (TPackage *p : item->Items())
       if (p->Container == &container)
         DestroySceneObject(*p);
@@ -167,7 +168,8 @@ void TLoadScene::CreateContainerObjects(TContainer &container) {
   m_containerDummy->Attach(s->FrameObject.get());
   s->CentreMarker = s->FrameObject->AddChild(std::make_unique<TSceneNode>(QStringLiteral("CentreMarker")));
   s->PackageFrame = s->FrameObject->AddChild(std::make_unique<TSceneNode>(QStringLiteral("PackageFrame")));
-  s->HeightField = s->FrameObject->AddChild(std::make_unique<THeightFieldNode>(QStringLiteral("HeightField")));
+  s->HeightField =
+      s->FrameObject->AddChild(std::make_unique<THeightFieldNode>(QStringLiteral("HeightField")));
   s->HeightField->Visible = false;
   auto marker = std::make_unique<TCylinderNode>(QStringLiteral("GravityMarker"));
   marker->Material = QStringLiteral("SelectionOutline");
@@ -194,7 +196,7 @@ void TLoadScene::PlaceContainerObjects(TContainer &container, float x) {
   s->FrameObject->Position = QVector3D(x - w / 2, 0, -l / 2);
   s->CentreMarker->Position = QVector3D(w / 2, h / 2, l / 2);
   THeightFieldNode &f = *s->HeightField;
-  f.SetFrame({0, -1, 0}, {0, 0, 1}); // height points down; sample Y runs along the length
+  f.SetFrame({0, -1, 0}, {0, 0, 1});    // height points down; sample Y runs along the length
   f.Position = QVector3D(0, 0.002f, 0); // a hair above the floor, which would hide it
   f.XMin = 0;
   f.XMax = w;
@@ -209,9 +211,10 @@ void TLoadScene::PlaceContainerObjects(TContainer &container, float x) {
 void TLoadScene::SetContainerVisible(TContainer &container, bool visible) {
   container.WallsVisible = visible;
   if (TContainerScene *s = ContainerScene(container)) {
-    for (TSceneNode *n : {static_cast<TSceneNode *>(s->Floor.get()), static_cast<TSceneNode *>(s->RightWall.get()),
-                          static_cast<TSceneNode *>(s->LeftWall.get()), static_cast<TSceneNode *>(s->EndWall.get()),
-                          s->PackageFrame})
+    for (TSceneNode *n :
+         {static_cast<TSceneNode *>(s->Floor.get()), static_cast<TSceneNode *>(s->RightWall.get()),
+          static_cast<TSceneNode *>(s->LeftWall.get()), static_cast<TSceneNode *>(s->EndWall.get()),
+          s->PackageFrame})
       n->Visible = visible;
   }
   NotifyChanged();
@@ -283,8 +286,8 @@ void TLoadScene::RefreshScene(bool rebuild, bool updateAll) {
   for (TPackingListItem *item : list.List())
     for (TPackage *p : item->Items()) {
       // An object left in another container's frame (or with none) is stale.
-      if (TSceneNode *n = PackageObject(*p);
-          n && (!p->Container || !OwnBundle(*p->Container) || n->Parent() != OwnBundle(*p->Container)->PackageFrame))
+      if (TSceneNode *n = PackageObject(*p); n && (!p->Container || !OwnBundle(*p->Container) ||
+                                                   n->Parent() != OwnBundle(*p->Container)->PackageFrame))
         DestroySceneObject(*p);
       if (!Owns(PackageObject(*p))) {
         CreateSceneObject(*p);
@@ -400,8 +403,10 @@ void TLoadScene::PlacePackageObject(TPackage &package) {
     cyl->Stacks = 1;
     cyl->Height = std::max(0.0f, item.Height - Shrink) / 1000;
     switch (package.Direction) {
-    case 2: case 5: cyl->SetUp({0, 0, 1}); break;
-    case 3: case 4: cyl->SetUp({1, 0, 0}); break;
+    case 2:
+    case 5: cyl->SetUp({0, 0, 1}); break;
+    case 3:
+    case 4: cyl->SetUp({1, 0, 0}); break;
     default: cyl->SetUp({0, 1, 0}); break;
     }
   }
@@ -497,14 +502,15 @@ void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
   TSceneNode *node = PackageObject(package);
   if (!node)
     return;
-  QString name = highlighted          ? QStringLiteral("PackagePick")
+  QString name = highlighted        ? QStringLiteral("PackagePick")
                  : package.Selected ? QStringLiteral("PackageSelected")
                                     : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
-  if ((node->Kind() == TSceneNode::TKind::Cylinder && node->ChildCount() > 0) || !package.Collisions.IsEmpty())
+  if ((node->Kind() == TSceneNode::TKind::Cylinder && node->ChildCount() > 0) ||
+      !package.Collisions.IsEmpty())
     name = package.Selected ? QStringLiteral("CollisionSelected") : QStringLiteral("Collision");
   node->Material = name;
   for (TSceneNode *child : node->Children())
-    child->Material = child->Tag == 1   ? QStringLiteral("Palette")
+    child->Material = child->Tag == 1    ? QStringLiteral("Palette")
                       : highlighted      ? QStringLiteral("PackagePick")
                       : package.Selected ? QStringLiteral("CollisionSelected")
                                          : QStringLiteral("Collision");

@@ -15,11 +15,11 @@ class TContainerScene : public TSceneObject {
 public:
   std::unique_ptr<TBoxNode> Floor, RightWall, LeftWall, EndWall;
   std::unique_ptr<TSceneNode> FrameObject;
-  TSceneNode *CentreMarker = nullptr;         // owned by FrameObject
-  TSceneNode *PackageFrame = nullptr;         // owned by FrameObject
-  THeightFieldNode *HeightField = nullptr;    // owned by FrameObject
-  TCylinderNode *GravityMarker = nullptr;     // owned by FrameObject; the weight view shows it
-  std::vector<TBoxNode *> XRayCubes;          // owned by PackageFrame
+  TSceneNode *CentreMarker = nullptr;      // owned by FrameObject
+  TSceneNode *PackageFrame = nullptr;      // owned by FrameObject
+  THeightFieldNode *HeightField = nullptr; // owned by FrameObject
+  TCylinderNode *GravityMarker = nullptr;  // owned by FrameObject; the weight view shows it
+  std::vector<TBoxNode *> XRayCubes;       // owned by PackageFrame
 };
 
 // Which objects the view shows.

@@ -1,8 +1,8 @@
 #include "view3d/loadview.h"
-#include "view3d/analysisviews.h"
 #include "model/document.h"
-#include "view3d/frametimer.h"
 #include "settings/units.h"
+#include "view3d/analysisviews.h"
+#include "view3d/frametimer.h"
 #include "view3d/viewmath.h"
 #include <QMouseEvent>
 #include <QToolTip>
@@ -37,7 +37,9 @@ void TLoadView::ShowTooltip(const QString &text, const QPoint &at) {
     QToolTip::showText(mapToGlobal(at), text, this, QRect(at, QSize(1, 1)));
 }
 
-TLoadView::~TLoadView() { m_scene.Changed = nullptr; }
+TLoadView::~TLoadView() {
+  m_scene.Changed = nullptr;
+}
 
 void TLoadView::RefreshScene(bool rebuild, bool updateAll) {
   m_timer->SetEnabled(false);
@@ -78,7 +80,9 @@ void TLoadView::StartLoadAnimation() {
   update();
 }
 
-void TLoadView::StopLoadAnimation() { m_controller.StopAnimation(); }
+void TLoadView::StopLoadAnimation() {
+  m_controller.StopAnimation();
+}
 
 void TLoadView::ClearSelectionOutline() {
   m_scene.SelectionCube().Visible = false;
@@ -107,8 +111,8 @@ void TLoadView::MouseRay(const QPointF &point, QVector3D *start, QVector3D *dire
   if (start)
     *start = camera.AbsolutePosition();
   if (direction)
-    *direction = ScreenToVector(camera, m_controller.FieldOfView, width(), height(), static_cast<float>(point.x()),
-                                static_cast<float>(height() - point.y()));
+    *direction = ScreenToVector(camera, m_controller.FieldOfView, width(), height(),
+                                static_cast<float>(point.x()), static_cast<float>(height() - point.y()));
 }
 
 void TLoadView::wheelEvent(QWheelEvent *event) {
@@ -126,8 +130,8 @@ void TLoadView::mousePressEvent(QMouseEvent *event) {
   }
   if (event->button() == Qt::RightButton) {
     m_panning = true;
-    m_controller.BeginPan(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()),
-                          width(), height());
+    m_controller.BeginPan(static_cast<float>(event->position().x()),
+                          static_cast<float>(event->position().y()), width(), height());
     event->accept();
     return;
   }
@@ -136,8 +140,8 @@ void TLoadView::mousePressEvent(QMouseEvent *event) {
 
 void TLoadView::mouseMoveEvent(QMouseEvent *event) {
   if (m_panning && (event->buttons() & Qt::RightButton)) {
-    m_controller.Pan(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()), width(),
-                     height());
+    m_controller.Pan(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()),
+                     width(), height());
     // The highlight follows the mouse while the view pans under it.
     m_placement.Hover(event->position());
     event->accept();

@@ -1,8 +1,8 @@
 #pragma once
 #include "view3d/loadscene.h"
 #include "view3d/placementcontroller.h"
-#include "view3d/viewcontroller.h"
 #include "view3d/sceneviewer.h"
+#include "view3d/viewcontroller.h"
 
 struct TDocument;
 class TFrameTimer;

@@ -1,11 +1,11 @@
 #include "view3d/offscreen.h"
 #include "files/safefile.h"
-#include <QBuffer>
-#include "view3d/analysisviews.h"
 #include "model/document.h"
+#include "view3d/analysisviews.h"
 #include "view3d/loadscene.h"
 #include "view3d/renderer.h"
 #include "view3d/viewcontroller.h"
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -88,8 +88,11 @@ bool OpenGLAvailable(QString *reason) {
 }
 
 QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error) {
-  if (size.width() < 1 || size.height() < 1 || size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
-    SetError(error, QStringLiteral("The picture size must be between 1 and %1 pixels per side.").arg(MaxPictureSide));
+  if (size.width() < 1 || size.height() < 1 || size.width() > MaxPictureSide ||
+      size.height() > MaxPictureSide) {
+    SetError(
+        error,
+        QStringLiteral("The picture size must be between 1 and %1 pixels per side.").arg(MaxPictureSide));
     return {};
   }
   TOffscreenContext c;

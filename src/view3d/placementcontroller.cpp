@@ -39,7 +39,9 @@ struct TPlane {
 };
 } // namespace
 
-TPackage *TPlacementController::CurrentPackage() const { return m_scene.CurrentPackage; }
+TPackage *TPlacementController::CurrentPackage() const {
+  return m_scene.CurrentPackage;
+}
 
 void TPlacementController::Ray(QPointF point, QVector3D *start, QVector3D *direction) const {
   const TCameraNode &camera = m_scene.Camera();
@@ -47,8 +49,8 @@ void TPlacementController::Ray(QPointF point, QVector3D *start, QVector3D *direc
   if (start)
     *start = camera.AbsolutePosition();
   if (direction)
-    *direction = ScreenToVector(camera, m_camera.FieldOfView, m_camera.ViewWidth, h, static_cast<float>(point.x()),
-                                static_cast<float>(h - point.y()));
+    *direction = ScreenToVector(camera, m_camera.FieldOfView, m_camera.ViewWidth, h,
+                                static_cast<float>(point.x()), static_cast<float>(h - point.y()));
 }
 
 bool TPlacementController::FloorPoint(QPointF point, QVector3D *hit) const {
@@ -69,7 +71,8 @@ QString TPlacementController::TooltipText(const TPackage &p) const {
       return FormatLength(mm, suffix);
     return mm > 0 ? QString::number(mm) + (suffix ? QStringLiteral(" mm") : QString()) : QString();
   };
-  const QString weight = FormatWeight ? FormatWeight(p.Weight()) : QString::number(p.Weight()) + QStringLiteral(" kg");
+  const QString weight =
+      FormatWeight ? FormatWeight(p.Weight()) : QString::number(p.Weight()) + QStringLiteral(" kg");
   return p.Item->Description + QStringLiteral("\r\n") + length(ex, false) + QStringLiteral(" x ") +
          length(ez, false) + QStringLiteral(" x ") + length(ey, true) + QStringLiteral("\r\n") + weight;
 }
@@ -147,8 +150,8 @@ void TPlacementController::Press(QPointF point, bool ctrl) {
 void TPlacementController::Move(QPointF point) {
   if (!m_pressed || !m_scene.Document())
     return;
-  const bool beyondSlop =
-      std::fabs(point.x() - m_mouseDown.x()) > ClickSlop || std::fabs(point.y() - m_mouseDown.y()) > ClickSlop;
+  const bool beyondSlop = std::fabs(point.x() - m_mouseDown.x()) > ClickSlop ||
+                          std::fabs(point.y() - m_mouseDown.y()) > ClickSlop;
   TPackage *current = m_scene.CurrentPackage;
   if (!m_dragging && current && beyondSlop && m_grabValid)
     m_dragging = true;
@@ -222,7 +225,8 @@ void TPlacementController::MoveToNearestContainer(TPackage &s, double dx, double
     if (!ks)
       continue;
     const float d =
-        (ks->FrameObject->LocalToAbsolute(QVector3D(k->Width, k->Height, k->Length) / 2000) - centre).length();
+        (ks->FrameObject->LocalToAbsolute(QVector3D(k->Width, k->Height, k->Length) / 2000) - centre)
+            .length();
     if (d < best)
       best = d, nearest = k;
   }
@@ -256,7 +260,8 @@ void TPlacementController::DragStep(QPointF point) {
   // A ray that misses the floor (above the horizon) moves nothing.
   if (!current || !current->Container || !Extents(*current, ex, ey, ez) || !FloorPoint(point, &p))
     return;
-  const double ax = m_dragAnchor.x() + p.x() - m_grabPoint.x(), az = m_dragAnchor.z() + p.z() - m_grabPoint.z();
+  const double ax = m_dragAnchor.x() + p.x() - m_grabPoint.x(),
+               az = m_dragAnchor.z() + p.z() - m_grabPoint.z();
   double dx = 1000 * ax - ex / 2 - current->DragStartX;
   double dz = 1000 * az - ez / 2 - current->DragStartZ;
   const std::vector<TPackage *> moving = Movable();

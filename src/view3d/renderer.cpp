@@ -105,7 +105,9 @@ struct TLight {
   QVector3D Diffuse;
 };
 
-unsigned char Byte(float f) { return static_cast<unsigned char>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
+unsigned char Byte(float f) {
+  return static_cast<unsigned char>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+}
 
 // Colours of a surface and the lights of the frame: the fixed lighting sum.
 class TShader {
@@ -117,7 +119,8 @@ public:
     m_diffuse = diffuse.toVector3D();
     m_alpha = diffuse.w();
   }
-  TFrameGeometry::TVertex Vertex(const QVector3D &p, const QVector3D &normal, float u = 0.5f, float v = 0.5f) const {
+  TFrameGeometry::TVertex Vertex(const QVector3D &p, const QVector3D &normal, float u = 0.5f,
+                                 float v = 0.5f) const {
     QVector3D c = m_base;
     for (const TLight &l : m_lights) {
       const QVector3D to = l.Omni ? (l.Vector - p).normalized() : l.Vector;
@@ -178,7 +181,8 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
         continue;
       const auto base = static_cast<unsigned>(v.size());
       // Counter-clockwise seen from outside, so back faces can be culled.
-      const int order[2][4] = {{fixed, fixed | w, fixed | u | w, fixed | u}, {fixed, fixed | u, fixed | u | w, fixed | w}};
+      const int order[2][4] = {{fixed, fixed | w, fixed | u | w, fixed | u},
+                               {fixed, fixed | u, fixed | u | w, fixed | w}};
       const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       for (int i = 0; i < 4; ++i)
         v.push_back(shader.Vertex(corner[order[side][i]], normal, uv[i][0], uv[i][1]));
@@ -196,8 +200,8 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
         edges->insert(edges->end(), {base + i, base + (i | bit)});
 }
 
-void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius, float height,
-                 const TShader &shader, const QVector3D *eye) {
+void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius,
+                 float height, const TShader &shader, const QVector3D *eye) {
   const auto &circle = Circle();
   const float y0 = -height / 2, y1 = height / 2;
   const auto side = static_cast<unsigned>(v.size());
@@ -231,10 +235,12 @@ void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement
 void AddHeightField(TVertices &v, TIndices &tris, const TPlacement &at, const THeightFieldNode &f,
                     const std::vector<TLight> &lights) {
   const int cols = f.Columns, rows = f.Rows;
-  if (cols < 2 || rows < 2 || f.Samples.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
+  if (cols < 2 || rows < 2 ||
+      f.Samples.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
     return;
   const auto sample = [&](int c, int r) -> const THeightFieldNode::TSample & {
-    return f.Samples[static_cast<std::size_t>(std::clamp(r, 0, rows - 1) * cols + std::clamp(c, 0, cols - 1))];
+    return f
+        .Samples[static_cast<std::size_t>(std::clamp(r, 0, rows - 1) * cols + std::clamp(c, 0, cols - 1))];
   };
   const auto base = static_cast<unsigned>(v.size());
   TShader shader(lights, GlobalAmbient);
@@ -291,8 +297,8 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
       const auto *l = static_cast<const TLightNode *>(node);
       if (l->Shining && static_cast<int>(lights.size()) < MaxLights) {
         const bool omni = l->Style == TLightNode::TStyle::Omni;
-        lights.push_back({omni ? world.map(QVector3D()) : world.mapVector(QVector3D(0, 0, 1)).normalized(), omni,
-                          l->Diffuse.toVector3D()});
+        lights.push_back({omni ? world.map(QVector3D()) : world.mapVector(QVector3D(0, 0, 1)).normalized(),
+                          omni, l->Diffuse.toVector3D()});
         ambientLight += l->Ambient.toVector3D();
       }
       break;
@@ -301,9 +307,7 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
       LineLoops.push_back({static_cast<const TLinesNode *>(node), world});
       objects.push_back({node, world, nullptr});
       break;
-    case TSceneNode::TKind::HeightField:
-      objects.push_back({node, world, nullptr});
-      break;
+    case TSceneNode::TKind::HeightField: objects.push_back({node, world, nullptr}); break;
     case TSceneNode::TKind::Box:
     case TSceneNode::TKind::Cylinder: {
       const TMaterial *m = frame.Materials ? frame.Materials->Find(node->Material) : nullptr;
@@ -311,8 +315,7 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
         objects.push_back({node, world, m});
       break;
     }
-    default:
-      break;
+    default: break;
     }
   }
 
@@ -341,7 +344,8 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
         for (const QVector3D &p : l->Nodes) {
           QMatrix4x4 cube = o.World;
           cube.translate(p);
-          AddBox(Vertices, opaque, nullptr, TPlacement(cube), QVector3D(1, 1, 1) * l->NodeSize, shader, nullptr);
+          AddBox(Vertices, opaque, nullptr, TPlacement(cube), QVector3D(1, 1, 1) * l->NodeSize, shader,
+                 nullptr);
         }
       continue;
     }
@@ -351,7 +355,8 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
     TIndices &tris = m.Blended ? blendTris : opaque;
     TIndices *lines = m.HiddenLine ? (m.Blended ? &blendEdges : &edges) : nullptr;
     const std::size_t tri0 = tris.size(), edge0 = lines ? lines->size() : 0;
-    const QVector3D *cullFrom = m.Blended || !frame.Camera ? nullptr : &eye; // see-through faces show their backs
+    const QVector3D *cullFrom =
+        m.Blended || !frame.Camera ? nullptr : &eye; // see-through faces show their backs
     if (o.Node->Kind() == TSceneNode::TKind::Cylinder) {
       const auto *c = static_cast<const TCylinderNode *>(o.Node);
       const float r = std::max(c->TopRadius, c->BottomRadius);
@@ -416,7 +421,8 @@ bool TSceneRenderer::Initialize(QString *error) {
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<void *>(offsetof(TFrameGeometry::TVertex, R)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(TFrameGeometry::TVertex, U)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void *>(offsetof(TFrameGeometry::TVertex, U)));
   glBindVertexArray(0);
   glGenVertexArrays(1, &m_lineVao);
   glGenBuffers(1, &m_lineVbo);
@@ -463,8 +469,8 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  const QMatrix4x4 viewProj =
-      ProjectionMatrix(*frame.Camera, frame.FieldOfView, frame.Width, frame.Height) * frame.Camera->ViewMatrix();
+  const QMatrix4x4 viewProj = ProjectionMatrix(*frame.Camera, frame.FieldOfView, frame.Width, frame.Height) *
+                              frame.Camera->ViewMatrix();
 
   glBindVertexArray(m_vao);
   const std::size_t vbytes = g.Vertices.size() * sizeof(TFrameGeometry::TVertex);
@@ -546,9 +552,11 @@ void TSceneRenderer::DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewP
       previous = screen;
       data.insert(data.end(), {w.x(), w.y(), w.z(), along});
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void *>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void *>(3 * sizeof(float)));
     m_lines->setUniformValue("uColor", loop.Node->Color);
     m_lines->setUniformValue("uPattern", static_cast<int>(loop.Node->StipplePattern));
     glLineWidth(std::max(1.0f, loop.Node->LineWidth));

@@ -18,7 +18,7 @@ struct TFrameInput {
   const TCameraNode *Camera = nullptr;
   const TMaterialLibrary *Materials = nullptr;
   QColor Background{240, 251, 255};
-  float FieldOfView = 120; // nominal degrees, see HalfViewTangent
+  float FieldOfView = 120;   // nominal degrees, see HalfViewTangent
   int Width = 1, Height = 1; // pixels
 };
 

@@ -147,9 +147,13 @@ QMatrix4x4 TSceneNode::AbsoluteMatrix() const {
   return m;
 }
 
-QVector3D TSceneNode::AbsolutePosition() const { return AbsoluteMatrix().map(QVector3D(0, 0, 0)); }
+QVector3D TSceneNode::AbsolutePosition() const {
+  return AbsoluteMatrix().map(QVector3D(0, 0, 0));
+}
 
-QVector3D TSceneNode::LocalToAbsolute(const QVector3D &p) const { return AbsoluteMatrix().map(p); }
+QVector3D TSceneNode::LocalToAbsolute(const QVector3D &p) const {
+  return AbsoluteMatrix().map(p);
+}
 
 QVector3D TSceneNode::AbsoluteToLocal(const QVector3D &p) const {
   // The frame is rigid, so its inverse always exists.

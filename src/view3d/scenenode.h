@@ -127,7 +127,7 @@ public:
   std::vector<QVector3D> Nodes;
   QVector4D Color{0, 0, 0, 1};
   quint16 StipplePattern = 0xFFFF; // bit i set: pixel i of each 16 is drawn
-  float NodeSize = 0; // edge of the node cubes in metres; 0 shows none
+  float NodeSize = 0;              // edge of the node cubes in metres; 0 shows none
   float LineWidth = 1;
 };
 

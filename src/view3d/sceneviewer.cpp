@@ -14,7 +14,8 @@ TSceneViewer::~TSceneViewer() {
     disconnect(c, nullptr, this, nullptr); // the base class destroys it after we are gone
 }
 
-void TSceneViewer::SetScene(const TSceneNode *root, const TCameraNode *camera, const TMaterialLibrary *materials) {
+void TSceneViewer::SetScene(const TSceneNode *root, const TCameraNode *camera,
+                            const TMaterialLibrary *materials) {
   m_root = root;
   m_camera = camera;
   m_materials = materials;
@@ -67,4 +68,6 @@ TFrameInput TSceneViewer::Frame() const {
   return frame;
 }
 
-QImage TSceneViewer::RenderToImage(QSize size, QString *error) const { return RenderFrameImage(Frame(), size, error); }
+QImage TSceneViewer::RenderToImage(QSize size, QString *error) const {
+  return RenderFrameImage(Frame(), size, error);
+}

@@ -12,7 +12,9 @@ constexpr double PackagesPerSecond = 3.0;
 constexpr float ZoomStep = 1.05f;
 
 // Exact at both ends, also far from the origin.
-QVector3D Lerp(const QVector3D &a, const QVector3D &b, float f) { return a * (1 - f) + b * f; }
+QVector3D Lerp(const QVector3D &a, const QVector3D &b, float f) {
+  return a * (1 - f) + b * f;
+}
 } // namespace
 
 bool ParseStandardView(const QString &text, TStandardView *view) {
@@ -74,16 +76,12 @@ bool TViewController::StartFlight(TStandardView view) {
     m_target = {{-1.5f * l0, h0 / 2, 0}, {1, 0, 0}, {0, 1, 0}};
     showAll = false;
     break;
-  case TStandardView::Front:
-    m_target = {{0, h0 / 2, 1.5f * l0}, {0, 0, -1}, {0, 1, 0}};
-    break;
+  case TStandardView::Front: m_target = {{0, h0 / 2, 1.5f * l0}, {0, 0, -1}, {0, 1, 0}}; break;
   case TStandardView::Right:
     m_target = {{1.5f * l0, h0 / 2, 0}, {-1, 0, 0}, {0, 1, 0}};
     showAll = false;
     break;
-  case TStandardView::Angle:
-    m_target = {{-1.8f * w0, 2 * h0, 1.5f * l0}, keepDirection, {0, 1, 0}};
-    break;
+  case TStandardView::Angle: m_target = {{-1.8f * w0, 2 * h0, 1.5f * l0}, keepDirection, {0, 1, 0}}; break;
   }
   m_targetDirectionSet = true;
   for (int i = 0; i < containers.Count(); ++i)

@@ -83,8 +83,8 @@ QMatrix4x4 ProjectionMatrix(const TCameraNode &camera, float fieldOfViewDegrees,
   return p;
 }
 
-QVector3D ScreenToVector(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height,
-                         float x, float yFromBottom) {
+QVector3D ScreenToVector(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height, float x,
+                         float yFromBottom) {
   const float w = static_cast<float>(std::max(width, 1));
   const float h = static_cast<float>(std::max(height, 1));
   const float t = HalfViewTangent(fieldOfViewDegrees);
@@ -113,8 +113,7 @@ bool IntersectRayPlane(const QVector3D &start, const QVector3D &direction, const
   return true;
 }
 
-bool RayCastNode(const TSceneNode &node, const QVector3D &start, const QVector3D &direction,
-                 QVector3D *hit) {
+bool RayCastNode(const TSceneNode &node, const QVector3D &start, const QVector3D &direction, QVector3D *hit) {
   const QMatrix4x4 toLocal = node.AbsoluteMatrix().inverted();
   const QVector3D s = toLocal.map(start);
   const QVector3D d = toLocal.mapVector(direction);

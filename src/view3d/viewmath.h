@@ -16,8 +16,8 @@ QMatrix4x4 ProjectionMatrix(const TCameraNode &camera, float fieldOfViewDegrees,
 
 // World direction (normalised) of the ray from the camera through the view
 // point (x, y); y counts from the bottom of the view.
-QVector3D ScreenToVector(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height,
-                         float x, float yFromBottom);
+QVector3D ScreenToVector(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height, float x,
+                         float yFromBottom);
 
 // Intersection of the ray with the plane through planePoint with the given
 // normal; false when the ray runs parallel to it or the plane lies behind.
@@ -27,5 +27,4 @@ bool IntersectRayPlane(const QVector3D &start, const QVector3D &direction, const
 // Exact ray cast against a box or cylinder node (its own shape only, not its
 // children), in world coordinates. The nearest hit at or after the start wins.
 // False for other kinds of node and for a ray that misses.
-bool RayCastNode(const TSceneNode &node, const QVector3D &start, const QVector3D &direction,
-                 QVector3D *hit);
+bool RayCastNode(const TSceneNode &node, const QVector3D &start, const QVector3D &direction, QVector3D *hit);

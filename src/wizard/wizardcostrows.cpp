@@ -1,12 +1,12 @@
 #include "wizard/wizardcostrows.h"
 #include "settings/translation.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -68,8 +68,12 @@ void TWizardCostRows::SetRows(const std::vector<TWizardRow> &rows) {
 }
 
 void TWizardCostRows::Recompute(int row, int count) {
-  auto edit = [&](const char *name) { return findChild<QLineEdit *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(row)); };
-  auto label = [&](const char *name) { return findChild<QLabel *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(row)); };
+  auto edit = [&](const char *name) {
+    return findChild<QLineEdit *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(row));
+  };
+  auto label = [&](const char *name) {
+    return findChild<QLabel *>(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(row));
+  };
   // An entry that cannot be read is marked and gives no total: taken as 0,
   // a container type would look free.
   const auto cost = [&](const char *name) {

@@ -1,29 +1,33 @@
 #include "wizard/wizardfit.h"
 #include "model/container.h"
 #include "model/containerops.h"
+#include "model/packinglist.h"
 #include "optimizer/countfitting.h"
 #include "optimizer/driver.h"
-#include "model/packinglist.h"
 #include "optimizer/plancopy.h"
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <future>
-#include <thread>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-double Percent(double part, double whole) { return whole > 0 && std::isfinite(whole) ? part / whole * 100 : NaN; }
+double Percent(double part, double whole) {
+  return whole > 0 && std::isfinite(whole) ? part / whole * 100 : NaN;
+}
 
-double TypeVolume(const TContainerType &t) { return double(t.Width) * t.Height * t.Length; }
+double TypeVolume(const TContainerType &t) {
+  return double(t.Width) * t.Height * t.Length;
+}
 
 template <typename F> void ForEachTypeOfGroup(const TContainerTypes &types, const QString &group, F f) {
   for (int i = 0; i < types.Count(); ++i)
@@ -40,7 +44,8 @@ QStringList ContainerGroups(const TContainerTypes &types) {
   return QStringList(groups.begin(), groups.end());
 }
 
-std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerTypes &types, const QString &group) {
+std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerTypes &types,
+                                   const QString &group) {
   std::vector<TWizardRow> rows;
   const float weight = item.Weight > 0 ? item.Weight : 0;
   const double itemVolume = double(item.Width) * item.Height * item.Depth;
@@ -133,7 +138,9 @@ QString WizardCountText(int count, bool containers) {
 }
 
 namespace {
-QString PercentOrDash(double value) { return std::isfinite(value) ? FormatPercent(value) : QStringLiteral("–"); }
+QString PercentOrDash(double value) {
+  return std::isfinite(value) ? FormatPercent(value) : QStringLiteral("–");
+}
 } // namespace
 
 QString WizardVolumeText(const TWizardRow &row) {
@@ -148,7 +155,8 @@ std::optional<double> ParseCost(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty())
     return 0.0;
-  const auto read = [](QLocale locale, QLocale::NumberOptions options, const QString &number) -> std::optional<double> {
+  const auto read = [](QLocale locale, QLocale::NumberOptions options,
+                       const QString &number) -> std::optional<double> {
     locale.setNumberOptions(options);
     bool ok = false;
     const double v = locale.toDouble(number, &ok);
@@ -162,7 +170,8 @@ std::optional<double> ParseCost(const QString &text) {
     v = read(QLocale::c(), QLocale::RejectGroupSeparator, t);
   static const QRegularExpression decimalComma(QStringLiteral("^[+-]?\\d+,\\d{1,2}$"));
   if (!v && decimalComma.match(t).hasMatch())
-    v = read(QLocale::c(), QLocale::RejectGroupSeparator, QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+    v = read(QLocale::c(), QLocale::RejectGroupSeparator,
+             QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
   return v;
 }
 
@@ -173,8 +182,14 @@ QString GroupOrFirst(const TContainerTypes &types, const QString &wanted) {
   return groups.isEmpty() ? QString() : groups.first();
 }
 
-double CostTotal(double goodsValue, double freight) { return goodsValue + freight; }
+double CostTotal(double goodsValue, double freight) {
+  return goodsValue + freight;
+}
 
-double CostPerItem(double total, int count) { return total > 0 && count > 0 ? total / count : NaN; }
+double CostPerItem(double total, int count) {
+  return total > 0 && count > 0 ? total / count : NaN;
+}
 
-QString FormatCost(double value) { return std::isfinite(value) ? FormatFixed2(value) : QStringLiteral("?"); }
+QString FormatCost(double value) {
+  return std::isfinite(value) ? FormatFixed2(value) : QStringLiteral("?");
+}

@@ -26,7 +26,7 @@ constexpr int kTooManyToCount = -1;
 // to divide by (no size, no payload); it is then shown as "–".
 struct TWizardRow {
   QString Description;
-  int Count = 0;      // packages per container, or containers needed
+  int Count = 0; // packages per container, or containers needed
   double VolumePercent = 0;
   double WeightPercent = 0;
   bool HasWeight = false; // false: "no weight specified"
@@ -38,7 +38,8 @@ QStringList ContainerGroups(const TContainerTypes &types);
 
 // Single item: for every type of the group, in library order, how many
 // packages one empty container takes.
-std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerTypes &types, const QString &group);
+std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerTypes &types,
+                                   const QString &group);
 
 // Packing list: for every type of the group, in library order, stows a copy
 // of the list into containers of that type only. The list itself is not

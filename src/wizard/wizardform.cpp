@@ -1,20 +1,20 @@
 #include "wizard/wizardform.h"
+#include "dialogs/itempreview.h"
+#include "dialogs/linklabel.h"
 #include "model/container.h"
 #include "model/document.h"
 #include "model/errors.h"
-#include "settings/ui/interfacefont.h"
-#include "dialogs/itempreview.h"
 #include "model/libraries.h"
-#include "dialogs/linklabel.h"
-#include "model/packagecap.h"
 #include "model/package.h"
-#include "view3d/sceneviewer.h"
+#include "model/packagecap.h"
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
-#include "settings/ui/translateui.h"
 #include "settings/translation.h"
+#include "settings/ui/interfacefont.h"
+#include "settings/ui/translateui.h"
 #include "settings/ui/unitmenus.h"
 #include "settings/units.h"
+#include "view3d/sceneviewer.h"
 #include "wizard/wizardcostrows.h"
 #include "wizard/wizardlink.h"
 #include "wizard/wizardplan.h"
@@ -114,9 +114,12 @@ TWizardForm::TWizardForm(const TWizardHost &host, QWidget *parent) : QDialog(par
   // In the order of TPage.
   for (QWidget *page :
        {BuildStartPage(), BuildFitCargo1(),
-        BuildResultsPage("WizardFitCargo2", 9300, "SpeedButton1", "ListBox2", QStringLiteral("LinkCargo"), true),
-        BuildCostsPage("WizardFitCargo3", 9400, "TntScrollBox1", QStringLiteral("LinkCargo"), true), BuildSingleItem1(),
-        BuildResultsPage("WizardSingleItem2", 9600, "SpeedButton4", "ListBox1", QStringLiteral("LinkSingle"), false),
+        BuildResultsPage("WizardFitCargo2", 9300, "SpeedButton1", "ListBox2", QStringLiteral("LinkCargo"),
+                         true),
+        BuildCostsPage("WizardFitCargo3", 9400, "TntScrollBox1", QStringLiteral("LinkCargo"), true),
+        BuildSingleItem1(),
+        BuildResultsPage("WizardSingleItem2", 9600, "SpeedButton4", "ListBox1", QStringLiteral("LinkSingle"),
+                         false),
         BuildCostsPage("WizardSingleItem3", 9700, "ScrollBox1", QStringLiteral("LinkSingle"), false)})
     m_pages->addWidget(page);
   resize(630, 404);
@@ -165,10 +168,11 @@ QWidget *TWizardForm::BuildStartPage() {
   auto *page = new QWidget;
   page->setObjectName(QStringLiteral("WizardStart"));
   auto *layout = PageLayout(page, 9100, 0);
-  connect(AddLink(layout, page, "LinkFitCargo", 9101, 9102, kStartLinkHeight), &TWizardLink::clicked, this, [this] {
-    ShowPage(WizardFitCargo1);
-    RefreshPackingListPage();
-  });
+  connect(AddLink(layout, page, "LinkFitCargo", 9101, 9102, kStartLinkHeight), &TWizardLink::clicked, this,
+          [this] {
+            ShowPage(WizardFitCargo1);
+            RefreshPackingListPage();
+          });
   connect(AddLink(layout, page, "LinkSingleItem", 9103, 9104, kStartLinkHeight), &TWizardLink::clicked, this,
           [this] {
             ShowPage(WizardSingleItem1);
@@ -201,12 +205,14 @@ QWidget *TWizardForm::BuildFitCargo1() {
     m_grid->setColumnHidden(0, true); // the colour swatch: the wizard shows the six values only
     m_grid->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->header()->setSectionResizeMode(2, QHeaderView::Stretch); // the description takes what is left
-    connect(m_host.PackingListModel, &QAbstractItemModel::modelReset, this, &TWizardForm::RefreshPackingListPage);
+    connect(m_host.PackingListModel, &QAbstractItemModel::modelReset, this,
+            &TWizardForm::RefreshPackingListPage);
   }
   row->addWidget(m_grid, 1);
   auto *buttons = new QVBoxLayout;
-  const std::pair<const char *, QAction *> commands[] = {
-      {"ButtonAddItem", m_host.AddItem}, {"ButtonEditItem", m_host.EditItem}, {"ButtonRemoveItem", m_host.RemoveItem}};
+  const std::pair<const char *, QAction *> commands[] = {{"ButtonAddItem", m_host.AddItem},
+                                                         {"ButtonEditItem", m_host.EditItem},
+                                                         {"ButtonRemoveItem", m_host.RemoveItem}};
   for (const auto &[name, action] : commands) {
     auto *button = new QToolButton(page);
     button->setObjectName(QLatin1String(name));
@@ -245,8 +251,8 @@ QToolButton *TWizardForm::BuildGroupButton(QWidget *page, const char *name) {
 
 // Page 2 of a path (fit cargo: base tag 9300, single item: 9600): the group
 // button, the result list, and the links to the costs and Done.
-QWidget *TWizardForm::BuildResultsPage(const char *pageName, int baseTag, const char *groupName, const char *listName,
-                                       const QString &linkPrefix, bool containers) {
+QWidget *TWizardForm::BuildResultsPage(const char *pageName, int baseTag, const char *groupName,
+                                       const char *listName, const QString &linkPrefix, bool containers) {
   auto *page = new QWidget;
   page->setObjectName(QLatin1String(pageName));
   auto *layout = PageLayout(page, baseTag, baseTag + 1);
@@ -261,18 +267,18 @@ QWidget *TWizardForm::BuildResultsPage(const char *pageName, int baseTag, const 
   connect(list, &TWizardResultList::viewRequested, this,
           containers ? &TWizardForm::ViewFitCargo : &TWizardForm::ViewSingleItem);
   layout->addWidget(list, 1);
-  connect(AddLink(layout, page, linkPrefix + QStringLiteral("Costs"), baseTag + 10, baseTag + 11), &TWizardLink::clicked,
-          this, &TWizardForm::ShowCostPage);
-  connect(AddLink(layout, page, linkPrefix + QStringLiteral("Done"), baseTag + 12, baseTag + 13), &TWizardLink::clicked,
-          this, &QDialog::close);
+  connect(AddLink(layout, page, linkPrefix + QStringLiteral("Costs"), baseTag + 10, baseTag + 11),
+          &TWizardLink::clicked, this, &TWizardForm::ShowCostPage);
+  connect(AddLink(layout, page, linkPrefix + QStringLiteral("Done"), baseTag + 12, baseTag + 13),
+          &TWizardLink::clicked, this, &QDialog::close);
   (containers ? m_cargoGroup : m_singleGroup) = group;
   (containers ? m_cargoResults : m_singleResults) = list;
   return page;
 }
 
 // Page 3 of a path (fit cargo: base tag 9400, single item: 9700): the cost rows and Done.
-QWidget *TWizardForm::BuildCostsPage(const char *pageName, int baseTag, const char *scrollName, const QString &linkPrefix,
-                                     bool containers) {
+QWidget *TWizardForm::BuildCostsPage(const char *pageName, int baseTag, const char *scrollName,
+                                     const QString &linkPrefix, bool containers) {
   auto *page = new QWidget;
   page->setObjectName(QLatin1String(pageName));
   auto *layout = PageLayout(page, baseTag, baseTag + 1);
@@ -368,7 +374,9 @@ void TWizardForm::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
 }
 
-TWizardForm::TPage TWizardForm::CurrentPage() const { return TPage(m_pages->currentIndex()); }
+TWizardForm::TPage TWizardForm::CurrentPage() const {
+  return TPage(m_pages->currentIndex());
+}
 
 void TWizardForm::ShowPage(TPage page) {
   m_pages->setCurrentIndex(page);
@@ -383,7 +391,10 @@ void TWizardForm::GoBack() {
   switch (CurrentPage()) {
   case WizardSingleItem2: ShowPage(WizardSingleItem1); break;
   case WizardSingleItem3: ShowPage(WizardSingleItem2); break;
-  case WizardFitCargo2: ShowPage(WizardFitCargo1); RefreshPackingListPage(); break;
+  case WizardFitCargo2:
+    ShowPage(WizardFitCargo1);
+    RefreshPackingListPage();
+    break;
   case WizardFitCargo3: ShowPage(WizardFitCargo2); break;
   default: ShowPage(WizardStart); break;
   }
@@ -465,7 +476,8 @@ void TWizardForm::ShowItemPreview() {
 void TWizardForm::SwitchUnit(int field) {
   m_preview->SetVisible(false);
   const bool length = field < 3;
-  if (SwitchUnitAt(m_unitLabels[field], length, length ? ChooseLengthUnit : ChooseWeightUnit) && m_host.UnitsChanged)
+  if (SwitchUnitAt(m_unitLabels[field], length, length ? ChooseLengthUnit : ChooseWeightUnit) &&
+      m_host.UnitsChanged)
     m_host.UnitsChanged();
   ShowUnitsAndValues();
   ShowItemPreview();
@@ -518,7 +530,8 @@ void TWizardForm::ListContainersPerType() {
   ShowGroup(m_cargoGroup);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // A copy of the list is stowed: the user's plan stays as it is.
-  m_cargoResults->SetRows(ContainersPerType(m_host.Document->PackingList, Libraries().ContainerTypes, SelectedGroup));
+  m_cargoResults->SetRows(
+      ContainersPerType(m_host.Document->PackingList, Libraries().ContainerTypes, SelectedGroup));
   QApplication::restoreOverrideCursor();
 }
 
@@ -538,11 +551,13 @@ void TWizardForm::ViewSingleItem(int row) {
     return; // nothing fits: nothing to show
   if (r.Count == kTooManyToCount || r.Count > kPackageCap) {
     if (m_host.ShowMessage)
-      m_host.ShowMessage(Text(9148).arg(r.Count == kTooManyToCount ? Text(9147) : QString::number(r.Count))
+      m_host.ShowMessage(Text(9148)
+                             .arg(r.Count == kTooManyToCount ? Text(9147) : QString::number(r.Count))
                              .arg(kPackageCap));
     return;
   }
-  if (!m_host.Document || !m_host.ChangePlanAndOptimize || (m_host.MaySkipUnsavedChanges && !m_host.MaySkipUnsavedChanges()))
+  if (!m_host.Document || !m_host.ChangePlanAndOptimize ||
+      (m_host.MaySkipUnsavedChanges && !m_host.MaySkipUnsavedChanges()))
     return;
   const TWizardItem item = m_item;
   m_host.ChangePlanAndOptimize(Text(9150), [this, r, item] {

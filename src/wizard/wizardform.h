@@ -43,8 +43,15 @@ struct TWizardHost {
 class TWizardForm : public QDialog {
   Q_OBJECT
 public:
-  enum TPage { WizardStart, WizardFitCargo1, WizardFitCargo2, WizardFitCargo3, WizardSingleItem1,
-               WizardSingleItem2, WizardSingleItem3 };
+  enum TPage {
+    WizardStart,
+    WizardFitCargo1,
+    WizardFitCargo2,
+    WizardFitCargo3,
+    WizardSingleItem1,
+    WizardSingleItem2,
+    WizardSingleItem3
+  };
 
   TWizardForm(const TWizardHost &host, QWidget *parent);
   ~TWizardForm() override;
@@ -101,8 +108,8 @@ private:
   QWidget *BuildSingleItem1();
   QWidget *BuildResultsPage(const char *pageName, int baseTag, const char *groupName, const char *listName,
                             const QString &linkPrefix, bool containers);
-  QWidget *BuildCostsPage(const char *pageName, int baseTag, const char *scrollName, const QString &linkPrefix,
-                          bool containers);
+  QWidget *BuildCostsPage(const char *pageName, int baseTag, const char *scrollName,
+                          const QString &linkPrefix, bool containers);
   QToolButton *BuildGroupButton(QWidget *page, const char *name);
   void ShowPage(TPage page);
   void ShowUnitsAndValues();

@@ -59,7 +59,7 @@ void TWizardLink::paintEvent(QPaintEvent *event) {
   p.setPen(Qt::NoPen);
   p.setBrush(isEnabled() ? QColor(0x2E, 0x9E, 0x3E) : QColor(0xB0, 0xB0, 0xB0));
   const int cy = qMin(height() / 2, 24);
-  const QPointF arrow[] = {{10, cy - 7.0}, {22, cy - 7.0}, {22, cy - 13.0}, {34, double(cy)},
+  const QPointF arrow[] = {{10, cy - 7.0},  {22, cy - 7.0}, {22, cy - 13.0}, {34, double(cy)},
                            {22, cy + 13.0}, {22, cy + 7.0}, {10, cy + 7.0}};
   p.drawPolygon(arrow, 7);
   QFrame::paintEvent(event);

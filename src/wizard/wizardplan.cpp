@@ -7,7 +7,8 @@
 #include "wizard/wizardfit.h"
 
 namespace {
-void ReplaceContainers(TDocument &doc, const TContainerTypes &types, const QString &typeDescription, int count) {
+void ReplaceContainers(TDocument &doc, const TContainerTypes &types, const QString &typeDescription,
+                       int count) {
   while (doc.Containers.Count() > 0)
     RemoveContainer(doc.Containers, doc.PackingList, doc.Containers[doc.Containers.Count() - 1]);
   for (int i = 0; i < count; ++i)
@@ -32,6 +33,7 @@ void BuildSingleItemPlan(TDocument &doc, const TContainerTypes &types, const QSt
   doc.DocumentFileName.clear();
 }
 
-void UseContainersOfType(TDocument &doc, const TContainerTypes &types, const QString &typeDescription, int count) {
+void UseContainersOfType(TDocument &doc, const TContainerTypes &types, const QString &typeDescription,
+                         int count) {
   ReplaceContainers(doc, types, typeDescription, count < 1 ? 1 : count);
 }

@@ -17,4 +17,5 @@ void BuildSingleItemPlan(TDocument &doc, const TContainerTypes &types, const QSt
 
 // Fit cargo: the document's containers become count containers of the type;
 // the packing list stays, every package unassigned.
-void UseContainersOfType(TDocument &doc, const TContainerTypes &types, const QString &typeDescription, int count);
+void UseContainersOfType(TDocument &doc, const TContainerTypes &types, const QString &typeDescription,
+                         int count);

@@ -14,7 +14,8 @@ public:
 
   QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     const int normal = option.fontMetrics.height() + 2;
-    return {option.rect.width(), index.row() == m_list->currentRow() ? TWizardResultList::kSelectedHeight : normal};
+    return {option.rect.width(),
+            index.row() == m_list->currentRow() ? TWizardResultList::kSelectedHeight : normal};
   }
 
   void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
@@ -39,7 +40,8 @@ public:
     p->setFont(font);
     if (selected) {
       p->drawText(QPoint(r.left() + 50, r.top() + line + QFontMetrics(font).ascent()), WizardVolumeText(row));
-      p->drawText(QPoint(r.left() + 50, r.top() + 2 * line + QFontMetrics(font).ascent()), WizardWeightText(row));
+      p->drawText(QPoint(r.left() + 50, r.top() + 2 * line + QFontMetrics(font).ascent()),
+                  WizardWeightText(row));
     }
     const QRect link = m_list->LinkPlace(index.row());
     if (m_list->HasLink(index.row())) {
@@ -53,8 +55,8 @@ public:
       font.setUnderline(false);
       p->setFont(font);
       p->setPen(QColor(0xC0, 0, 0));
-      p->drawText(QRect(link.right() + 12, r.top(), r.right() - link.right() - 14, line), Qt::AlignLeft | Qt::AlignVCenter,
-                  Text(9149).arg(row.NotLoaded));
+      p->drawText(QRect(link.right() + 12, r.top(), r.right() - link.right() - 14, line),
+                  Qt::AlignLeft | Qt::AlignVCenter, Text(9149).arg(row.NotLoaded));
     }
     p->restore();
   }
@@ -89,7 +91,9 @@ bool TWizardResultList::HasLink(int row) const {
   return count > 0 || (!m_containers && count == kTooManyToCount);
 }
 
-QRect TWizardResultList::LinkRect(int row) const { return HasLink(row) ? LinkPlace(row) : QRect(); }
+QRect TWizardResultList::LinkRect(int row) const {
+  return HasLink(row) ? LinkPlace(row) : QRect();
+}
 
 QRect TWizardResultList::LinkPlace(int row) const {
   const QListWidgetItem *it = item(row);

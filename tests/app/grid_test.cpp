@@ -1,15 +1,15 @@
 // The packing list grid and the item commands of the main window, offscreen.
-#include "dialogs/additemform.h"
-#include "model/containerops.h"
-#include "dialogs/containerselectionform.h"
-#include "view3d/loadscene.h"
-#include "model/libraries.h"
 #include "app/mainwindow.h"
 #include "app/packinglistdelegate.h"
 #include "app/packinglistmodel.h"
 #include "app/planhistory.h"
+#include "dialogs/additemform.h"
+#include "dialogs/containerselectionform.h"
+#include "model/containerops.h"
+#include "model/libraries.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include "view3d/loadscene.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QTreeView>
@@ -18,8 +18,8 @@
 class GridTest : public QObject {
   Q_OBJECT
 
-  static TPackingListItem *Item(TForm1 &w, const char *name, float width, float height, float depth, int quantity,
-                                std::uint8_t shape = ShapeBox) {
+  static TPackingListItem *Item(TForm1 &w, const char *name, float width, float height, float depth,
+                                int quantity, std::uint8_t shape = ShapeBox) {
     auto *item = new TPackingListItem(&w.Document().PackingList);
     item->Description = QString::fromLatin1(name);
     item->Width = width, item->Height = height, item->Depth = depth, item->Weight = 20, item->Shape = shape;
@@ -30,7 +30,8 @@ class GridTest : public QObject {
   // A window with a 20' container and three items, optimized.
   static void Fill(TForm1 &w) {
     w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
-    AddContainer(w.Document().Containers, Libraries().ContainerTypes, QStringLiteral("20' Standard Container"));
+    AddContainer(w.Document().Containers, Libraries().ContainerTypes,
+                 QStringLiteral("20' Standard Container"));
     Item(w, "Crate", 1200, 1000, 800, 3);
     Item(w, "Drum", 600, 900, 600, 2, ShapeCylinder);
     Item(w, "Carton", 500, 400, 300, 4);
@@ -83,9 +84,10 @@ private slots:
       bool taken;
       float width, depth, weight;
     } cases[] = {
-        {0, 3, "1300", true, 1300, 800, 20},  {0, 3, "abc", false, 1200, 800, 20}, {0, 3, "0", false, 1200, 800, 20},
-        {0, 4, "-5", false, 1200, 800, 20},   {0, 6, "25", true, 1200, 800, 25},   {0, 6, "x", false, 1200, 800, 20},
-        {1, 3, "700", true, 700, 700, 20},    // a drum's depth follows its width
+        {0, 3, "1300", true, 1300, 800, 20}, {0, 3, "abc", false, 1200, 800, 20},
+        {0, 3, "0", false, 1200, 800, 20},   {0, 4, "-5", false, 1200, 800, 20},
+        {0, 6, "25", true, 1200, 800, 25},   {0, 6, "x", false, 1200, 800, 20},
+        {1, 3, "700", true, 700, 700, 20}, // a drum's depth follows its width
     };
     for (const Case &c : cases) {
       TForm1 w;
@@ -198,7 +200,8 @@ private slots:
     QCOMPARE(list[3]->Height, 900.0f);
     QCOMPARE(list[3]->Package(1)->Z, z);
     // ... and with another quantity and another container type: asked, switched, optimized.
-    const TContainerType *forty = Libraries().ContainerTypes.FindByDescription(QStringLiteral("40' Standard Container"));
+    const TContainerType *forty =
+        Libraries().ContainerTypes.FindByDescription(QStringLiteral("40' Standard Container"));
     w.RunItemDialog = [&](TAddItemForm &form) {
       form.Fields.Quantity = 3;
       form.Fields.ChooseContainerType(*forty);

@@ -1,14 +1,14 @@
 // Undo and redo of the plan in the main window, the modified flag that
 // follows them, File > Recent and the remembered window.
-#include "dialogs/additemform.h"
-#include "dialogs/containerselectionform.h"
-#include "model/libraries.h"
 #include "app/mainwindow.h"
 #include "app/packinglistmodel.h"
 #include "app/planhistory.h"
-#include "settings/settingsstore.h"
+#include "dialogs/additemform.h"
+#include "dialogs/containerselectionform.h"
+#include "model/libraries.h"
 #include "model/xmlreader.h"
 #include "model/xmlwriter.h"
+#include "settings/settingsstore.h"
 #include <QAction>
 #include <QMenu>
 #include <QSplitter>
@@ -92,7 +92,8 @@ private slots:
            };
            w.EditChooseContainerExecute();
          }},
-        {"grid size", [](TForm1 &w) { QVERIFY(EditCell(w, 1, TPackingListModel::Width, QStringLiteral("900"))); }},
+        {"grid size",
+         [](TForm1 &w) { QVERIFY(EditCell(w, 1, TPackingListModel::Width, QStringLiteral("900"))); }},
         {"grid quantity",
          [](TForm1 &w) {
            QVERIFY(EditCell(w, 0, TPackingListModel::Quantity, QStringLiteral("6")));

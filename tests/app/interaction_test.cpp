@@ -1,14 +1,14 @@
 // Correcting a plan by hand in the main window's 3D view with real mouse
 // events: click, Ctrl-click, drag, then save; the statistics follow.
-#include "model/containerops.h"
 #include "app/containerpanel.h"
+#include "app/mainwindow.h"
+#include "model/containerops.h"
 #include "model/document.h"
 #include "model/libraries.h"
+#include "model/xmlreader.h"
 #include "view3d/loadview.h"
-#include "app/mainwindow.h"
 #include "view3d/offscreen.h"
 #include "view3d/viewmath.h"
-#include "model/xmlreader.h"
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,9 +29,9 @@ class InteractionTest : public QObject {
     const TContainerScene *s = TLoadScene::ContainerScene(*p->Container);
     const QVector3D world = s->FrameObject->LocalToAbsolute(
         QVector3D(p->X + p->ExtentX() / 2, p->Y + p->ExtentY(), p->Z + p->ExtentZ() / 2) / 1000);
-    const QMatrix4x4 m = ProjectionMatrix(view->Scene().Camera(), view->FieldOfView(), view->width(),
-                                          view->height()) *
-                         view->Scene().Camera().ViewMatrix();
+    const QMatrix4x4 m =
+        ProjectionMatrix(view->Scene().Camera(), view->FieldOfView(), view->width(), view->height()) *
+        view->Scene().Camera().ViewMatrix();
     const QVector3D ndc = m.map(world);
     return QPointF((ndc.x() + 1) / 2 * view->width(), view->height() - (ndc.y() + 1) / 2 * view->height())
         .toPoint();
@@ -100,8 +100,8 @@ private slots:
     QCOMPARE(view->Scene().CurrentPackage, b);
     const QPoint onA = TopOf(view, a);
     QTest::mousePress(view, Qt::RightButton, {}, onA);
-    QMouseEvent pan(QEvent::MouseMove, onA + QPointF(2, 2), view->mapToGlobal(onA + QPointF(2, 2)), Qt::NoButton,
-                    Qt::RightButton, Qt::NoModifier);
+    QMouseEvent pan(QEvent::MouseMove, onA + QPointF(2, 2), view->mapToGlobal(onA + QPointF(2, 2)),
+                    Qt::NoButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(view, &pan);
     QCOMPARE(view->Scene().CurrentPackage, a);
     QTest::mouseRelease(view, Qt::RightButton, {}, onA + QPoint(2, 2));

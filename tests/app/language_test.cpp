@@ -1,6 +1,6 @@
 // Starts like the program does on a German desktop with no settings yet.
-#include "dialogs/additemform.h"
 #include "app/mainwindow.h"
+#include "dialogs/additemform.h"
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
@@ -9,12 +9,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-#include <functional>
-#include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 class LanguageTest : public QObject {
   Q_OBJECT

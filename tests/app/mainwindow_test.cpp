@@ -1,9 +1,9 @@
+#include "app/mainwindow.h"
+#include "dialogs/excelwizardform.h"
+#include "import/spreadsheetfiles.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
-#include "dialogs/excelwizardform.h"
-#include "app/mainwindow.h"
-#include "import/spreadsheetfiles.h"
 #include "model/xmlreader.h"
 #include <QAction>
 #include <QFile>
@@ -20,7 +20,9 @@ class MainWindowTest : public QObject {
   // Errors go to the test log instead of a message box.
   static void Quiet(TForm1 &w) {
     w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
-    w.ShowWarning = [](const QString &, const QString &text) { qWarning("warning shown: %s", qPrintable(text)); };
+    w.ShowWarning = [](const QString &, const QString &text) {
+      qWarning("warning shown: %s", qPrintable(text));
+    };
   }
 
   // The name Save suggests when it has to ask (then cancelled).
@@ -99,8 +101,8 @@ private slots:
     for (const char *name : {"FileSave", "FileSaveAs", "FileSendMail"})
       QVERIFY2(w.Action(name)->isEnabled(), name);
     // no package selected: turning, editing and removing are off
-    for (const char *name : {"EditTurnAlongXAxis", "EditTurnAlongYAxis", "EditTurnAlongZAxis", "EditEditBox",
-                             "EditRemoveBox"})
+    for (const char *name :
+         {"EditTurnAlongXAxis", "EditTurnAlongYAxis", "EditTurnAlongZAxis", "EditEditBox", "EditRemoveBox"})
       QVERIFY2(!w.Action(name)->isEnabled(), name);
     w.UpdateCommandStates(1, 0); // report preview
     for (const char *name : {"EditChooseContainer", "EditAddBox", "EditOptimize"})
@@ -267,10 +269,11 @@ private slots:
     const QString loose = m_dir.filePath("loose.quolt");
     QFile g(loose);
     QVERIFY(g.open(QIODevice::WriteOnly));
-    g.write("<quolt><packinglist><packinglistitem><width>1000</width><height>1000</height><depth>1000</depth>"
-            "<package><position-x>0</position-x><position-y>0</position-y><position-z>0</position-z></package>"
-            "</packinglistitem><packinglistitem><description>Flat</description><width>0</width><package/>"
-            "</packinglistitem></packinglist></quolt>");
+    g.write(
+        "<quolt><packinglist><packinglistitem><width>1000</width><height>1000</height><depth>1000</depth>"
+        "<package><position-x>0</position-x><position-y>0</position-y><position-z>0</position-z></package>"
+        "</packinglistitem><packinglistitem><description>Flat</description><width>0</width><package/>"
+        "</packinglistitem></packinglist></quolt>");
     g.close();
     TForm1 opened;
     Quiet(opened);

@@ -1,5 +1,5 @@
-#include "model/libraries.h"
 #include "app/mainwindow.h"
+#include "model/libraries.h"
 #include "optimizer/plancheck.h"
 #include "settings/settingsstore.h"
 #include <QAction>

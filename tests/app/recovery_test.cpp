@@ -1,9 +1,9 @@
 // Recovery copies: what is written, offered and removed (TRecovery alone),
 // the window's restore, and the real program killed and started again.
-#include "model/libraries.h"
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
+#include "model/libraries.h"
 #include "settings/settingsstore.h"
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,18 +1,18 @@
-#include "model/containerstats.h"
-#include "report/imagecache.h"
-#include "view3d/loadview.h"
-#include "model/document.h"
-#include "model/libraries.h"
-#include "report/reports/loadingplanreport.h"
 #include "app/mainwindow.h"
-#include "report/reports/packinglistreport.h"
-#include "report/printdocument.h"
-#include "report/ui/printpreview.h"
-#include "report/reports/report.h"
 #include "app/reportcli.h"
 #include "app/reportcommands.h"
-#include "settings/units.h"
+#include "model/containerstats.h"
+#include "model/document.h"
+#include "model/libraries.h"
 #include "model/xmlwriter.h"
+#include "report/imagecache.h"
+#include "report/printdocument.h"
+#include "report/reports/loadingplanreport.h"
+#include "report/reports/packinglistreport.h"
+#include "report/reports/report.h"
+#include "report/ui/printpreview.h"
+#include "settings/units.h"
+#include "view3d/loadview.h"
 #include <QAction>
 #include <QFile>
 #include <QJsonArray>
@@ -32,7 +32,8 @@ class ReportTest : public QObject {
   Q_OBJECT
   QTemporaryDir m_dir;
 
-  static TPackingListItem *AddItem(TDocument &doc, const QString &description, int quantity, float width = 1200) {
+  static TPackingListItem *AddItem(TDocument &doc, const QString &description, int quantity,
+                                   float width = 1200) {
     auto *item = new TPackingListItem(&doc.PackingList);
     item->Description = description;
     item->Width = width;
@@ -74,7 +75,8 @@ class ReportTest : public QObject {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
     p.waitForFinished(30000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAll()));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAll()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   }
 
@@ -127,12 +129,12 @@ private slots:
   }
 
   void longListsContinueOnFurtherPages() {
-    const struct {
-      int items, pages;
-    } cases[] = {{150, 3}, {54, 1}};
+    const struct { int items, pages; } cases[] = {{150, 3}, {54, 1}};
     for (const auto &c : cases) {
       const QString pdf = m_dir.filePath(QStringLiteral("list%1.pdf").arg(c.items));
-      QCOMPARE(Run({"--report", "packinglist", "--output", pdf, SaveList(c.items, QStringLiteral("list.quolt"))}), 0);
+      QCOMPARE(
+          Run({"--report", "packinglist", "--output", pdf, SaveList(c.items, QStringLiteral("list.quolt"))}),
+          0);
       QCOMPARE(PdfPages(pdf), c.pages);
       const QString text = PdfText(pdf);
       QCOMPARE(text.count(QStringLiteral("Packing List list")), c.pages); // the header on every page
@@ -143,9 +145,9 @@ private slots:
 
   void unicodeMarkersAndImperialColumns() {
     TDocument doc;
-    const QStringList descriptions = {QStringLiteral("Ящик для инструментов"), QStringLiteral("Κιβώτιο ξύλινο"),
-                                      QStringLiteral("木箱 货物"), QStringLiteral("صندوق خشبي"),
-                                      QStringLiteral("@fragile, top only")};
+    const QStringList descriptions = {QStringLiteral("Ящик для инструментов"),
+                                      QStringLiteral("Κιβώτιο ξύλινο"), QStringLiteral("木箱 货物"),
+                                      QStringLiteral("صندوق خشبي"), QStringLiteral("@fragile, top only")};
     for (const QString &d : descriptions)
       AddItem(doc, d, 2);
     AddItem(doc, QStringLiteral("Screws"), 12345, 12345.6f);
@@ -163,14 +165,17 @@ private slots:
     LengthUnit = 0;
     std::vector<QJsonObject> line;
     for (const auto &v : layout)
-      if (v.toObject().value("top").toDouble() == Runs(layout, "12345")[0].toObject().value("top").toDouble() &&
+      if (v.toObject().value("top").toDouble() ==
+              Runs(layout, "12345")[0].toObject().value("top").toDouble() &&
           !v.toObject().contains("tab"))
         line.push_back(v.toObject());
     QVERIFY(line.size() >= 5);
-    std::sort(line.begin(), line.end(),
-              [](const QJsonObject &a, const QJsonObject &b) { return a["left"].toDouble() < b["left"].toDouble(); });
+    std::sort(line.begin(), line.end(), [](const QJsonObject &a, const QJsonObject &b) {
+      return a["left"].toDouble() < b["left"].toDouble();
+    });
     for (size_t i = 1; i < line.size(); ++i)
-      QVERIFY2(line[i]["left"].toDouble() >= line[i - 1]["left"].toDouble() + line[i - 1]["width"].toDouble() + 1,
+      QVERIFY2(line[i]["left"].toDouble() >=
+                   line[i - 1]["left"].toDouble() + line[i - 1]["width"].toDouble() + 1,
                qPrintable(line[i]["text"].toString()));
   }
 
@@ -212,7 +217,8 @@ private slots:
     const struct {
       const char *file;
       QStringList options;
-    } cases[] = {{"r.pdf", {"--output"}}, {"r.png", {"--dpi", "50", "--output"}}, {"r.json", {"--layout-json"}}};
+    } cases[] = {
+        {"r.pdf", {"--output"}}, {"r.png", {"--dpi", "50", "--output"}}, {"r.json", {"--layout-json"}}};
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -247,7 +253,8 @@ private slots:
     TPackingListItem *drums = AddItem(doc, QStringLiteral("Drum"), 2);
     for (int i = 0; i < 5; ++i) {
       TPackage *p = crates->Package(i);
-      p->Container = doc.Containers[i < 3 ? 0 : 1]; // three in the first, two in the second, none in the third
+      p->Container =
+          doc.Containers[i < 3 ? 0 : 1]; // three in the first, two in the second, none in the third
       p->X = 0, p->Y = 0, p->Z = 1000.0f * i;
     }
     drums->Package(0)->Container = doc.Containers[1];
@@ -319,9 +326,10 @@ private slots:
     QStringList errors;
     w.ShowError = [&](const QString &text) { errors << text; };
     for (int i = 0; i < 60; ++i)
-      AddItem(w.Document(), QStringLiteral("Crate %1 with a rather long description that needs more room than "
-                                           "its column gives it, so it wraps")
-                                .arg(i),
+      AddItem(w.Document(),
+              QStringLiteral("Crate %1 with a rather long description that needs more room than "
+                             "its column gives it, so it wraps")
+                  .arg(i),
               1);
     w.resize(1000, 700);
     w.show();
@@ -380,8 +388,8 @@ private slots:
     w.Document().PackingList.Clear();
     r.Preview()->repaint();
     const double zoom = r.Preview()->Zoom();
-    QWheelEvent wheel(QPointF(100, 100), r.Preview()->mapToGlobal(QPointF(100, 100)), {}, {0, 120}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(100, 100), r.Preview()->mapToGlobal(QPointF(100, 100)), {}, {0, 120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(r.Preview(), &wheel);
     QVERIFY(std::abs(r.Preview()->Zoom() - zoom * 1.15) < 1e-6);
     w.Action("ReportClose")->trigger();

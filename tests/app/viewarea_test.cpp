@@ -1,8 +1,8 @@
 // The main window with and without a usable OpenGL: it always works, and it
 // shows the 3D view only where it can be drawn.
+#include "app/mainwindow.h"
 #include "model/libraries.h"
 #include "view3d/loadview.h"
-#include "app/mainwindow.h"
 #include "view3d/offscreen.h"
 #include <QAction>
 #include <QLabel>

@@ -103,7 +103,8 @@ TEST(Cli, PatternFilesAreReadByExtension) {
 TEST(Cli, SpreadsheetsByExtensionWithSheetAndColumns) {
   QTemporaryDir dir;
   const QString list = QStringLiteral(QUOLT_SOURCE_DIR "/tests/import/data/list.0ll");
-  const QJsonArray expected = QJsonDocument::fromJson(Cli({"info", list, "--json"}).out).object()["items"].toArray();
+  const QJsonArray expected =
+      QJsonDocument::fromJson(Cli({"info", list, "--json"}).out).object()["items"].toArray();
   for (const char *kind : {"xls", "xlsx"}) {
     SCOPED_TRACE(kind);
     const QString book = dir.filePath(QStringLiteral("list.%1").arg(QLatin1String(kind)));
@@ -136,9 +137,10 @@ TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {
   EXPECT_NE(missing.code, 0);
   EXPECT_TRUE(missing.err.contains("no such file"));
 
-  const QString broken = WriteFile(dir.filePath("broken.quolt"),
-                                   "<quolt><packinglist><packinglistitem><width>12</width></packinglistitem>"
-                                   "<packinglistitem><width>x1</width></packinglistitem></packinglist></quolt>");
+  const QString broken =
+      WriteFile(dir.filePath("broken.quolt"),
+                "<quolt><packinglist><packinglistitem><width>12</width></packinglistitem>"
+                "<packinglistitem><width>x1</width></packinglistitem></packinglist></quolt>");
   const TRun partial = Cli({"info", broken, "--json"});
   EXPECT_NE(partial.code, 0);
   EXPECT_TRUE(partial.err.contains("'x1' is not a valid floating point value")) << partial.err.toStdString();
@@ -168,15 +170,18 @@ TEST(Cli, OptimizePlacesEverythingAndWritesTheResult) {
     EXPECT_FALSE(p.toObject()["unplaced"].toBool());
   EXPECT_TRUE(QFile::exists(out));
   const TRun again = Cli({"info", out, "--json"});
-  EXPECT_EQ(QJsonDocument::fromJson(again.out).object()["containers"].toArray()[0].toObject()["packages"].toInt(), 4);
+  EXPECT_EQ(
+      QJsonDocument::fromJson(again.out).object()["containers"].toArray()[0].toObject()["packages"].toInt(),
+      4);
   EXPECT_EQ(Cli({"optimize", in, "--container", "No such type"}).code, 2);
 }
 
 TEST(Cli, OptimizeABenchmarkProblem) {
   QTemporaryDir dir;
   // Two problems; the second: a 100 x 50 x 40 container and 20 boxes of 50 x 25 x 20 standing upright only.
-  const QString file = WriteFile(dir.filePath("br.txt"), " 2\r\n 1 7\r\n 10 10 10\r\n 1\r\n 1 5 1 5 1 5 1 1\r\n"
-                                                         " 2 9\r\n 100 50 40\r\n 1\r\n 1 50 0 25 0 20 1 20\r\n");
+  const QString file =
+      WriteFile(dir.filePath("br.txt"), " 2\r\n 1 7\r\n 10 10 10\r\n 1\r\n 1 5 1 5 1 5 1 1\r\n"
+                                        " 2 9\r\n 100 50 40\r\n 1\r\n 1 50 0 25 0 20 1 20\r\n");
   const TRun r = Cli({"optimize", "--br", file, "--problem", "2"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("100.00 %")) << r.out.toStdString();
@@ -194,9 +199,11 @@ TEST(Cli, AWriteThatFailsKeepsTheOldFileAndFails) {
   // Large enough that every kind of file outgrows the limit of 1 KB.
   QByteArray items;
   for (int i = 0; i < 100; ++i)
-    items += "<packinglistitem><description>Crate " + QByteArray::number(i) +
-             "</description><width>100</width><height>100</height><depth>100</depth><package/></packinglistitem>";
-  const QString plan = WriteFile(dir.filePath("in.quolt"), "<quolt><packinglist>" + items + "</packinglist></quolt>");
+    items +=
+        "<packinglistitem><description>Crate " + QByteArray::number(i) +
+        "</description><width>100</width><height>100</height><depth>100</depth><package/></packinglistitem>";
+  const QString plan =
+      WriteFile(dir.filePath("in.quolt"), "<quolt><packinglist>" + items + "</packinglist></quolt>");
   QStringList kept = {"in.quolt"};
   for (const char *name : {"plan.quolt", "list.csv", "list.xlsx", "list.xls"}) {
     const QString out = WriteFile(dir.filePath(name), "old file");
@@ -206,8 +213,8 @@ TEST(Cli, AWriteThatFailsKeepsTheOldFileAndFails) {
       commands.append({"optimize", plan, "-o", out});
     for (const QStringList &command : commands) {
       const QString line = QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"");
-      const TRun r =
-          RunProgram(QStringLiteral("/bin/bash"), QStringList{"-c", line, QStringLiteral(QUOLT_CLI)} + command);
+      const TRun r = RunProgram(QStringLiteral("/bin/bash"),
+                                QStringList{"-c", line, QStringLiteral(QUOLT_CLI)} + command);
       EXPECT_NE(r.code, 0) << command.join(' ').toStdString();
       EXPECT_TRUE(r.err.contains(out.toUtf8())) << r.err.toStdString();
       QFile f(out);
@@ -242,8 +249,10 @@ TEST(Cli, WhatIsNoPlanIsRefusedWithItsReason) {
   const struct {
     QString file;
     const char *says;
-  } cases[] = {{"/dev/zero", "not a regular file"}, {fifo, "not a regular file"},
-               {dir.path(), "it is a folder"}, {empty, "the file is empty"}};
+  } cases[] = {{"/dev/zero", "not a regular file"},
+               {fifo, "not a regular file"},
+               {dir.path(), "it is a folder"},
+               {empty, "the file is empty"}};
   for (const auto &c : cases) {
     const TRun r = Cli({"info", c.file});
     EXPECT_EQ(r.code, 1) << c.file.toStdString();
@@ -270,11 +279,12 @@ TEST(Cli, BenchmarkProblemsAboveThePackageCapAreRefused) {
 
 TEST(Cli, ContainerTypeMayComeFromTheDocument) {
   QTemporaryDir dir;
-  const QString in = WriteFile(dir.filePath("list.quolt"),
-                               "<quolt><containertype><description>Swap body</description><width>2480</width>"
-                               "<height>2600</height><length>7450</length><maxload>16000</maxload></containertype>"
-                               "<packinglist><packinglistitem><width>1200</width><height>1000</height>"
-                               "<depth>800</depth><package/></packinglistitem></packinglist></quolt>");
+  const QString in =
+      WriteFile(dir.filePath("list.quolt"),
+                "<quolt><containertype><description>Swap body</description><width>2480</width>"
+                "<height>2600</height><length>7450</length><maxload>16000</maxload></containertype>"
+                "<packinglist><packinglistitem><width>1200</width><height>1000</height>"
+                "<depth>800</depth><package/></packinglistitem></packinglist></quolt>");
   for (const QStringList &thorough : {QStringList{}, QStringList{"--thorough", "--seconds", "1"}}) {
     const TRun r = Cli(QStringList{"optimize", in, "--json", "--container", "Swap body"} + thorough);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -287,14 +297,19 @@ TEST(Cli, ContainerTypeMayComeFromTheDocument) {
 // Package references to no container are not loaded, in the text and the JSON alike.
 TEST(Cli, APackageInNoContainerIsNotLoaded) {
   QTemporaryDir dir;
-  const QString in = WriteFile(dir.filePath("dangling.quolt"),
-                               "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
-                               "<length>5918</length></container><packinglist><packinglistitem><width>100</width>"
-                               "<height>100</height><depth>100</depth><package><container ref=\"c9\"/></package>"
-                               "</packinglistitem></packinglist></quolt>");
+  const QString in =
+      WriteFile(dir.filePath("dangling.quolt"),
+                "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
+                "<length>5918</length></container><packinglist><packinglistitem><width>100</width>"
+                "<height>100</height><depth>100</depth><package><container ref=\"c9\"/></package>"
+                "</packinglistitem></packinglist></quolt>");
   const TRun json = Cli({"info", in, "--json"});
-  const QJsonObject p = QJsonDocument::fromJson(json.out).object()["items"].toArray()[0].toObject()["packages"]
-                            .toArray()[0].toObject();
+  const QJsonObject p = QJsonDocument::fromJson(json.out)
+                            .object()["items"]
+                            .toArray()[0]
+                            .toObject()["packages"]
+                            .toArray()[0]
+                            .toObject();
   EXPECT_TRUE(p["unplaced"].toBool());
   EXPECT_TRUE(Cli({"info", in}).out.contains("(1 not loaded)"));
 }
@@ -319,8 +334,9 @@ TEST(Cli, VersionAndHelpNeedNoDisplay) {
 
 TEST(Cli, AFileNameThatIsNotUtf8IsNamedAsSuch) {
   // QProcess passes arguments as UTF-8: the raw byte goes through bash.
-  const TRun b = RunProgram(QStringLiteral("/bin/bash"), {"-c", QStringLiteral("exec \"$0\" info $'plan\\xff.quolt'"),
-                                                   QStringLiteral(QUOLT_CLI)});
+  const TRun b =
+      RunProgram(QStringLiteral("/bin/bash"),
+                 {"-c", QStringLiteral("exec \"$0\" info $'plan\\xff.quolt'"), QStringLiteral(QUOLT_CLI)});
   EXPECT_EQ(b.code, 2);
   EXPECT_TRUE(b.err.contains("not valid UTF-8")) << b.err.toStdString();
 }
@@ -328,13 +344,14 @@ TEST(Cli, AFileNameThatIsNotUtf8IsNamedAsSuch) {
 // The statistics panel's figures, from the same function.
 TEST(Cli, InfoJsonGivesTheContainersFigures) {
   QTemporaryDir dir;
-  const QString in = WriteFile(dir.filePath("heavy.quolt"),
-                               "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
-                               "<length>5918</length><maxload>21687</maxload></container><packinglist>"
-                               "<packinglistitem><width>1000</width><height>1000</height><depth>1000</depth>"
-                               "<weight>22000</weight><package><position-x>665</position-x><position-z>5018"
-                               "</position-z><container ref=\"c1\"/></package></packinglistitem></packinglist>"
-                               "</quolt>");
+  const QString in =
+      WriteFile(dir.filePath("heavy.quolt"),
+                "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
+                "<length>5918</length><maxload>21687</maxload></container><packinglist>"
+                "<packinglistitem><width>1000</width><height>1000</height><depth>1000</depth>"
+                "<weight>22000</weight><package><position-x>665</position-x><position-z>5018"
+                "</position-z><container ref=\"c1\"/></package></packinglistitem></packinglist>"
+                "</quolt>");
   const TRun r = Cli({"info", in, "--json"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QJsonObject c = QJsonDocument::fromJson(r.out).object()["containers"].toArray()[0].toObject();
@@ -379,9 +396,11 @@ TEST(Cli, ThoroughKeepsTheBenchmarkFilesUprightSides) {
   QTemporaryDir dir;
   // A 10 x 10 x 30 box whose long side may not stand vertical, in a
   // container 10 x 10 cm across and 30 cm high: it fits only standing.
-  const QString file = WriteFile(dir.filePath("br.txt"), " 1\r\n 1 3\r\n 10 10 30\r\n 1\r\n 1 10 1 10 1 30 0 1\r\n");
+  const QString file =
+      WriteFile(dir.filePath("br.txt"), " 1\r\n 1 3\r\n 10 10 30\r\n 1\r\n 1 10 1 10 1 30 0 1\r\n");
   EXPECT_TRUE(Cli({"optimize", "--br", file, "--problem", "1"}).out.contains("100.00 %"));
-  const TRun r = Cli({"optimize", "--br", file, "--problem", "1", "--thorough", "--seconds", "1", "--verify"});
+  const TRun r =
+      Cli({"optimize", "--br", file, "--problem", "1", "--thorough", "--seconds", "1", "--verify"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("0.00 %")) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains("1 package(s) fit nowhere")) << r.out.toStdString();
@@ -390,11 +409,12 @@ TEST(Cli, ThoroughKeepsTheBenchmarkFilesUprightSides) {
 
 TEST(Cli, ThoroughPlanAndVerify) {
   QTemporaryDir dir;
-  const QString in = WriteFile(dir.filePath("list.quolt"),
-                               "<quolt><packinglist><packinglistitem><width>1200</width><height>1000</height>"
-                               "<depth>800</depth><package/><package/><package/><package/><package/></packinglistitem>"
-                               "<packinglistitem><width>400</width><height>300</height><depth>600</depth>"
-                               "<package/><package/><package/></packinglistitem></packinglist></quolt>");
+  const QString in =
+      WriteFile(dir.filePath("list.quolt"),
+                "<quolt><packinglist><packinglistitem><width>1200</width><height>1000</height>"
+                "<depth>800</depth><package/><package/><package/><package/><package/></packinglistitem>"
+                "<packinglistitem><width>400</width><height>300</height><depth>600</depth>"
+                "<package/><package/><package/></packinglistitem></packinglist></quolt>");
   const QString out = dir.filePath("plan.quolt");
   const TRun r = Cli({"optimize", in, "--thorough", "--seconds", "1", "--seed", "3", "--verify", "-o", out});
   ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
@@ -403,16 +423,18 @@ TEST(Cli, ThoroughPlanAndVerify) {
   EXPECT_EQ(info.code, 0) << info.out.toStdString();
 
   // A package hanging 500 mm above the floor, and bad options.
-  const QString floating = WriteFile(dir.filePath("floating.quolt"),
-                                     "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
-                                     "<length>5918</length><maxload>21687</maxload></container><packinglist>"
-                                     "<packinglistitem><width>1200</width><height>1000</height><depth>800</depth>"
-                                     "<package><container ref=\"c1\"/><direction>0</direction><position-x>0</position-x>"
-                                     "<position-y>500</position-y><position-z>0</position-z></package>"
-                                     "</packinglistitem></packinglist></quolt>");
+  const QString floating =
+      WriteFile(dir.filePath("floating.quolt"),
+                "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
+                "<length>5918</length><maxload>21687</maxload></container><packinglist>"
+                "<packinglistitem><width>1200</width><height>1000</height><depth>800</depth>"
+                "<package><container ref=\"c1\"/><direction>0</direction><position-x>0</position-x>"
+                "<position-y>500</position-y><position-z>0</position-z></package>"
+                "</packinglistitem></packinglist></quolt>");
   const TRun bad = Cli({"info", floating, "--verify"});
   EXPECT_EQ(bad.code, 1);
-  EXPECT_TRUE(bad.out.contains("broken rule: Container #1: package 1 of item 1 rests on only 0.0 % of its base"))
+  EXPECT_TRUE(
+      bad.out.contains("broken rule: Container #1: package 1 of item 1 rests on only 0.0 % of its base"))
       << bad.out.toStdString();
   EXPECT_EQ(Cli({"info", floating, "--verify", "--no-support"}).code, 0);
   EXPECT_EQ(Cli({"optimize", in, "--thorough", "--seconds", "-1"}).code, 2);
@@ -434,8 +456,10 @@ TEST(Cli, WizardComparisons) {
   ASSERT_EQ(reefers.code, 0) << reefers.err.toStdString();
   EXPECT_EQ(reefers.out.count('\n'), 2);
   EXPECT_TRUE(reefers.out.startsWith("20' Insulated Reefer Container: "));
-  for (const QStringList &bad : {QStringList{"fit-types", "--size", "1200x0x1000"}, {"fit-types", "--size", "nanx1x1"},
-                                 {"fit-types", "--size", "1x1x1", "--group", "None such"}, {"fit-types"}})
+  for (const QStringList &bad : {QStringList{"fit-types", "--size", "1200x0x1000"},
+                                 {"fit-types", "--size", "nanx1x1"},
+                                 {"fit-types", "--size", "1x1x1", "--group", "None such"},
+                                 {"fit-types"}})
     EXPECT_EQ(Cli(bad).code, 2) << bad.join(' ').toStdString();
 
   QTemporaryDir dir;

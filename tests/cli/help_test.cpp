@@ -1,5 +1,5 @@
-#include "clirun.h"
 #include "cli/cliusage.h"
+#include "clirun.h"
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 // The container dialog: the load's rows and the type library, driven offscreen.
-#include "model/containerops.h"
 #include "dialogs/containerselectionform.h"
 #include "dialogs/definecontainertypeform.h"
+#include "model/containerops.h"
 #include "model/document.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
-#include "settings/units.h"
 #include "model/xmlreader.h"
+#include "settings/units.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,11 +104,13 @@ private slots:
     QTreeWidgetItem *twenty = Node(tree, QStringLiteral("20' Standard Container"));
     QVERIFY(twenty);
     twenty->setText(1, QStringLiteral("abc"));
-    QCOMPARE(Libraries().ContainerTypes.FindByDescription(QStringLiteral("20' Standard Container"))->Width, 2330.0f);
+    QCOMPARE(Libraries().ContainerTypes.FindByDescription(QStringLiteral("20' Standard Container"))->Width,
+             2330.0f);
     QTest::qWait(1);
     twenty = Node(tree, QStringLiteral("20' Standard Container"));
     twenty->setText(1, QStringLiteral("2400"));
-    QCOMPARE(Libraries().ContainerTypes.FindByDescription(QStringLiteral("20' Standard Container"))->Width, 2400.0f);
+    QCOMPARE(Libraries().ContainerTypes.FindByDescription(QStringLiteral("20' Standard Container"))->Width,
+             2400.0f);
     QTest::qWait(1);
     // Renaming a group renames every type's group.
     QTreeWidgetItem *group = Node(tree, Libraries().ContainerTypes[0]->Group);
@@ -164,9 +166,10 @@ private slots:
     const QString mixed = m_dir.filePath("mixed.containertypes");
     QFile m(mixed);
     QVERIFY(m.open(QIODevice::WriteOnly));
-    m.write("<quolt><containertype><description>Imported</description><width>1</width><height>1</height>"
-            "<length>1</length></containertype><container id=\"c1\"><width>5</width></container>"
-            "<packinglist><packinglistitem><width>5</width><package/></packinglistitem></packinglist></quolt>");
+    m.write(
+        "<quolt><containertype><description>Imported</description><width>1</width><height>1</height>"
+        "<length>1</length></containertype><container id=\"c1\"><width>5</width></container>"
+        "<packinglist><packinglistitem><width>5</width><package/></packinglistitem></packinglist></quolt>");
     m.close();
     form.ChooseImportFile = [&] { return mixed; };
     const int count = Libraries().ContainerTypes.Count();
@@ -211,8 +214,9 @@ private slots:
       auto *ok = editor.findChild<QPushButton *>(QStringLiteral("OKbutton"));
       if (ok->isEnabled())
         return false; // a type without sizes must not be confirmable
-      for (const auto &[name, text] : {std::pair{"editDescription", "Swap body"}, std::pair{"EditWidth", "2480"},
-                                       std::pair{"EditDepth", "7450"}, std::pair{"EditHeight", "2600"}}) {
+      for (const auto &[name, text] :
+           {std::pair{"editDescription", "Swap body"}, std::pair{"EditWidth", "2480"},
+            std::pair{"EditDepth", "7450"}, std::pair{"EditHeight", "2600"}}) {
         auto *e = editor.findChild<QLineEdit *>(QLatin1String(name));
         e->clear();
         QTest::keyClicks(e, QString::fromLatin1(text));

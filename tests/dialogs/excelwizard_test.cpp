@@ -1,11 +1,11 @@
 // The spreadsheet import wizard driven without its modal loop.
-#include "model/errors.h"
-#include "dialogs/excelwizardform.h"
-#include "model/packinglist.h"
-#include "import/spreadsheetfiles.h"
-#include "settings/units.h"
 #include "../import/samplelist.h"
 #include "../import/xlsxbuilder.h"
+#include "dialogs/excelwizardform.h"
+#include "import/spreadsheetfiles.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
+#include "settings/units.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -36,7 +36,8 @@ QString Workbook(const QString &path, const QStringList &names, const QList<QStr
   QByteArray book = "<workbook><sheets>", rels = "<Relationships>";
   QList<QPair<QByteArray, QByteArray>> sheets;
   for (int i = 0; i < names.size(); ++i) {
-    const QByteArray id = "rId" + QByteArray::number(i + 1), part = "worksheets/s" + QByteArray::number(i + 1) + ".xml";
+    const QByteArray id = "rId" + QByteArray::number(i + 1),
+                     part = "worksheets/s" + QByteArray::number(i + 1) + ".xml";
     book += "<sheet name=\"" + names[i].toUtf8() + "\" id=\"" + id + "\"/>";
     rels += "<Relationship Id=\"" + id + "\" Target=\"" + part + "\"/>";
     sheets.append({"xl/" + part, SheetXml(rows)});
@@ -52,7 +53,8 @@ QString Workbook(const QString &path, const QStringList &names, const QList<QStr
 void Shoot(QWidget &w, const char *name) {
   const QByteArray folder = qgetenv("QUOLT_SCREENSHOT_DIR");
   if (!folder.isEmpty())
-    w.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    w.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name) +
+                  QStringLiteral(".png"));
 }
 } // namespace
 
@@ -85,8 +87,9 @@ private slots:
     QCOMPARE(Child<QLabel>(form, "LabelSheet")->text(), QStringLiteral("Quolt"));
     const struct {
       const char *combo, *text;
-    } presets[] = {{"ComboQuantity", "Quantity"}, {"ComboDescription", "Description"}, {"ComboWidth", "Width in"},
-                   {"ComboLength", "Depth in"},   {"ComboHeight", "Height in"},        {"ComboWeight", "Weight lb"}};
+    } presets[] = {{"ComboQuantity", "Quantity"}, {"ComboDescription", "Description"},
+                   {"ComboWidth", "Width in"},    {"ComboLength", "Depth in"},
+                   {"ComboHeight", "Height in"},  {"ComboWeight", "Weight lb"}};
     for (const auto &p : presets)
       QCOMPARE(Child<QComboBox>(form, p.combo)->currentText(), QLatin1String(p.text));
     QCOMPARE(Child<QComboBox>(form, "ComboQuantity")->itemText(0), QStringLiteral("Quantity is always 1"));
@@ -107,8 +110,9 @@ private slots:
   // Several sheets: nothing happens until one is chosen; names seen twice
   // are listed once.
   void severalSheetsNeedAChoice() {
-    const QString file = Workbook(m_dir.filePath(QStringLiteral("three.xlsx")), {"First", "Second", "First"},
-                                  {{"Description", "Width", "Depth", "Tall"}, {"Crate", "100", "100", "300"}});
+    const QString file =
+        Workbook(m_dir.filePath(QStringLiteral("three.xlsx")), {"First", "Second", "First"},
+                 {{"Description", "Width", "Depth", "Tall"}, {"Crate", "100", "100", "300"}});
     TPackingList list;
     TExcelWizardForm form(file, list);
     form.Open();
@@ -189,8 +193,9 @@ private slots:
     TPackingList list;
     TExcelWizardForm form(broken, list);
     QVERIFY_THROWS_EXCEPTION(EQuoltError, form.Open());
-    const QString bad = Workbook(m_dir.filePath(QStringLiteral("bad.xlsx")), {"S"},
-                                 {{"Quantity", "Width", "Depth", "Height"}, {"1", "5", "5", "5"}, {"1", "wide", "5", "5"}});
+    const QString bad =
+        Workbook(m_dir.filePath(QStringLiteral("bad.xlsx")), {"S"},
+                 {{"Quantity", "Width", "Depth", "Height"}, {"1", "5", "5", "5"}, {"1", "wide", "5", "5"}});
     TExcelWizardForm rows(bad, list);
     rows.Open();
     rows.Import();

@@ -1,14 +1,14 @@
 // The item editor, the package type picker and the dangerous goods
 // information, driven through their objectNames with key clicks.
 #include "dialogs/additemform.h"
+#include "dialogs/dangerousgoodsinfoform.h"
+#include "dialogs/selectpackagetypeform.h"
 #include "model/containerops.h"
 #include "model/dangerousgoods.h"
-#include "dialogs/dangerousgoodsinfoform.h"
 #include "model/document.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
 #include "model/packinglist.h"
-#include "dialogs/selectpackagetypeform.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
 #include "settings/units.h"
@@ -46,7 +46,9 @@ class ItemEditorTest : public QObject {
   }
   static bool OkEnabled(TAddItemForm &f) { return Find<QPushButton>(f, "OKbutton")->isEnabled(); }
   static QString Capacity(TAddItemForm &f) { return Find<QLabel>(f, "Label12")->text(); }
-  static bool CountRed(TAddItemForm &f) { return Find<QLineEdit>(f, "EditCount")->property("tooMany").toBool(); }
+  static bool CountRed(TAddItemForm &f) {
+    return Find<QLineEdit>(f, "EditCount")->property("tooMany").toBool();
+  }
 
 private slots:
   void initTestCase() {
@@ -54,7 +56,8 @@ private slots:
     WeightUnit = 1;
     TDocument scratch;
     LoadLibraries(QString(), QStringLiteral(QUOLT_BUILD_DATA), scratch, Libraries());
-    m_container = AddContainer(m_doc.Containers, Libraries().ContainerTypes, QStringLiteral("20' Standard Container"));
+    m_container =
+        AddContainer(m_doc.Containers, Libraries().ContainerTypes, QStringLiteral("20' Standard Container"));
   }
 
   void anEmptyItemCannotBeConfirmed() {
@@ -75,7 +78,7 @@ private slots:
     } cases[] = {
         {"10", "1200", "1000", "800", true, "25 items fit into Container #1", false},
         {"30", "1200", "1000", "800", true, "25 items fit into Container #1", true},
-        {"10", "100", "100", "100", true, "", false},                 // tiny: not counted
+        {"10", "100", "100", "100", true, "", false}, // tiny: not counted
         {"10", "3000", "3000", "3000", true, "Does not fit into Container #1", true},
         {"10", "1200", "0", "800", false, "", false},
         {"100001", "1200", "1000", "800", false, "25 items fit into Container #1", true}, // above the cap
@@ -206,7 +209,8 @@ private slots:
     Type(f, "EditWidth", "1200");
     Type(f, "EditDepth", "1000");
     Type(f, "EditHeight", "800");
-    const TContainerType *forty = Libraries().ContainerTypes.FindByDescription(QStringLiteral("40' Standard Container"));
+    const TContainerType *forty =
+        Libraries().ContainerTypes.FindByDescription(QStringLiteral("40' Standard Container"));
     f.ChooseContainerType = [&](const QPoint &) { return forty; };
     f.OtherContainerTypes();
     QCOMPARE(f.Fields.ChosenType, forty);
@@ -225,7 +229,8 @@ private slots:
     };
     const auto places = [&] {
       QList<QRect> r{QRect(QPoint(), f.size())};
-      for (const char *name : {"EditDescription", "EditWidth", "EditHeight", "EditWeight", "CheckNoTilt", "OKbutton"})
+      for (const char *name :
+           {"EditDescription", "EditWidth", "EditHeight", "EditWeight", "CheckNoTilt", "OKbutton"})
         r << Find<QWidget>(f, name)->geometry();
       return r;
     };
@@ -239,9 +244,10 @@ private slots:
     QVERIFY(Find<QWidget>(f, "LinkContainerType")->isVisible());
     settle();
     QCOMPARE(places(), before);
-    const TContainerType longName(QStringLiteral("Containers"),
-                                  QStringLiteral("Extra long container type with a name far wider than the dialog"),
-                                  2330, 2356, 5918, 21687);
+    const TContainerType longName(
+        QStringLiteral("Containers"),
+        QStringLiteral("Extra long container type with a name far wider than the dialog"), 2330, 2356, 5918,
+        21687);
     f.ChooseContainerType = [&](const QPoint &) { return &longName; };
     f.OtherContainerTypes();
     QVERIFY(Capacity(f).endsWith(longName.Description));
@@ -295,7 +301,7 @@ private slots:
     auto *grid = Find<QTreeWidget>(picker, "VirtualStringTree1");
     auto *ok = Find<QPushButton>(picker, "okbutton");
     auto *remove = Find<QPushButton>(picker, "RemoveButton");
-    QVERIFY(ok->isEnabled() && remove->isEnabled()); // the first row starts selected
+    QVERIFY(ok->isEnabled() && remove->isEnabled());                        // the first row starts selected
     QCOMPARE(grid->topLevelItem(0)->text(5), FormatWeightCurrent(true, 0)); // no weight shows 0
     grid->clearSelection();
     QVERIFY(!ok->isEnabled() && !remove->isEnabled());
@@ -354,9 +360,11 @@ private slots:
     for (int i = 0; i < list->topLevelItemCount(); ++i)
       classes << list->topLevelItem(i)->text(0);
     QStringList sorted = classes;
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.toLatin1() < b.toLatin1(); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.toLatin1() < b.toLatin1(); });
     QCOMPARE(classes, sorted);
-    QCOMPARE(list->topLevelItem(classes.indexOf("5.1"))->text(1), QStringLiteral("NO - SEPERATE FROM THIS CLASS  (2)"));
+    QCOMPARE(list->topLevelItem(classes.indexOf("5.1"))->text(1),
+             QStringLiteral("NO - SEPERATE FROM THIS CLASS  (2)"));
     QCOMPARE(list->topLevelItem(classes.indexOf("8"))->text(1), QStringLiteral("OK"));
     QCOMPARE(Find<QLabel>(info, "LabelUNname")->text(), good->Name);
     // A title and a Close button in the current language.

@@ -24,12 +24,13 @@ private slots:
     const struct {
       const char *name;
       QString example;
-    } cases[] = {{"UnitMM", FormatLength(0, true, 1000)},     {"UnitINfrac", FormatLength(4, true, 1000)},
-                 {"UnitFTfrac", QStringLiteral("3 1/4 ft")},   {"UnitFTINfrac", FormatLength(8, true, 1000)},
-                 {"UnitM3", FormatVolume(2, true, 1e9)},       {"UnitCuIN", FormatVolume(3, true, 1e9)},
+    } cases[] = {{"UnitMM", FormatLength(0, true, 1000)},    {"UnitINfrac", FormatLength(4, true, 1000)},
+                 {"UnitFTfrac", QStringLiteral("3 1/4 ft")}, {"UnitFTINfrac", FormatLength(8, true, 1000)},
+                 {"UnitM3", FormatVolume(2, true, 1e9)},     {"UnitCuIN", FormatVolume(3, true, 1e9)},
                  {"UnitLB", FormatWeight(3, true, 1)}};
     for (const auto &c : cases)
-      QCOMPARE(form.findChild<QLabel *>(QLatin1String(c.name) + QStringLiteral("Example"))->text(), c.example);
+      QCOMPARE(form.findChild<QLabel *>(QLatin1String(c.name) + QStringLiteral("Example"))->text(),
+               c.example);
     form.findChild<QRadioButton *>(QStringLiteral("UnitFTfrac"))->click();
     QCOMPARE(LengthUnit, 6);
     form.findChild<QRadioButton *>(QStringLiteral("UnitLB"))->click();
@@ -86,8 +87,9 @@ private slots:
   void languageFilesAreOffered() {
     QTemporaryDir dir;
     SetLanguageFolder(dir.path());
-    for (const auto &[file, name] : {std::pair{"fr.lng", "Français"}, std::pair{"pt.lng", "Português (Brasil)"},
-                                     std::pair{"af.lng", "Afrikaans"}}) {
+    for (const auto &[file, name] :
+         {std::pair{"fr.lng", "Français"}, std::pair{"pt.lng", "Português (Brasil)"},
+          std::pair{"af.lng", "Afrikaans"}}) {
       QFile f(dir.filePath(QLatin1String(file)));
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(QByteArray("[Customizer]\n1=") + name + "\n1001=Nouveau\n");

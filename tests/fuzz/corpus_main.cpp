@@ -13,8 +13,8 @@ int main(int argc, char **argv) {
   int runs = 0;
   for (int i = 1; i < argc; ++i) {
     const QFileInfo arg(QString::fromLocal8Bit(argv[i]));
-    const QFileInfoList files = arg.isDir() ? QDir(arg.filePath()).entryInfoList(QDir::Files, QDir::Name)
-                                            : QFileInfoList{arg};
+    const QFileInfoList files =
+        arg.isDir() ? QDir(arg.filePath()).entryInfoList(QDir::Files, QDir::Name) : QFileInfoList{arg};
     for (const QFileInfo &f : files) {
       QFile file(f.filePath());
       if (!file.open(QIODevice::ReadOnly)) {

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   TDocument doc;
   TLibraries libs;
   try {
-    ReadXml(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)), "fuzz.quolt", doc, libs);
+    ReadXml(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)), "fuzz.quolt", doc,
+            libs);
   } catch (const EQuoltError &) {
     // reading errors are expected; what was read must still be writable
   }

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   TDocument scratch;
   TLibraries libs;
   try {
-    ReadXml(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)), "fuzz.containertypes",
-            scratch, libs, [](const QString &, const QString &) {});
+    ReadXml(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)),
+            "fuzz.containertypes", scratch, libs, [](const QString &, const QString &) {});
   } catch (const EQuoltError &) {
   }
   (void)ContainerTypesToXml(libs.ContainerTypes, true);

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader of binary packing patterns (.ptn) and
 // writes back what it read: neither may crash, hang or touch memory it does not own.
+#include "import/patternfile.h"
 #include "model/document.h"
 #include "model/errors.h"
-#include "import/patternfile.h"
 #include "model/xmlwriter.h"
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reader of fixed-column pattern lists (.0ll) and
 // writes back what it read: neither may crash, hang or touch memory it does not own.
+#include "import/patternlist.h"
 #include "model/document.h"
 #include "model/errors.h"
-#include "import/patternlist.h"
 #include "model/xmlwriter.h"
 #include <cstddef>
 #include <cstdint>

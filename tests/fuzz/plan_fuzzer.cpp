@@ -1,16 +1,16 @@
 // Reads arbitrary bytes as a plan (the first byte chooses the reader: XML,
 // CSV, pattern file, pattern list), then optimizes what was read, thoroughly
 // too, and puts it in loading order: faults past the readers show only there.
-#include "model/containerops.h"
-#include "model/document.h"
-#include "optimizer/driver.h"
-#include "model/errors.h"
-#include "model/libraries.h"
 #include "import/packinglistcsv.h"
 #include "import/patternfile.h"
 #include "import/patternlist.h"
-#include "optimizer/thoroughoptimizer.h"
+#include "model/containerops.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
 #include "model/xmlreader.h"
+#include "optimizer/driver.h"
+#include "optimizer/thoroughoptimizer.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   TDocument doc;
   try {
-    Read(data[0], QByteArray(reinterpret_cast<const char *>(data) + 1, static_cast<qsizetype>(size - 1)), doc);
+    Read(data[0], QByteArray(reinterpret_cast<const char *>(data) + 1, static_cast<qsizetype>(size - 1)),
+         doc);
   } catch (const EQuoltError &) {
     // reading errors are expected; what was read is optimized all the same
   }

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the Excel 97 workbook reader (.xls) and reads the
 // packing list from every sheet. The reader opens files by name, so each
 // input goes through one temporary file.
-#include "model/errors.h"
-#include "model/packinglist.h"
 #include "import/packinglistsheet.h"
 #include "import/xlsreader.h"
+#include "model/errors.h"
+#include "model/packinglist.h"
 #include <QFile>
 #include <QTemporaryFile>
 #include <cstddef>

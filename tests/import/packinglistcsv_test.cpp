@@ -1,9 +1,9 @@
+#include "import/foreignfiles.h"
+#include "import/packinglistcsv.h"
 #include "model/document.h"
 #include "model/errors.h"
-#include "import/foreignfiles.h"
 #include "model/libraries.h"
 #include "model/packagecap.h"
-#include "import/packinglistcsv.h"
 #include "readback.h"
 #include "samplelist.h"
 #include <QFile>
@@ -20,7 +20,9 @@ TEST(PackingListCsv, RoundTrips) {
     int lengthUnit, weightUnit;
     const char *locale;
     double mmTolerance, kgTolerance;
-  } cases[] = {{0, 1, "en_US", 0.01, 0.01}, {3, 3, "en_US", 0.254, 0.00453}, {8, 3, "de_DE", 0.254, 0.00453},
+  } cases[] = {{0, 1, "en_US", 0.01, 0.01},
+               {3, 3, "en_US", 0.254, 0.00453},
+               {8, 3, "de_DE", 0.254, 0.00453},
                {2, 2, "de_DE", 10, 10}};
   for (const TCase &c : cases) {
     SCOPED_TRACE(testing::Message() << c.lengthUnit << "/" << c.weightUnit << " " << c.locale);
@@ -47,8 +49,8 @@ TEST(PackingListCsv, ExportedCells) {
   ASSERT_EQ(rows.size(), 5);
   EXPECT_EQ(rows[0], QStringList({"Quantity", "Description", "Shape", "Width mm", "Depth mm", "Height mm",
                                   "Weight kg", "Handling Restrictions", "IMCO Class", "UN Number"}));
-  EXPECT_EQ(rows[1], QStringList({"3", QString::fromUtf8("Kiste \"A\"; Größe, groß"), "Box", "1200.5", "800", "1000",
-                                  "250.25", "", "3", "1203"}));
+  EXPECT_EQ(rows[1], QStringList({"3", QString::fromUtf8("Kiste \"A\"; Größe, groß"), "Box", "1200.5", "800",
+                                  "1000", "250.25", "", "3", "1203"}));
   EXPECT_EQ(rows[2][2], "Pallet");
   EXPECT_EQ(rows[2][6], "12000"); // no ceiling on numbers
   EXPECT_EQ(rows[2][7], "cannot be turned, cannot be tilted");
@@ -73,14 +75,15 @@ TEST(PackingListCsv, ForeignSheetsArePresetByTitle) {
   TPackingList list;
   ReadPackingListCsv(sheet, list, 1, 1);
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_EQ(list[0]->Quantity(), 1); // no quantity column: always 1
+  EXPECT_EQ(list[0]->Quantity(), 1);     // no quantity column: always 1
   EXPECT_FLOAT_EQ(list[0]->Width, 1000); // the reader's unit: cm
   EXPECT_FLOAT_EQ(list[0]->Weight, 10.5f);
   EXPECT_EQ(list[0]->Description, QStringLiteral("Crate"));
-  EXPECT_EQ(list[1]->ColorIndex, 2);     // by row, the skipped one counts
+  EXPECT_EQ(list[1]->ColorIndex, 2); // by row, the skipped one counts
 
   TPackingList withQuantity;
-  ReadPackingListCsv("Quantity,Description,Width,Depth,Height\n,none,1,1,1\n2,two,1,1,1\n", withQuantity, 0, 1);
+  ReadPackingListCsv("Quantity,Description,Width,Depth,Height\n,none,1,1,1\n2,two,1,1,1\n", withQuantity, 0,
+                     1);
   ASSERT_EQ(withQuantity.Count(), 2);
   EXPECT_EQ(withQuantity[0]->Quantity(), 0);
   EXPECT_EQ(withQuantity[1]->Quantity(), 2);
@@ -120,8 +123,16 @@ TEST(PackingListCsv, BadRowsStopWithTheRowNamed) {
 // Descriptions a spreadsheet program would run as formulas are written as
 // text behind an apostrophe and read back as they were.
 TEST(PackingListCsv, FormulasStayText) {
-  const QStringList descriptions = {"=HYPERLINK(\"http://x\",\"y\")", "+1+1", "-2", "@SUM(A1)", "\tTab",
-                                    "\rReturn", "'=already guarded", "'plain apostrophe", "a=b", "Crate, big"};
+  const QStringList descriptions = {"=HYPERLINK(\"http://x\",\"y\")",
+                                    "+1+1",
+                                    "-2",
+                                    "@SUM(A1)",
+                                    "\tTab",
+                                    "\rReturn",
+                                    "'=already guarded",
+                                    "'plain apostrophe",
+                                    "a=b",
+                                    "Crate, big"};
   TPackingList list, back;
   for (const QString &d : descriptions) {
     auto *item = new TPackingListItem(&list);
@@ -130,7 +141,8 @@ TEST(PackingListCsv, FormulasStayText) {
     item->SetQuantity(1);
   }
   const QByteArray csv = PackingListToCsv(list, 0, 1, QLatin1Char(','));
-  for (const char *line : {"\"'=HYPERLINK", "\"'+1+1\"", "\"'-2\"", "\"'@SUM(A1)\"", "\"'\tTab\"", "\"''=already"})
+  for (const char *line :
+       {"\"'=HYPERLINK", "\"'+1+1\"", "\"'-2\"", "\"'@SUM(A1)\"", "\"'\tTab\"", "\"''=already"})
     EXPECT_TRUE(csv.contains(line)) << line;
   EXPECT_TRUE(csv.contains(",'plain apostrophe,"));
   ReadPackingListCsv(csv, back, 0, 1);

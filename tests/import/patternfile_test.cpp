@@ -1,8 +1,8 @@
+#include "import/foreignfiles.h"
+#include "import/patternfile.h"
 #include "model/document.h"
 #include "model/errors.h"
-#include "import/foreignfiles.h"
 #include "model/libraries.h"
-#include "import/patternfile.h"
 #include "ptnbuilder.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@ namespace {
 
 using TBlock = TPtnBuilder::TBlock;
 
-TPtnBuilder Pattern() { return std::move(TPtnBuilder().Name("Box 20").Container(590, 235, 239)); }
+TPtnBuilder Pattern() {
+  return std::move(TPtnBuilder().Name("Box 20").Container(590, 235, 239));
+}
 
 TEST(PatternFile, ContainerAndABlockGrid) {
   TBlock b;
@@ -56,7 +58,8 @@ TEST(PatternFile, OrientationCodesAndTheTiltRule) {
   for (const TCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " tilt " << c.tilt);
     TBlock b;
-    b.Depth = 30, b.Width = 100, b.Height = 50, b.Orientation = c.code, b.Tilt = c.tilt, b.Nx = b.Ny = b.Nz = 2;
+    b.Depth = 30, b.Width = 100, b.Height = 50, b.Orientation = c.code, b.Tilt = c.tilt,
+    b.Nx = b.Ny = b.Nz = 2;
     TDocument doc;
     ReadPatternBytes(Pattern().Block("x", b).Bytes, doc); // the file may end without the 0
     const TPackingListItem &item = *doc.PackingList[0];
@@ -83,8 +86,9 @@ TEST(PatternFile, BlocksShareAnItemOnlyWhenTheyAgree) {
   TBlock zero = b;
   zero.Item = 0;
   TDocument doc;
-  ReadPatternBytes(Pattern().Block("A", b).Block("A", b).Block("A", other).Block("B", beyond).Block("C", zero).End().Bytes,
-                   doc);
+  ReadPatternBytes(
+      Pattern().Block("A", b).Block("A", b).Block("A", other).Block("B", beyond).Block("C", zero).End().Bytes,
+      doc);
   ASSERT_EQ(doc.PackingList.Count(), 4);
   EXPECT_EQ(doc.PackingList[0]->Quantity(), 2);
   EXPECT_FLOAT_EQ(doc.PackingList[0]->Height, 300);

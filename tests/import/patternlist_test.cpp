@@ -1,14 +1,16 @@
+#include "import/patternlist.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/packagecap.h"
-#include "import/patternlist.h"
 #include "model/xmlreader.h"
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray Fixture() { return ReadWholeFile(QStringLiteral(QUOLT_TEST_DATA "/list.0ll"), 1 << 20); }
+QByteArray Fixture() {
+  return ReadWholeFile(QStringLiteral(QUOLT_TEST_DATA "/list.0ll"), 1 << 20);
+}
 
 // The same list with LF line ends reads the same.
 class PatternListTest : public ::testing::TestWithParam<bool> {};

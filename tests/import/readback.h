@@ -4,7 +4,8 @@
 
 // What was read back equals what was written, sizes within the tolerances,
 // as new unplaced items coloured by row.
-inline void ExpectReadBack(const TPackingList &list, const TPackingList &back, double mmTolerance, double kgTolerance) {
+inline void ExpectReadBack(const TPackingList &list, const TPackingList &back, double mmTolerance,
+                           double kgTolerance) {
   ASSERT_EQ(back.Count(), list.Count());
   for (int i = 0; i < list.Count(); ++i) {
     const TPackingListItem &a = *list[i], &b = *back[i];

@@ -1,10 +1,10 @@
+#include "import/packinglistcsv.h"
+#include "import/spreadsheetfiles.h"
+#include "import/xlsxreader.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
-#include "import/packinglistcsv.h"
 #include "samplelist.h"
-#include "import/spreadsheetfiles.h"
 #include "xlsxbuilder.h"
-#include "import/xlsxreader.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
+#include "import/spreadsheetfiles.h"
+#include "import/xlsexport.h"
+#include "import/xlsreader.h"
+#include "import/xlsxreader.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
 #include "readback.h"
 #include "samplelist.h"
-#include "xlsxbuilder.h"
-#include "import/spreadsheetfiles.h"
-#include "import/xlsexport.h"
-#include "import/xlsreader.h"
 #include "settings/units.h"
-#include "import/xlsxreader.h"
+#include "xlsxbuilder.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -23,7 +23,8 @@ struct TUnits {
   const char *locale;
   double mmPerUnit, kgPerUnit;
 };
-const TUnits kUnits[] = {{0, 1, "en_US", 1, 1}, {3, 3, "en_US", 25.4, kKilogramsPerPound}, {0, 1, "de_DE", 1, 1}};
+const TUnits kUnits[] = {
+    {0, 1, "en_US", 1, 1}, {3, 3, "en_US", 25.4, kKilogramsPerPound}, {0, 1, "de_DE", 1, 1}};
 const char *const kKinds[] = {"csv", "xls", "xlsx"};
 
 class Spreadsheet : public testing::Test {
@@ -36,7 +37,8 @@ protected:
 TEST_F(Spreadsheet, RoundTripsEveryKindInEveryUnit) {
   for (const char *kind : kKinds)
     for (const TUnits &u : kUnits) {
-      SCOPED_TRACE(testing::Message() << kind << " " << u.lengthUnit << "/" << u.weightUnit << " " << u.locale);
+      SCOPED_TRACE(testing::Message()
+                   << kind << " " << u.lengthUnit << "/" << u.weightUnit << " " << u.locale);
       QLocale::setDefault(QLocale(QString::fromLatin1(u.locale)));
       TPackingList list, back;
       FillSample(list);
@@ -45,7 +47,10 @@ TEST_F(Spreadsheet, RoundTripsEveryKindInEveryUnit) {
       // The reader's own units differ: the titles decide.
       ReadPackingListFile(file, back, 1, 0);
       ExpectReadBack(list, back, 0.01 * u.mmPerUnit, 0.01 * u.kgPerUnit);
-      EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QRegularExpression("^\\.")).isEmpty())
+      EXPECT_TRUE(QDir(m_dir.path())
+                      .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+                      .filter(QRegularExpression("^\\."))
+                      .isEmpty())
           << "a temporary file stayed";
     }
 }
@@ -61,26 +66,29 @@ TEST_F(Spreadsheet, IndependentReadersSeeTitlesAndValues) {
       // The system's programs, which the set-up script installs with openpyxl:
       // another python3 on the PATH may lack it and check nothing.
       {"xls", "/usr/bin/xls2csv", {QStringLiteral("-d"), QStringLiteral("utf-8")}},
-      {"xlsx", "/usr/bin/python3",
-       {QStringLiteral("-c"),
-        QStringLiteral("import sys, openpyxl\n"
-                       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                       "print(ws.title)\n"
-                       "for row in ws.iter_rows(values_only=True): print(','.join('' if v is None else str(v) for v in row))\n")}},
+      {"xlsx",
+       "/usr/bin/python3",
+       {QStringLiteral("-c"), QStringLiteral("import sys, openpyxl\n"
+                                             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                             "print(ws.title)\n"
+                                             "for row in ws.iter_rows(values_only=True): print(','.join('' "
+                                             "if v is None else str(v) for v in row))\n")}},
   };
   for (const TReader &r : readers) {
     SCOPED_TRACE(r.kind);
     const QString file = Path(QStringLiteral("list.%1").arg(QLatin1String(r.kind)));
     ExportPackingList(list, file, 0, 1);
-    ASSERT_TRUE(QFileInfo(QLatin1String(r.program)).isExecutable()) << r.program << " is missing after set-up";
+    ASSERT_TRUE(QFileInfo(QLatin1String(r.program)).isExecutable())
+        << r.program << " is missing after set-up";
     QProcess p;
     p.start(QLatin1String(r.program), QStringList(r.args) << file);
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    for (const char *expected : {"Quantity", "Description", "Shape", "Width mm", "Depth mm", "Height mm", "Weight kg",
-                                 "Handling Restrictions", "IMCO Class", "UN Number", "1200.5", "250.25", "12000",
-                                 "Pallet", "Barrel", "cannot be turned, cannot be tilted", "must stand on floor", "1203"})
+    for (const char *expected :
+         {"Quantity", "Description", "Shape", "Width mm", "Depth mm", "Height mm", "Weight kg",
+          "Handling Restrictions", "IMCO Class", "UN Number", "1200.5", "250.25", "12000", "Pallet", "Barrel",
+          "cannot be turned, cannot be tilted", "must stand on floor", "1203"})
       EXPECT_TRUE(out.contains(QLatin1String(expected))) << expected << " missing in\n" << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Größe"))) << out.toStdString();
     if (r.kind == QByteArray("xlsx")) {
@@ -135,7 +143,8 @@ TEST_F(Spreadsheet, LargeXlsReadsBack) {
 TEST_F(Spreadsheet, XlsxCellsOfEveryKind) {
   const QByteArray bytes = XlsxWithSheet(
       Path(QStringLiteral("kinds.xlsx")),
-      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>in</t><t>line</t></is></c></row>"
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+      "t=\"inlineStr\"><is><t>in</t><t>line</t></is></c></row>"
       "<row r=\"3\"><c t=\"b\"><v>1</v></c><c><v>1.5E3</v></c><c r=\"AA3\" t=\"str\"><v>formula</v></c>"
       "<c r=\"AB3\" s=\"1\"/></row>",
       "<sst><si><t>zero</t></si><si><r><t>ri</t></r><r><t>ch</t></r><rPh><t>x</t></rPh></si></sst>");

@@ -1,10 +1,10 @@
-#include "model/document.h"
-#include "model/errors.h"
 #include "import/foreignfiles.h"
-#include "model/libraries.h"
 #include "import/spreadsheetfiles.h"
 #include "import/xlsexport.h"
 #include "import/xlsreader.h"
+#include "model/document.h"
+#include "model/errors.h"
+#include "model/libraries.h"
 #include "model/xmlwriter.h"
 #include <QTemporaryDir>
 #include <QtEndian>

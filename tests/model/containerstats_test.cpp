@@ -1,8 +1,8 @@
 #include "model/containerops.h"
 #include "model/containerstats.h"
 #include "model/document.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -29,7 +29,8 @@ TEST(Segregation, ManyMismatchesAreSummed) {
   TDangerousGoodsSegregation table;
   for (int i = 0; i < 20000; ++i)
     table.Add(QString::number(i), QStringLiteral("x"), QStringLiteral("1"));
-  table.Add(QStringLiteral("0"), QStringLiteral("x"), QStringLiteral("4")); // a later duplicate: the first counts
+  table.Add(QStringLiteral("0"), QStringLiteral("x"),
+            QStringLiteral("4")); // a later duplicate: the first counts
   EXPECT_EQ(table.Lookup("0", "x"), "1");
   QStringList warnings;
   table.CheckSymmetry([&](const QString &, const QString &text) { warnings << text; });
@@ -42,7 +43,7 @@ TEST(Segregation, ItemCompatibility) {
     const char *cell; // code of ("3","8"), nullptr for none; ("6.1","8") is always "2"
     const char *aClass, *aSub;
     bool compatible;
-  } cases[] = {{"X", "3", "", true},    {"2", "3", "", false},   {nullptr, "3", "", true},
+  } cases[] = {{"X", "3", "", true},     {"2", "3", "", false},   {nullptr, "3", "", true},
                {"X", "3", "6.1", false}, {nullptr, "", "", true}, {"(*)", "3", "", false}};
   for (const Case &c : cases) {
     TDangerousGoodsSegregation table;
@@ -61,8 +62,8 @@ TEST(Segregation, ItemCompatibility) {
 }
 
 TEST(Segregation, MergeKeepsTheStricterCode) {
-  const char *cases[][3] = {{"2", "4", "4"}, {"X", "1", "1"}, {"(*)", "4", "(*)"}, {"3", "", "3"},
-                            {"", "X", "X"},  {"4", "(*)", "(*)"}, {"3", "3", "3"}, {"1", "X", "1"}};
+  const char *cases[][3] = {{"2", "4", "4"}, {"X", "1", "1"},     {"(*)", "4", "(*)"}, {"3", "", "3"},
+                            {"", "X", "X"},  {"4", "(*)", "(*)"}, {"3", "3", "3"},     {"1", "X", "1"}};
   for (auto &c : cases)
     EXPECT_EQ(MergeSegregationCodes(c[0], c[1]), c[2]) << c[0] << "+" << c[1];
   EXPECT_THROW(MergeSegregationCodes("Y", "2"), EQuoltError);

@@ -326,7 +326,8 @@ TEST(SizeBounds, ItemsAndContainers) {
     EXPECT_EQ(ItemSizeProblem(item), QStringLiteral("the height is missing or below 0.5 mm"));
   }
   EXPECT_EQ(ContainerSizeProblem(0, 2350, 1'000'000), QString());
-  EXPECT_EQ(ContainerSizeProblem(2330, 1e7f, 12000), QStringLiteral("the height must lie between 0 and 1000 m"));
+  EXPECT_EQ(ContainerSizeProblem(2330, 1e7f, 12000),
+            QStringLiteral("the height must lie between 0 and 1000 m"));
   EXPECT_FALSE(ContainerSizeProblem(3e38f, 1, 1).isEmpty());
   EXPECT_FALSE(ContainerSizeProblem(1, 1, std::numeric_limits<float>::infinity()).isEmpty());
 }

@@ -48,7 +48,11 @@ const TChange Changes[] = {
        d.Containers.Remove(d.Containers[1]);
      }},
     {"rename a container", [](TDocument &d) { d.Containers[0]->Description = QStringLiteral("Front"); }},
-    {"empty it all", [](TDocument &d) { d.PackingList.Clear(); d.Containers.Clear(); }},
+    {"empty it all",
+     [](TDocument &d) {
+       d.PackingList.Clear();
+       d.Containers.Clear();
+     }},
 };
 
 } // namespace

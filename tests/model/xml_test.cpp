@@ -18,7 +18,9 @@ QByteArray ReadAll(const QString &path) {
   return f.readAll();
 }
 
-QString DataFile(const char *name) { return QStringLiteral(QUOLT_TEST_DATA "/") + QLatin1String(name); }
+QString DataFile(const char *name) {
+  return QStringLiteral(QUOLT_TEST_DATA "/") + QLatin1String(name);
+}
 
 // Compares with a reference file; QUOLT_REGENERATE_GOLDEN=1 rewrites it instead.
 void ExpectGolden(const QByteArray &actual, const char *name) {
@@ -115,9 +117,10 @@ TEST(Xml, LibraryFilesAreWrittenAndReadBack) {
   EXPECT_TRUE(empty.DocumentFileName.isEmpty());
 }
 
-QByteArray Doc(const char *items, const char *containers = "<container id=\"c1\"><width>1</width></container>") {
-  return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quolt>") + containers + "<packinglist>" + items +
-         "</packinglist></quolt>";
+QByteArray Doc(const char *items,
+               const char *containers = "<container id=\"c1\"><width>1</width></container>") {
+  return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><quolt>") + containers + "<packinglist>" +
+         items + "</packinglist></quolt>";
 }
 
 TEST(Xml, ReadingRules) {
@@ -128,20 +131,24 @@ TEST(Xml, ReadingRules) {
   } cases[] = {
       {"no weight", Doc("<packinglistitem><width>5</width></packinglistitem>"),
        [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Weight, 0); }},
-      {"cylinder depth", Doc("<packinglistitem><width>5</width><depth>9</depth><shape>cylinder</shape></packinglistitem>"),
+      {"cylinder depth",
+       Doc("<packinglistitem><width>5</width><depth>9</depth><shape>cylinder</shape></packinglistitem>"),
        [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Depth, 5); }},
-      {"pallet base", Doc("<packinglistitem><shape>pallet</shape><baseheight>144.5</baseheight></packinglistitem>"),
+      {"pallet base",
+       Doc("<packinglistitem><shape>pallet</shape><baseheight>144.5</baseheight></packinglistitem>"),
        [](auto &d, auto &) {
          EXPECT_EQ(d.PackingList[0]->Shape, ShapePallet);
          EXPECT_EQ(d.PackingList[0]->BaseHeight, 144.5f);
        }},
       {"unknown shape", Doc("<packinglistitem><shape>pallet</shape><shape>sphere</shape></packinglistitem>"),
        [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Shape, ShapePallet); }},
-      {"escaping and spaces", Doc("<packinglistitem><description>\n  a &lt;&amp;&gt;  b\tc  </description></packinglistitem>"),
+      {"escaping and spaces",
+       Doc("<packinglistitem><description>\n  a &lt;&amp;&gt;  b\tc  </description></packinglistitem>"),
        [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Description, "a <&> b c"); }},
-      {"direction 0 and 7", Doc("<packinglistitem><package><direction>0</direction></package>"
-                                "<package><direction>7</direction></package><package><direction>6</direction></package>"
-                                "<package/></packinglistitem>"),
+      {"direction 0 and 7",
+       Doc("<packinglistitem><package><direction>0</direction></package>"
+           "<package><direction>7</direction></package><package><direction>6</direction></package>"
+           "<package/></packinglistitem>"),
        [](auto &d, auto &) {
          auto *i = d.PackingList[0];
          ASSERT_EQ(i->Quantity(), 4);
@@ -158,22 +165,30 @@ TEST(Xml, ReadingRules) {
          EXPECT_EQ(d.Containers[0]->Description, "Container #1");
          EXPECT_EQ(d.PackingList[0]->Package(0)->Container, d.Containers[0]);
        }},
-      {"flags only as empty elements", Doc("<packinglistitem><notilt></notilt><noturn/><topmost> </topmost><bottommost/></packinglistitem>"),
+      {"flags only as empty elements",
+       Doc("<packinglistitem><notilt></notilt><noturn/><topmost> </topmost><bottommost/></packinglistitem>"),
        [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Flags, NoTurn | BottomMost); }},
-      {"nested unknown elements", Doc("<packinglistitem><extra><width>7</width><deep><x/></deep></extra><width>3</width></packinglistitem>"),
+      {"nested unknown elements",
+       Doc("<packinglistitem><extra><width>7</width><deep><x/></deep></extra><width>3</width></"
+           "packinglistitem>"),
        [](auto &d, auto &) { EXPECT_EQ(d.PackingList[0]->Width, 3); }},
-      {"goods inside and outside", Doc("<packinglistitem><dangerousgoods><imcoclass>3</imcoclass><unnumber>1203</unnumber></dangerousgoods><imcoclass_sub1>8</imcoclass_sub1></packinglistitem>"),
+      {"goods inside and outside",
+       Doc("<packinglistitem><dangerousgoods><imcoclass>3</imcoclass><unnumber>1203</unnumber></"
+           "dangerousgoods><imcoclass_sub1>8</imcoclass_sub1></packinglistitem>"),
        [](auto &d, auto &) {
          EXPECT_EQ(d.PackingList[0]->IMDGClass, "3");
          EXPECT_EQ(d.PackingList[0]->UNNumber, "1203");
          EXPECT_EQ(d.PackingList[0]->IMDGSubClass1, "8");
        }},
-      {"color index by position", Doc("<packinglistitem/><packinglistitem/><packinglistitem><colorindex>9</colorindex></packinglistitem>"),
+      {"color index by position",
+       Doc("<packinglistitem/><packinglistitem/><packinglistitem><colorindex>9</colorindex></"
+           "packinglistitem>"),
        [](auto &d, auto &) {
          EXPECT_EQ(d.PackingList[1]->ColorIndex, 1);
          EXPECT_EQ(d.PackingList[2]->ColorIndex, 9);
        }},
-      {"container numbers fall back to 0", Doc("", "<container id=\"c1\"><width>abc</width><height>7</height></container>"),
+      {"container numbers fall back to 0",
+       Doc("", "<container id=\"c1\"><width>abc</width><height>7</height></container>"),
        [](auto &d, auto &) {
          EXPECT_EQ(d.Containers[0]->Width, 0);
          EXPECT_EQ(d.Containers[0]->Height, 7);
@@ -210,22 +225,27 @@ TEST(Xml, MalformedValuesStopReadingAndKeepWhatWasRead) {
     const char *message;
     int items, packages, types;
   } cases[] = {
-      {"item number", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem><width>1,5</width></packinglistitem><packinglistitem/>"),
+      {"item number",
+       Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem><width>1,5</width></"
+           "packinglistitem><packinglistitem/>"),
        "'1,5' is not a valid floating point value", 2, 0, 0},
-      {"package number", Doc("<packinglistitem><package/><package><position-x>nan</position-x></package></packinglistitem>"),
+      {"package number",
+       Doc("<packinglistitem><package/><package><position-x>nan</position-x></package></packinglistitem>"),
        "'nan' is not a valid floating point value", 1, 2, 0},
       {"integer", Doc("<packinglistitem><colorindex>2.5</colorindex></packinglistitem>"),
        "'2.5' is not a valid integer value", 1, 0, 0},
       {"direction", Doc("<packinglistitem><package><direction>x</direction></package></packinglistitem>"),
        "'x' is not a valid integer value", 1, 1, 0},
-      {"container type", "<quolt><containertype><width>1</width></containertype><containertype><height>inf</height></containertype></quolt>",
+      {"container type",
+       "<quolt><containertype><width>1</width></containertype><containertype><height>inf</height></"
+       "containertype></quolt>",
        "'inf' is not a valid floating point value", 0, 0, 1},
       {"huge container", Doc("<packinglistitem/>", "<container><width>1e7</width></container>"),
        "the width must lie between 0 and 1000 m", 0, 0, 0},
       {"huge type", "<quolt><containertype><length>3e38</length></containertype></quolt>",
        "the length must lie between 0 and 1000 m", 0, 0, 0},
-      {"broken xml", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem>"),
-       "XML error", 2, 0, 0},
+      {"broken xml", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem>"), "XML error",
+       2, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -306,7 +326,8 @@ TEST(Xml, ItemsWithoutLoadableSizeAreKeptAndNamed) {
           "x.quolt", doc, libs, [&](const QString &, const QString &text) { warnings << text; });
   EXPECT_EQ(doc.PackingList.Count(), 2);
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].startsWith("1 item(s) have a size that is missing or below 0.5 mm (the first: \"No size\")"))
+  EXPECT_TRUE(warnings[0].startsWith(
+      "1 item(s) have a size that is missing or below 0.5 mm (the first: \"No size\")"))
       << warnings[0].toStdString();
 }
 
@@ -347,7 +368,8 @@ TEST(Xml, MissingFileIsIgnoredAndWhatIsNoFileIsRefused) {
       ReadFile(c.file, doc, libs);
       ADD_FAILURE() << "no error for " << c.file.toStdString();
     } catch (const EQuoltError &e) {
-      EXPECT_TRUE(e.Message().contains(c.file) && e.Message().contains(c.reason)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(c.file) && e.Message().contains(c.reason))
+          << e.Message().toStdString();
     }
   }
 }
@@ -357,7 +379,8 @@ TEST(Xml, NumberErrorsNameTheFileElementAndLine) {
   const QString path = dir.filePath("plan.quolt");
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("<quolt>\n<packinglist>\n<packinglistitem>\n<weight>18,5 kg</weight>\n</packinglistitem>\n</packinglist>\n</quolt>\n");
+  f.write("<quolt>\n<packinglist>\n<packinglistitem>\n<weight>18,5 "
+          "kg</weight>\n</packinglistitem>\n</packinglist>\n</quolt>\n");
   f.close();
   TDocument doc;
   TLibraries libs;
@@ -366,7 +389,7 @@ TEST(Xml, NumberErrorsNameTheFileElementAndLine) {
     ADD_FAILURE() << "no error";
   } catch (const EQuoltError &e) {
     for (const QString &part : {path, QStringLiteral("'18,5 kg' is not a valid floating point value"),
-                               QStringLiteral("<weight>"), QStringLiteral("line 4")})
+                                QStringLiteral("<weight>"), QStringLiteral("line 4")})
       EXPECT_TRUE(e.Message().contains(part)) << e.Message().toStdString();
   }
 }
@@ -376,10 +399,16 @@ TEST(Xml, NumberErrorsNameTheFileElementAndLine) {
 TEST(Xml, ExtremeIntegersInEveryIntegerField) {
   struct Case {
     const char *text;
-    int direction;     // read direction, -1: error
-    int colorIndex;    // stored as read
-  } cases[] = {{"-2147483648", 0, -2147483647 - 1}, {"2147483647", 0, 2147483647}, {"0", 0, 0},
-               {"1", 0, 1},  {"6", 5, 6}, {"7", 0, 7}, {"-1", 0, -1}, {"2147483648", -1, 0},
+    int direction;  // read direction, -1: error
+    int colorIndex; // stored as read
+  } cases[] = {{"-2147483648", 0, -2147483647 - 1},
+               {"2147483647", 0, 2147483647},
+               {"0", 0, 0},
+               {"1", 0, 1},
+               {"6", 5, 6},
+               {"7", 0, 7},
+               {"-1", 0, -1},
+               {"2147483648", -1, 0},
                {"-99999999999", -1, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -387,9 +416,11 @@ TEST(Xml, ExtremeIntegersInEveryIntegerField) {
     for (const char *root : {"packinglistitem", "packagetype"}) {
       TDocument doc;
       TLibraries libs;
-      const QByteArray item = QByteArray("<") + root + "><colorindex>" + v + "</colorindex><package><direction>" +
-                              v + "</direction></package></" + root + ">";
-      const QByteArray xml = QByteArray(root) == "packagetype" ? "<quolt>" + item + "</quolt>" : Doc(item.constData());
+      const QByteArray item = QByteArray("<") + root + "><colorindex>" + v +
+                              "</colorindex><package><direction>" + v + "</direction></package></" + root +
+                              ">";
+      const QByteArray xml =
+          QByteArray(root) == "packagetype" ? "<quolt>" + item + "</quolt>" : Doc(item.constData());
       const TPackingList &list = QByteArray(root) == "packagetype" ? libs.PackageTypes : doc.PackingList;
       if (c.direction < 0) {
         EXPECT_THROW(ReadXml(xml, "x.quolt", doc, libs), EQuoltError);
@@ -408,11 +439,12 @@ TEST(Xml, ExtremeIntegersInEveryIntegerField) {
 // Several files into one plan: every package stays in the container its own
 // file named, even when both files call their containers c1.
 TEST(Xml, SecondFileKeepsTheFirstFilesPackagesWhereTheyAre) {
-  const QByteArray plan = "<quolt><container id=\"c1\"><width>2330</width><height>2356</height><length>5918</length>"
-                          "</container><packinglist><packinglistitem><width>1000</width><height>1000</height>"
-                          "<depth>1000</depth><package><position-x>0</position-x><container ref=\"c1\"/></package>"
-                          "<package><position-x>1000</position-x><container ref=\"c1\"/></package>"
-                          "</packinglistitem></packinglist></quolt>";
+  const QByteArray plan =
+      "<quolt><container id=\"c1\"><width>2330</width><height>2356</height><length>5918</length>"
+      "</container><packinglist><packinglistitem><width>1000</width><height>1000</height>"
+      "<depth>1000</depth><package><position-x>0</position-x><container ref=\"c1\"/></package>"
+      "<package><position-x>1000</position-x><container ref=\"c1\"/></package>"
+      "</packinglistitem></packinglist></quolt>";
   TDocument doc;
   TLibraries libs;
   ReadXml(plan, "a.quolt", doc, libs);

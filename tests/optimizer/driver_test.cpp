@@ -1,12 +1,12 @@
-#include "optimizer/countfitting.h"
 #include "model/document.h"
+#include "optimizer/countfitting.h"
 #include "optimizer/driver.h"
 #include "optimizer/freespace.h"
 #include "optimizer/optimizedocument.h"
-#include "testsupport.h"
 #include "optimizer/thoroughoptimizer.h"
-#include <memory>
+#include "testsupport.h"
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace optest;
 

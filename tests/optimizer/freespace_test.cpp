@@ -1,5 +1,5 @@
-#include "optimizer/freespace.h"
 #include "optimizer/driver.h"
+#include "optimizer/freespace.h"
 #include "testsupport.h"
 #include <gtest/gtest.h>
 
@@ -204,8 +204,8 @@ TEST(Merge, JoinedBoxStaysClearOfPackages) {
 TEST(Merge, KeepsApartBeyondTheTolerance) {
   TSpace s;
   s.Add(0, 0, 0, 100, 200, 1000);
-  s.Add(0, 0, 1000.2f, 100, 200, 500);   // gap too wide
-  s.Add(0, 300, 0, 100.5f, 200, 1000);  // cross-section differs
+  s.Add(0, 0, 1000.2f, 100, 200, 500); // gap too wide
+  s.Add(0, 300, 0, 100.5f, 200, 1000); // cross-section differs
   MergeFreeBoxes(s);
   EXPECT_EQ(s.Count(), 3);
 }
@@ -215,8 +215,8 @@ TEST(Merge, ABoxNeverMeetsItself) {
   // then arrives. a is thinner than 0.1 mm on Z, so compared with itself it
   // would look like its own neighbour and be freed while still in use.
   TSpace s;
-  s.Add(100, 0, 0, 100, 100, 0.05f);     // c: beside a on X
-  s.Add(1000, 500, 500, 100, 100, 100);  // unrelated
+  s.Add(100, 0, 0, 100, 100, 0.05f);    // c: beside a on X
+  s.Add(1000, 500, 500, 100, 100, 100); // unrelated
   TBox *a = s.Add(0, 0, 0, 100, 100, 0.05f);
   MergeFreeBoxes(s);
   ASSERT_EQ(s.Count(), 2);

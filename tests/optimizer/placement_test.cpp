@@ -165,7 +165,7 @@ TEST(FillRegion, DegenerateInputPlacesNothing) {
   TPackingListItem *ok = AddItem(r.list, 500, 500, 500, 3);
   EXPECT_EQ(FillRegion(*zero, 0, *r.c, 0, 0, 0, 2000, 2000, 2000, true).Count, 0);
   EXPECT_EQ(FillRegion(*ok, 0, *r.c, 0, 0, 0, 0, 2000, 2000, true).Count, 0);    // empty region
-  EXPECT_EQ(FillRegion(*ok, 3, *r.c, 0, 0, 0, 2000, 2000, 2000, true).Count, 0);  // nothing left
+  EXPECT_EQ(FillRegion(*ok, 3, *r.c, 0, 0, 0, 2000, 2000, 2000, true).Count, 0); // nothing left
   EXPECT_EQ(FillRegion(*ok, 0, *r.c, 0, 0, 0, NAN, 2000, 2000, true).Count, 0);
 }
 
@@ -263,7 +263,7 @@ TEST(WidthSplit, BestFillAllATies) {
   EXPECT_EQ(WidthSplit(2350, 800, 600).B, 1);
   EXPECT_EQ(WidthSplit(2400, 1200, 800).A, 2); // all A fills it, a tie keeps it
   EXPECT_EQ(WidthSplit(2400, 1200, 800).B, 0);
-  EXPECT_EQ(WidthSplit(2350, 800, 800).B, 0);  // equal widths: no search
+  EXPECT_EQ(WidthSplit(2350, 800, 800).B, 0); // equal widths: no search
   EXPECT_EQ(WidthSplit(500, 800, 600).A, 0);
   EXPECT_EQ(WidthSplit(500, 800, 600).B, 0);
 }

@@ -52,7 +52,8 @@ bool BoxesOverlap(const TBox &a, const TBox &b) {
     return std::min(s0 + d0, s1 + d1) - std::max(s0, s1);
   };
   const float e = 0.1f;
-  return depth(a.X, a.DX, b.X, b.DX) > e && depth(a.Y, a.DY, b.Y, b.DY) > e && depth(a.Z, a.DZ, b.Z, b.DZ) > e;
+  return depth(a.X, a.DX, b.X, b.DX) > e && depth(a.Y, a.DY, b.Y, b.DY) > e &&
+         depth(a.Z, a.DZ, b.Z, b.DZ) > e;
 }
 
 class RandomLoad : public ::testing::TestWithParam<unsigned> {};
@@ -122,7 +123,8 @@ TEST_P(RandomLoad, SkippingRefusedContainersChangesNothing) {
     AddItem(lists[k], r.Size(800, 1400), r.Size(800, 1400), r.Size(800, 1400), r.Int(40, 80));
     AddContainer(containers[k], 2350, 2390, 5900);
     TContainers &cs = containers[k];
-    driver::OptimizeLoad(lists[k], cs, [&cs] { AddContainer(cs, 2350, 2390, 5900); }, k == 1);
+    driver::OptimizeLoad(
+        lists[k], cs, [&cs] { AddContainer(cs, 2350, 2390, 5900); }, k == 1);
   }
   ASSERT_EQ(containers[0].Count(), containers[1].Count());
   for (int i = 0; i < lists[0].Count(); ++i)

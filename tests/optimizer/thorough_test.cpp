@@ -1,9 +1,9 @@
+#include "model/libraries.h"
 #include "optimizer/beamsearch.h"
 #include "optimizer/driver.h"
-#include "model/libraries.h"
 #include "optimizer/plancheck.h"
-#include "testsupport.h"
 #include "optimizer/thoroughoptimizer.h"
+#include "testsupport.h"
 #include <chrono>
 #include <gtest/gtest.h>
 #include <random>

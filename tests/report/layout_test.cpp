@@ -59,7 +59,7 @@ TEST(Layout, BlocksComeBeforeFlowChildrenWhateverTheirOrder) {
 TEST(Layout, TabStopsLineBreaksAndOverlongRuns) {
   struct Case {
     const char *name;
-    std::vector<float> items; // > 0: run width; < 0: tab stop at -value
+    std::vector<float> items;                       // > 0: run width; < 0: tab stop at -value
     std::vector<std::pair<float, float>> positions; // left, top of each item
     float height;
   };

@@ -1,7 +1,7 @@
 #include "report/printdocument.h"
 #include "report/ui/printpreview.h"
-#include <QPainter>
 #include <QApplication>
+#include <QPainter>
 #include <QtTest>
 #include <cmath>
 
@@ -135,7 +135,7 @@ private slots:
     const QImage img = v->grab().toImage();
     QVERIFY(renders >= 1);
     const double H = v->HorzDpmm();
-    QCOMPARE(img.pixel(50, 50), qRgb(0, 0, 0));          // the page outline's corner
+    QCOMPARE(img.pixel(50, 50), qRgb(0, 0, 0));                // the page outline's corner
     QCOMPARE(img.pixel(51 + 5, 51 + 30), qRgb(255, 255, 255)); // the page
     QCOMPARE(img.pixel(49, 49), v->palette().color(QPalette::Button).rgb());
     const int margin = 50 + qRound(10 * H);

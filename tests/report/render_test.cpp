@@ -1,6 +1,6 @@
+#include "guiapp.h"
 #include "report/fittedtext.h"
 #include "report/gradient.h"
-#include "guiapp.h"
 #include "report/imagecache.h"
 #include "report/pixelround.h"
 #include "report/renderobjects.h"
@@ -132,7 +132,8 @@ TEST(Render, BadNumbersEndTheRenderAndEmptyImagesDrawNothing) {
   r.Left = 0, r.Top = 0, r.Width = 10, r.Height = 10;
   QImage img = White(20, 20);
   QPainter p(&img);
-  for (double zoom : {std::numeric_limits<double>::quiet_NaN(), 1e300, std::numeric_limits<double>::infinity()})
+  for (double zoom :
+       {std::numeric_limits<double>::quiet_NaN(), 1e300, std::numeric_limits<double>::infinity()})
     EXPECT_THROW(r.Render({&p, 0, 0, false, zoom, 1, 1}), ERenderRange) << zoom;
   p.end();
   EXPECT_EQ(PixelRound(2.5), 2); // ties to even
@@ -249,8 +250,8 @@ TEST(ImageCache, TransparentImagesGetMasksOfTheCopySize) {
   cache.Add(QStringLiteral("t"), img);
   const QImage mask = cache.MaskFor(QStringLiteral("t"), 20, 20);
   ASSERT_EQ(mask.size(), QSize(20, 20));
-  EXPECT_EQ(qGray(mask.pixel(2, 10)), 0);    // opaque: black
-  EXPECT_EQ(qGray(mask.pixel(17, 10)), 255); // transparent: white
+  EXPECT_EQ(qGray(mask.pixel(2, 10)), 0);                           // opaque: black
+  EXPECT_EQ(qGray(mask.pixel(17, 10)), 255);                        // transparent: white
   EXPECT_TRUE(cache.MaskFor(QStringLiteral("t"), 60, 60).isNull()); // the original itself
 }
 } // namespace

@@ -33,7 +33,8 @@ TEST_F(FileTypesTest, WritesDesktopEntryAndMimeTypes) {
   const QString desktop = ReadAll(m_data.path() + QStringLiteral("/applications/quolt.desktop"));
   EXPECT_TRUE(desktop.startsWith(QStringLiteral("[Desktop Entry]\n")));
   EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=\"/opt/Quolt Apps/quolt\" %f\n")));
-  EXPECT_TRUE(desktop.contains(QStringLiteral("\nMimeType=application/x-quolt;application/x-quolt-containertypes;\n")));
+  EXPECT_TRUE(desktop.contains(
+      QStringLiteral("\nMimeType=application/x-quolt;application/x-quolt-containertypes;\n")));
 
   QXmlStreamReader xml(ReadAll(m_data.path() + QStringLiteral("/mime/packages/quolt.xml")));
   QStringList seen;

@@ -1,7 +1,7 @@
 #include "settings/settingsstore.h"
-#include "testsupport.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include "testsupport.h"
 
 namespace {
 const QLocale kMetric(QLocale::German, QLocale::Germany);
@@ -119,7 +119,9 @@ TEST_F(SettingsStoreTest, RoundTripIncludingLearnMode) {
 }
 
 TEST_F(SettingsStoreTest, LanguageFileIsStoredByItsOwnName) {
-  WriteTestFile(m_languages, QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xC3\xA7" "ais\n3000=D'accord\n");
+  WriteTestFile(m_languages, QStringLiteral("fr.lng"),
+                "[Customizer]\n1=Fran\xC3\xA7"
+                "ais\n3000=D'accord\n");
   SetLanguage(LanguageFile, QStringLiteral("fr.lng"));
   SaveSettings();
   {

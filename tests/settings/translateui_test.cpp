@@ -1,9 +1,9 @@
+#include "settings/settingsstore.h"
+#include "settings/translation.h"
 #include "settings/ui/buttonglyph.h"
 #include "settings/ui/interfacefont.h"
-#include "settings/settingsstore.h"
-#include "testsupport.h"
 #include "settings/ui/translateui.h"
-#include "settings/translation.h"
+#include "testsupport.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +78,7 @@ TEST_F(TranslateUiTest, LabelsAndButtons) {
   EXPECT_EQ(ok->text(), QStringLiteral("OK"));
   EXPECT_EQ(glyph->text(), QString());
   EXPECT_EQ(glyph->toolTip(), QStringLiteral("Add packages")); // English hint behind the file
-  EXPECT_EQ(edit->toolTip(), QStringLiteral("Quantity"));       // editors: HintText(tag)
+  EXPECT_EQ(edit->toolTip(), QStringLiteral("Quantity"));      // editors: HintText(tag)
   EXPECT_EQ(wrapped->toolTip().count(QLatin1Char('\n')), 2);
   EXPECT_EQ(untagged->text(), QStringLiteral("as designed"));
 }

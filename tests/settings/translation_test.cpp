@@ -1,7 +1,7 @@
 #include "settings/settingsstore.h"
-#include "testsupport.h"
 #include "settings/texttables.h"
 #include "settings/translation.h"
+#include "testsupport.h"
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
@@ -43,8 +43,8 @@ protected:
 
 TEST(TextTables, SortedCompleteAndMatchingBetweenLanguages) {
   for (auto table : {EnglishTextTable(), GermanTextTable()}) {
-    const auto unordered = std::adjacent_find(table.begin(), table.end(),
-                                              [](const TTextEntry &a, const TTextEntry &b) { return a.id >= b.id; });
+    const auto unordered = std::adjacent_find(
+        table.begin(), table.end(), [](const TTextEntry &a, const TTextEntry &b) { return a.id >= b.id; });
     EXPECT_EQ(unordered, table.end()) << "ids must ascend";
     for (const auto &e : table)
       EXPECT_GT(qstrlen(e.text), 0u) << e.id << " has no text (\"-\" is the empty text)";
@@ -80,7 +80,8 @@ TEST_F(TranslationTest, BuiltInLanguages) {
 
 TEST_F(TranslationTest, LanguageFileOverridesOnlyItsIds) {
   WriteLanguage(QStringLiteral("fr.lng"), "[Flag]\nPixels=abc\n3001=not this one\n"
-                                          "[Customizer]\r\n1=Fran\xC3\xA7" "ais\r\n 3000 = D'accord \r\n4110=-\r\n");
+                                          "[Customizer]\r\n1=Fran\xC3\xA7"
+                                          "ais\r\n 3000 = D'accord \r\n4110=-\r\n");
   SetLanguage(LanguageFile, QStringLiteral("fr.lng"));
   EXPECT_EQ(LanguageIndex(), LanguageFile);
   EXPECT_EQ(CurrentLanguageFile(), QStringLiteral("fr.lng"));
@@ -174,7 +175,8 @@ TEST_F(TranslationTest, FilesThatAreNoLanguageFileAreRefusedQuickly) {
 }
 
 TEST_F(TranslationTest, AvailableLanguageFiles) {
-  WriteLanguage(QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xC3\xA7" "ais\n");
+  WriteLanguage(QStringLiteral("fr.lng"), "[Customizer]\n1=Fran\xC3\xA7"
+                                          "ais\n");
   WriteLanguage(QStringLiteral("xx.lng"), "[Other]\n1=Nothing\n");
   WriteLanguage(QStringLiteral("notes.txt"), "[Customizer]\n1=No\n");
   const auto files = AvailableLanguageFiles();
@@ -194,7 +196,9 @@ TEST_F(TranslationTest, StartupFollowsStoredSettingThenLocale) {
     const char *ok;
   } cases[] = {{"deutsch", "", LanguageGerman, "OK"},
                {"english", "", LanguageEnglish, "OK"},
-               {"Fran\xC3\xA7" "ais", "fr.lng", LanguageFile, "D'accord"},
+               {"Fran\xC3\xA7"
+                "ais",
+                "fr.lng", LanguageFile, "D'accord"},
                {"<extern>", "fr.lng", LanguageFile, "OK"}};
   for (const auto &c : cases) {
     {
@@ -245,7 +249,8 @@ TEST(LanguageStartupLocale, SystemLocaleChoosesTheBuiltInLanguage) {
   const struct {
     const char *locale;
     int expected;
-  } cases[] = {{"de_DE.UTF-8", LanguageGerman}, {"en_US.UTF-8", LanguageEnglish}, {"fr_FR.UTF-8", LanguageEnglish}};
+  } cases[] = {
+      {"de_DE.UTF-8", LanguageGerman}, {"en_US.UTF-8", LanguageEnglish}, {"fr_FR.UTF-8", LanguageEnglish}};
   for (const auto &c : cases) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -254,8 +259,9 @@ TEST(LanguageStartupLocale, SystemLocaleChoosesTheBuiltInLanguage) {
     env.insert(QStringLiteral("QUOLT_STARTUP_EXPECT"), QString::number(c.expected));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("/proc/self/exe"),
-                {QStringLiteral("--gtest_filter=LanguageStartupLocale.SystemLocaleChoosesTheBuiltInLanguage")});
+    child.start(
+        QStringLiteral("/proc/self/exe"),
+        {QStringLiteral("--gtest_filter=LanguageStartupLocale.SystemLocaleChoosesTheBuiltInLanguage")});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitCode(), 0) << c.locale << "\n" << child.readAll().toStdString();
   }

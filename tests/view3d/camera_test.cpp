@@ -3,8 +3,8 @@
 #include "view3d/viewcontroller.h"
 #include "view3d/viewmath.h"
 #include <QCoreApplication>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace view3dtest;
 
@@ -126,8 +126,9 @@ TEST(CameraFit, StandardViewsShowEveryShownContainerWhole) {
                                TStandardView::Right, TStandardView::Angle}) {
       ASSERT_TRUE(controller.StartFlight(view));
       controller.FinishFlight();
-      const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), controller.FieldOfView, pane.width(), pane.height()) *
-                           scene.Camera().ViewMatrix();
+      const QMatrix4x4 m =
+          ProjectionMatrix(scene.Camera(), controller.FieldOfView, pane.width(), pane.height()) *
+          scene.Camera().ViewMatrix();
       float reach = 0;
       for (int i = 0; i < doc.Containers.Count(); ++i) {
         const TContainer &c = *doc.Containers[i];
@@ -184,10 +185,12 @@ TEST_F(CameraFixture, PanKeepsTheGrabbedPointUnderTheMouse) {
   controller.BeginPan(300, 200, 800, 600);
   const QVector3D normal = scene.Camera().Direction();
   QVector3D grabbed;
-  ASSERT_TRUE(IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 300, 400), {}, normal, &grabbed));
+  ASSERT_TRUE(IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 300, 400), {}, normal,
+                                &grabbed));
   controller.Pan(420, 260, 800, 600);
   QVector3D under;
-  ASSERT_TRUE(IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 420, 340), {}, normal, &under));
+  ASSERT_TRUE(
+      IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 420, 340), {}, normal, &under));
   ExpectNear(under, grabbed, 1e-3f);
   ExpectNear(scene.Camera().Direction(), normal);
 }
@@ -217,7 +220,7 @@ TEST_F(CameraFixture, AnimationShowsPackagesOneByOneInLoadingOrder) {
   EXPECT_FALSE(controller.AnimationRunning());
   EXPECT_EQ(item->Package(0)->LoadIndex, 9); // Z = 4500: loaded last
   ASSERT_EQ(shown.size(), 10u);
-  EXPECT_EQ(shown.front(), 1); // package 0 in the first frame
+  EXPECT_EQ(shown.front(), 1);      // package 0 in the first frame
   EXPECT_NEAR(shown.back(), 90, 1); // package 9 after about three seconds
   EXPECT_NEAR(controller.AnimationPosition(), 10, 0.11);
 }

@@ -1,6 +1,6 @@
-#include "view3d/collisions.h"
 #include "fixture.h"
 #include "model/libraries.h"
+#include "view3d/collisions.h"
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>

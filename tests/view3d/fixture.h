@@ -15,7 +15,8 @@ inline TContainer *AddContainer(TDocument &doc, float w = 2330, float h = 2356, 
   return c;
 }
 
-inline TPackingListItem *AddItem(TDocument &doc, float w, float h, float d, int shape = ShapeBox, int color = 0) {
+inline TPackingListItem *AddItem(TDocument &doc, float w, float h, float d, int shape = ShapeBox,
+                                 int color = 0) {
   auto *item = new TPackingListItem(&doc.PackingList);
   item->Width = w;
   item->Height = h;
@@ -34,6 +35,8 @@ inline TPackage *Place(TPackingListItem *item, TContainer *c, float x, float y, 
   return p;
 }
 
-inline TBoxNode *BoxOf(const TPackage *p) { return dynamic_cast<TBoxNode *>(p->SceneObject.get()); }
+inline TBoxNode *BoxOf(const TPackage *p) {
+  return dynamic_cast<TBoxNode *>(p->SceneObject.get());
+}
 
 } // namespace view3dtest

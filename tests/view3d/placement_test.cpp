@@ -1,12 +1,12 @@
 // Picking, selecting, dragging and turning by hand, driven with view pixels
 // computed from the camera's projection; no OpenGL.
-#include "view3d/analysisviews.h"
 #include "fixture.h"
+#include "view3d/analysisviews.h"
 #include "view3d/placementcontroller.h"
 #include "view3d/viewcontroller.h"
 #include "view3d/viewmath.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace view3dtest;
 
@@ -35,8 +35,9 @@ struct PlacementFixture : ::testing::Test {
   }
   // The view pixel where a world point is drawn.
   QPointF Pixel(const QVector3D &world) const {
-    const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), camera.FieldOfView, camera.ViewWidth, camera.ViewHeight) *
-                         scene.Camera().ViewMatrix();
+    const QMatrix4x4 m =
+        ProjectionMatrix(scene.Camera(), camera.FieldOfView, camera.ViewWidth, camera.ViewHeight) *
+        scene.Camera().ViewMatrix();
     const QVector3D ndc = m.map(world);
     return {(ndc.x() + 1) / 2 * camera.ViewWidth, camera.ViewHeight - (ndc.y() + 1) / 2 * camera.ViewHeight};
   }
@@ -64,7 +65,8 @@ struct PlacementFixture : ::testing::Test {
     if (release)
       placement.Release(false);
   }
-  TPackage *Box(float x, float y, float z, float w = 1200, float h = 500, float d = 1000, TContainer *c = nullptr) {
+  TPackage *Box(float x, float y, float z, float w = 1200, float h = 500, float d = 1000,
+                TContainer *c = nullptr) {
     return Place(AddItem(doc, w, h, d), c ? c : c1, x, y, z);
   }
 };
@@ -109,7 +111,7 @@ TEST_F(PlacementFixture, SnappingToWallsAndBoxes) {
     bool walls, boxes;
     float startX, startZ;
     double dx, dz;
-    float x, z; // expected
+    float x, z;     // expected
     bool neighbour; // a box whose right face is at X = 100
   } cases[] = {
       {"80 mm from the left wall snaps", true, true, 500, 1000, -420, 0, 0, 1000, false},
@@ -174,7 +176,7 @@ TEST_F(PlacementFixture, AutomaticElevationRidesOverAStackAndDropsBeyond) {
   placement.Options = {false, false, true};
   Show();
   Drag(p, 0, 2200, false);
-  EXPECT_NEAR(p->Y, 1000, 0.01); // on top of the stack
+  EXPECT_NEAR(p->Y, 1000, 0.01);                                // on top of the stack
   placement.Move(Pixel(Floor(Top(p)) + QVector3D(0, 0, 1.5f))); // on, beyond the stack
   placement.Release(false);
   EXPECT_GT(p->Z, 3000);
@@ -248,9 +250,9 @@ TEST_F(PlacementFixture, RubberBandSelectsWhatIsWhollyInsideAndShown) {
   placement.Release(false);
   EXPECT_FALSE(scene.Lines().Visible);
   EXPECT_TRUE(a->Selected);
-  EXPECT_FALSE(b->Selected); // hidden
+  EXPECT_FALSE(b->Selected);                // hidden
   EXPECT_FALSE(x->Selected || y->Selected); // colliding
-  EXPECT_FALSE(far->Selected); // outside
+  EXPECT_FALSE(far->Selected);              // outside
 }
 
 // The front view looks level: a press above the horizon meets no floor.

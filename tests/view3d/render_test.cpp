@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -41,9 +41,11 @@ const auto *const Environment = ::testing::AddGlobalTestEnvironment(new AppEnvir
 
 // Pixel (from the top left) where the camera sees a world point.
 QPoint PixelOf(const TLoadScene &scene, QSize size, const QVector3D &world) {
-  const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), 120, size.width(), size.height()) * scene.Camera().ViewMatrix();
+  const QMatrix4x4 m =
+      ProjectionMatrix(scene.Camera(), 120, size.width(), size.height()) * scene.Camera().ViewMatrix();
   const QVector3D ndc = m.map(world);
-  return {static_cast<int>((ndc.x() + 1) / 2 * size.width()), static_cast<int>((1 - ndc.y()) / 2 * size.height())};
+  return {static_cast<int>((ndc.x() + 1) / 2 * size.width()),
+          static_cast<int>((1 - ndc.y()) / 2 * size.height())};
 }
 
 // A 20' container with a lilac package (colour 0) near the end wall and an
@@ -95,8 +97,9 @@ TEST(Render, PackagesShowInTheirColoursOnTheBackground) {
     if (view == TStandardView::Top) {
       // Between the package's middle and the side wall its visible edge shows dark.
       const QPoint from = PixelOf(scene, size, load.TopOf(load.lilac));
-      const QPoint to = PixelOf(scene, size,
-                                TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({2.32f, 1.0f, 0.95f}));
+      const QPoint to =
+          PixelOf(scene, size,
+                  TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({2.32f, 1.0f, 0.95f}));
       bool dark = false;
       for (int k = 0; k <= 100 && !dark; ++k) {
         const QRgb px = image.pixel(from + (to - from) * k / 100);
@@ -105,13 +108,15 @@ TEST(Render, PackagesShowInTheirColoursOnTheBackground) {
       EXPECT_TRUE(dark);
     }
     // The translucent floor tints what lies behind it.
-    const QVector3D floor = TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({1.165f, 0, 3.0f});
+    const QVector3D floor =
+        TLoadScene::ContainerScene(*load.c)->FrameObject->LocalToAbsolute({1.165f, 0, 3.0f});
     EXPECT_NE(image.pixel(PixelOf(scene, size, floor)), Background);
   }
   // The rubber band: a dashed black loop (4 pixels drawn, 4 left out).
   TLinesNode &band = scene.Lines();
   const TSceneNode &frame = *TLoadScene::ContainerScene(*load.c)->FrameObject;
-  const QVector3D a = frame.LocalToAbsolute({0.2f, 2.5f, 2.6f}), b = frame.LocalToAbsolute({2.1f, 2.5f, 2.6f});
+  const QVector3D a = frame.LocalToAbsolute({0.2f, 2.5f, 2.6f}),
+                  b = frame.LocalToAbsolute({2.1f, 2.5f, 2.6f});
   band.Nodes = {a, b, b, a, a};
   band.Visible = true;
   const QImage banded = RenderSceneImage(scene, {320, 200}, controller.FieldOfView, nullptr);
@@ -183,16 +188,17 @@ TEST(Render, LoadViewDrawsTheDocumentAndOutlivesNothingItShouldNot) {
   const QVector3D focus = view->Scene().FocusCenter().AbsolutePosition();
   const float before = (view->Scene().Camera().AbsolutePosition() - focus).length();
   const QPointF middle(240, 150);
-  QWheelEvent wheel(middle, view->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                    false);
+  QWheelEvent wheel(middle, view->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(view.get(), &wheel);
   EXPECT_NEAR((view->Scene().Camera().AbsolutePosition() - focus).length() / before, 1.05f, 1e-4f);
   const QVector3D unpanned = view->Scene().Camera().AbsolutePosition();
-  QMouseEvent press(QEvent::MouseButtonPress, middle, view->mapToGlobal(middle), Qt::RightButton, Qt::RightButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, middle, view->mapToGlobal(middle), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
   QApplication::sendEvent(view.get(), &press);
   const QPointF moved(300, 150);
-  QMouseEvent drag(QEvent::MouseMove, moved, view->mapToGlobal(moved), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, moved, view->mapToGlobal(moved), Qt::NoButton, Qt::RightButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(view.get(), &drag);
   EXPECT_GT((view->Scene().Camera().AbsolutePosition() - unpanned).length(), 0.1f);
 

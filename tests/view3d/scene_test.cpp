@@ -300,7 +300,7 @@ TEST_F(SceneFixture, PickFindsTheNearestPackageAndCountsPalletBases) {
   // Along -Z from beyond the door through both boxes.
   const QVector3D start = frame.LocalToAbsolute({0.25f, 0.25f, 10});
   EXPECT_EQ(scene.PickPackage(start, {0, 0, -1}), near);
-  near->SceneObject->SelectionChanged(near); // harmless call back
+  near->SceneObject->SelectionChanged(near);         // harmless call back
   TLoadScene::PackageObject(*near)->Visible = false; // hidden by the animation: not pickable
   EXPECT_EQ(scene.PickPackage(start, {0, 0, -1}), far);
   EXPECT_EQ(scene.PickPackage(start, {0, 0, 1}), nullptr);
@@ -316,7 +316,8 @@ TEST_F(SceneFixture, SelectionCubeHangsUnderTheCurrentContainer) {
   ASSERT_EQ(scene.SelectionCube().ChildCount(), 12);
   EXPECT_EQ(scene.SelectionCube().FindChild("SelectionOutlineZ4")->Up(), QVector3D(1, 0, 0));
   scene.SetCurrentContainer(1);
-  EXPECT_EQ(scene.SelectionCube().Parent(), TLoadScene::ContainerScene(*doc.Containers[1])->FrameObject.get());
+  EXPECT_EQ(scene.SelectionCube().Parent(),
+            TLoadScene::ContainerScene(*doc.Containers[1])->FrameObject.get());
   scene.RefreshScene(false, false);
   EXPECT_EQ(scene.SelectionCube().Parent(), nullptr);
   scene.SetCurrentContainer(7); // out of range: stored, nothing hangs
@@ -337,10 +338,11 @@ TEST(SceneMaterials, LibraryAndSwatchesAgree) {
   EXPECT_FALSE(container->HiddenLine);
   EXPECT_FLOAT_EQ(container->Diffuse.w(), 0.25f);
   EXPECT_TRUE(lib.Find("Package-3")->HiddenLine);
-  EXPECT_FLOAT_EQ(lib.Find("Package-4")->Emission.x(), 0); // default emission
+  EXPECT_FLOAT_EQ(lib.Find("Package-4")->Emission.x(), 0);   // default emission
   EXPECT_FLOAT_EQ(lib.Find("Package-4")->Ambient.x(), 0.2f); // default ambient
   EXPECT_EQ(lib.Find("Nope"), nullptr);
-  const QColor expected[] = {{184, 178, 255}, {216, 216, 191}, {237, 204, 227}, {198, 176, 91}, {182, 241, 180}};
+  const QColor expected[] = {
+      {184, 178, 255}, {216, 216, 191}, {237, 204, 227}, {198, 176, 91}, {182, 241, 180}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(PackageSwatchColor(i).rgb(), expected[i].rgb()) << i;
     EXPECT_EQ(PackageSwatchColor(i + 10).rgb(), expected[i].rgb());

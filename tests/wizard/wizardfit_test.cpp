@@ -51,10 +51,12 @@ TEST_F(WizardFit, SingleItemRowsForEveryTypeOfTheGroupInLibraryOrder) {
 }
 
 TEST_F(WizardFit, WeightAndRestrictionsBoundTheCount) {
-  const auto free = FitPerType({1200, 1000, 800, 0, 0}, Libraries().ContainerTypes, QStringLiteral("Containers"));
-  const auto upright =
-      FitPerType({1200, 1000, 800, 0, NoTilt | NoTurn}, Libraries().ContainerTypes, QStringLiteral("Containers"));
-  const auto heavy = FitPerType({1200, 1000, 800, 5000, 0}, Libraries().ContainerTypes, QStringLiteral("Containers"));
+  const auto free =
+      FitPerType({1200, 1000, 800, 0, 0}, Libraries().ContainerTypes, QStringLiteral("Containers"));
+  const auto upright = FitPerType({1200, 1000, 800, 0, NoTilt | NoTurn}, Libraries().ContainerTypes,
+                                  QStringLiteral("Containers"));
+  const auto heavy =
+      FitPerType({1200, 1000, 800, 5000, 0}, Libraries().ContainerTypes, QStringLiteral("Containers"));
   for (std::size_t i = 0; i < free.size(); ++i) {
     EXPECT_LE(upright[i].Count, free[i].Count);
     const float payload = Libraries().ContainerTypes.FindByDescription(heavy[i].Description)->MaxLoad;
@@ -85,7 +87,8 @@ TEST_F(WizardFit, ContainerComparisonWorksOnACopyAndCountsWhatFitsNowhere) {
   AddContainer(doc.Containers, Libraries().ContainerTypes, QStringLiteral("20' Standard Container"));
   AddItem(doc.PackingList, 1200, 1000, 800, 400, 30);
   AddItem(doc.PackingList, 3000, 3000, 3000, 10, 1); // fits in no standard container
-  const auto rows = ContainersPerType(doc.PackingList, Libraries().ContainerTypes, QStringLiteral("Containers"));
+  const auto rows =
+      ContainersPerType(doc.PackingList, Libraries().ContainerTypes, QStringLiteral("Containers"));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].Description, QStringLiteral("20' Standard Container"));
   EXPECT_EQ(rows[0].Count, 2); // 30 crates need two; the empty trial container is not counted
@@ -109,7 +112,8 @@ TEST_F(WizardFit, ContainerComparisonWorksOnACopyAndCountsWhatFitsNowhere) {
 TEST_F(WizardFit, CostsAreDecimalAndNeverOverflow) {
   EXPECT_EQ(FormatCost(CostTotal(*ParseCost("1000"), *ParseCost("2500"))), QStringLiteral("3500.00"));
   EXPECT_EQ(FormatCost(CostPerItem(3500, 20)), QStringLiteral("175.00"));
-  EXPECT_EQ(FormatCost(CostTotal(*ParseCost("3000000000"), *ParseCost("3000000000"))), QStringLiteral("6000000000.00"));
+  EXPECT_EQ(FormatCost(CostTotal(*ParseCost("3000000000"), *ParseCost("3000000000"))),
+            QStringLiteral("6000000000.00"));
   EXPECT_FALSE(std::isfinite(CostPerItem(0, 20)));
   EXPECT_EQ(FormatCost(CostPerItem(100, 0)), QStringLiteral("?"));
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -125,20 +129,32 @@ TEST_F(WizardFit, CostsAreReadInTheUsersAndTheCNotation) {
     const char *text;
     std::optional<double> cost;
   } cases[] = {
-      {english, "", 0},          {english, " 2500 ", 2500},      {english, "1500.50", 1500.5},
-      {english, "2200,75", 2200.75}, {english, "1,500.50", 1500.5}, {english, "1.500", 1.5},
-      {english, "abc", {}},      {english, "12abc", {}},         {english, "1e999", {}},
-      {german, "1500,50", 1500.5}, {german, "1.500,50", 1500.5},  {german, "1500.50", 1500.5},
-      {german, "2200,75", 2200.75}, {german, "abc", {}},          {german, "1,2,3", {}},
+      {english, "", 0},
+      {english, " 2500 ", 2500},
+      {english, "1500.50", 1500.5},
+      {english, "2200,75", 2200.75},
+      {english, "1,500.50", 1500.5},
+      {english, "1.500", 1.5},
+      {english, "abc", {}},
+      {english, "12abc", {}},
+      {english, "1e999", {}},
+      {german, "1500,50", 1500.5},
+      {german, "1.500,50", 1500.5},
+      {german, "1500.50", 1500.5},
+      {german, "2200,75", 2200.75},
+      {german, "abc", {}},
+      {german, "1,2,3", {}},
   };
   for (const auto &c : cases) {
     QLocale::setDefault(c.locale);
-    EXPECT_EQ(ParseCost(QString::fromLatin1(c.text)), c.cost) << c.locale.name().toStdString() << " " << c.text;
+    EXPECT_EQ(ParseCost(QString::fromLatin1(c.text)), c.cost)
+        << c.locale.name().toStdString() << " " << c.text;
   }
 }
 
 TEST_F(WizardFit, GroupOrFirstFallsBackToAGroupTheLibraryHas) {
-  EXPECT_EQ(GroupOrFirst(Libraries().ContainerTypes, "Reefer Containers"), QStringLiteral("Reefer Containers"));
+  EXPECT_EQ(GroupOrFirst(Libraries().ContainerTypes, "Reefer Containers"),
+            QStringLiteral("Reefer Containers"));
   TContainerTypes own;
   own.Add(std::make_unique<TContainerType>("Rail & Road", "Wagon", 2400, 2500, 12000, 25000));
   EXPECT_EQ(GroupOrFirst(own, "Containers"), QStringLiteral("Rail & Road"));

@@ -1,7 +1,7 @@
 // The load wizard driven through its widgets, offscreen, on a real main window.
+#include "app/mainwindow.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
-#include "app/mainwindow.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
 #include "settings/units.h"
@@ -110,7 +110,8 @@ private slots:
     ShowWizard = true;
     QTemporaryDir dir;
     TForm1 plan;
-    QVERIFY(QFile::copy(QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt"), dir.filePath("a.quolt")));
+    QVERIFY(QFile::copy(QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt"),
+                        dir.filePath("a.quolt")));
     plan.OpenStartupFiles({dir.filePath("a.quolt")});
     plan.show();
     plan.ScheduleStartupWizard();
@@ -161,7 +162,8 @@ private slots:
     QCOMPARE(f.Find<QToolButton>("SpeedButton4")->text(), QStringLiteral("Containers"));
     // The selected row grows to show its details.
     const int normal = list->visualItemRect(list->item(1)).height();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).topLeft() + QPoint(20, 5));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).topLeft() + QPoint(20, 5));
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(list->visualItemRect(list->item(1)).height(), TWizardResultList::kSelectedHeight);
     QVERIFY(normal < TWizardResultList::kSelectedHeight);
@@ -170,7 +172,7 @@ private slots:
     // Another group lists its own types.
     f.wizard->ChooseGroup = [](const QStringList &groups, const QString &current) {
       return groups.contains("Reefer Containers") && current == "Containers" ? QString("Reefer Containers")
-                                                                            : QString();
+                                                                             : QString();
     };
     f.Find<QToolButton>("SpeedButton4")->click();
     QCOMPARE(list->count(), 2);
@@ -263,8 +265,10 @@ private slots:
       const char *goods, *freight, *total, *perItem;
       bool goodsUnreadable;
     } cases[] = {
-        {"1000", "2200,75", "3200.75", "160.04", false}, {"abc", "2500", "?", "?", true},
-        {"1000", "", "1000.00", "50.00", false},         {"1000", "12abc", "?", "?", false},
+        {"1000", "2200,75", "3200.75", "160.04", false},
+        {"abc", "2500", "?", "?", true},
+        {"1000", "", "1000.00", "50.00", false},
+        {"1000", "12abc", "?", "?", false},
     };
     for (const auto &c : cases) {
       f.Type("GoodsValue0", QString::fromLatin1(c.goods));
@@ -321,7 +325,8 @@ private slots:
       const char *group;
       int language;
       const char *shown;
-    } cases[] = {{"Containers", LanguageGerman, "Container"}, {"Rail & Road", LanguageEnglish, "Rail && Road"}};
+    } cases[] = {{"Containers", LanguageGerman, "Container"},
+                 {"Rail & Road", LanguageEnglish, "Rail && Road"}};
     for (const auto &c : cases) {
       Libraries().ContainerTypes.Clear();
       Libraries().ContainerTypes.Add(

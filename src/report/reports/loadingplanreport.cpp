@@ -25,7 +25,8 @@ std::vector<TPlanLine> LinesInLoadingOrder(const TDocument &doc, const TContaine
         packages.push_back(p);
   if (loaded) {
     try {
-      ListSort(packages, [&doc](TPackage *a, TPackage *b) { return CompareLoadingOrder(a, b, doc.Containers); });
+      ListSort(packages,
+               [&doc](TPackage *a, TPackage *b) { return CompareLoadingOrder(a, b, doc.Containers); });
     } catch (...) {
       // A package with a direction no file may hold: keep the packing list order.
     }
@@ -78,7 +79,8 @@ void AddPictures(TReport &report, const QImage &angle, const QImage &top, int co
   }
 }
 
-void AddFigure(TReport &report, const QString &caption, const QString &total, const QString &max, double percent) {
+void AddFigure(TReport &report, const QString &caption, const QString &total, const QString &max,
+               double percent) {
   TRenderRect &b = TextBlock(report, 0, 11);
   b.AddText(caption);
   b.AddTab(45);
@@ -111,15 +113,15 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
     const TContainerStats stats = ComputeContainerStats(doc.PackingList, c);
     if (stats.Packages == 0)
       continue;
-    const QString name = c->Description.isEmpty() ? QStringLiteral("%1 %2").arg(Text(5100)).arg(i + 1)
-                                                  : c->Description;
+    const QString name =
+        c->Description.isEmpty() ? QStringLiteral("%1 %2").arg(Text(5100)).arg(i + 1) : c->Description;
     AddSectionTitle(*report, c->TypeName.isEmpty() ? name : name + QStringLiteral(" – ") + c->TypeName,
                     sections++ > 0);
     AddPictures(*report, picture ? picture(i, false) : QImage(), picture ? picture(i, true) : QImage(), i);
-    AddFigure(*report, Text(5110), FormatVolumeCurrent(true, stats.Cubage), FormatVolumeCurrent(true, stats.MaxCubage),
-              stats.CubagePercent);
-    AddFigure(*report, Text(5111), FormatWeightCurrent(true, stats.Weight), FormatWeightCurrent(true, stats.MaxWeight),
-              stats.WeightPercent);
+    AddFigure(*report, Text(5110), FormatVolumeCurrent(true, stats.Cubage),
+              FormatVolumeCurrent(true, stats.MaxCubage), stats.CubagePercent);
+    AddFigure(*report, Text(5111), FormatWeightCurrent(true, stats.Weight),
+              FormatWeightCurrent(true, stats.MaxWeight), stats.WeightPercent);
     AddFigure(*report, Text(5112), FormatLengthCurrent(true, stats.LoadingLength),
               FormatLengthCurrent(true, stats.MaxLength), stats.LengthPercent);
     TextBlock(*report, 0, 6); // a little space before the items

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float ColumnGap = 2;     // mm kept free between a value and the next column
+constexpr float ColumnGap = 2; // mm kept free between a value and the next column
 constexpr TColor StripeColor = 0xE0E0E0;
 const QString FontFace = QStringLiteral("Arial");
 
@@ -80,7 +80,8 @@ float DescriptionWidth(float lineWidth, float quantity, float lengths) {
 } // namespace
 
 TReportLine TReportLine::Of(const TPackingListItem &item) {
-  return {item.Quantity(), item.Description, item.IMDGClass, item.UNNumber, item.Width, item.Depth, item.Height};
+  return {item.Quantity(), item.Description, item.IMDGClass, item.UNNumber,
+          item.Width,      item.Depth,       item.Height};
 }
 
 void TPackingListItemBuilder::Build(TRenderRect &rect, const void *data) {
@@ -120,7 +121,8 @@ bool TPackingListItemBuilder::FitsWidth(const TRenderRect &rect, float width) co
 
 void FillReportHeader(TRenderRect &header, const QString &caption, const QString &documentFileName) {
   header.SetFont(FontFace, FontBold, 16, 0xFFFFFF);
-  header.AddText(caption + QStringLiteral(" ") + QFileInfo(documentFileName).completeBaseName()).ShowMarker = true;
+  header.AddText(caption + QStringLiteral(" ") + QFileInfo(documentFileName).completeBaseName()).ShowMarker =
+      true;
   header.Frame.BackgroundColor = 0x808080;
 }
 

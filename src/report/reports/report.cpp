@@ -45,7 +45,9 @@ void TReport::Arrange(const TVeskPrintDocument &d) {
   Paginate();
 }
 
-double TReport::BodyHeight() const { return std::max(1.0, double(m_root->Height) - m_header->Height); }
+double TReport::BodyHeight() const {
+  return std::max(1.0, double(m_root->Height) - m_header->Height);
+}
 
 void TReport::Paginate() {
   m_pages.clear();
@@ -83,7 +85,8 @@ void TReport::RenderPage(QPainter &painter, int page, QPoint offset, double horz
   if (page < 1 || page > PageCount())
     return;
   const TPageSlice &slice = m_pages[static_cast<size_t>(page - 1)];
-  const TRenderTarget target{&painter, double(offset.x()), double(offset.y()), false, zoom, vertDpmm, horzDpmm};
+  const TRenderTarget target{&painter, double(offset.x()), double(offset.y()), false, zoom, vertDpmm,
+                             horzDpmm};
   const double left = m_root->Left, top = m_root->Top;
   m_header->Render(target, top, left);
   // Body rows of this page, moved up below the header; blocks cut at the page
@@ -94,8 +97,8 @@ void TReport::RenderPage(QPainter &painter, int page, QPoint offset, double horz
   const double clipTop = offset.y() + (top + m_header->Height + CaptionHeight(slice)) * vertDpmm * zoom;
   const double clipHeight = (slice.End - slice.Start) * vertDpmm * zoom;
   painter.save();
-  painter.setClipRect(QRectF(offset.x() + left * horzDpmm * zoom - 1, clipTop, m_root->Width * horzDpmm * zoom + 2,
-                             clipHeight + 1));
+  painter.setClipRect(QRectF(offset.x() + left * horzDpmm * zoom - 1, clipTop,
+                             m_root->Width * horzDpmm * zoom + 2, clipHeight + 1));
   for (const TRenderRect *b : m_blocks) {
     const double bottom = double(b->Top) + b->Height;
     if (bottom <= slice.Start || b->Top >= slice.End)
@@ -135,8 +138,8 @@ QJsonArray TReport::LayoutDump() const {
     const TPageSlice &slice = m_pages[static_cast<size_t>(p)];
     DumpRect(*m_header, m_root->Left, m_root->Top, p + 1, QString(), out);
     if (slice.Caption)
-      DumpRect(*slice.Caption, m_root->Left, m_root->Top + m_header->Height - slice.Caption->Top, p + 1, QString(),
-               out);
+      DumpRect(*slice.Caption, m_root->Left, m_root->Top + m_header->Height - slice.Caption->Top, p + 1,
+               QString(), out);
     const double shift = m_header->Height + CaptionHeight(slice) - slice.Start;
     for (const TRenderRect *b : m_blocks)
       if (b->Top >= slice.Start - 1e-4 && b->Top < slice.End - 1e-4)

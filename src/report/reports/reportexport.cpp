@@ -1,21 +1,22 @@
 #include "report/reports/reportexport.h"
+#include "files/safefile.h"
 #include "report/pagedoutput.h"
 #include "report/pixelround.h"
 #include "report/printdocument.h"
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
-#include "files/safefile.h"
 #include <cmath>
 
 namespace {
 bool Fail(QString *error, const QString &fileName, const QString &reason) {
   if (error)
-    *error = QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    *error =
+        QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason);
   return false;
 }
 
@@ -54,7 +55,8 @@ QString PngPageFileName(const QString &fileName, int page) {
   if (page <= 1)
     return fileName;
   const QFileInfo info(fileName);
-  return info.dir().filePath(QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(page).arg(info.suffix()));
+  return info.dir().filePath(
+      QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(page).arg(info.suffix()));
 }
 
 bool ExportDocumentPng(TVeskPrintDocument &document, const QString &fileName, int dpi, QString *error) {

@@ -9,11 +9,11 @@
 #include <cmath>
 
 namespace {
-constexpr int Border = 50;      // pixels around the pages at zoom 1
-constexpr double GapH = 20;     // mm between pages side by side
-constexpr double GapV = 80;     // mm between pages one below the other
-constexpr int SmallStep = 50;   // pixels per scroll bar arrow click
-constexpr int NearMargin = 5;   // a margin line is near within this many pixels
+constexpr int Border = 50;    // pixels around the pages at zoom 1
+constexpr double GapH = 20;   // mm between pages side by side
+constexpr double GapV = 80;   // mm between pages one below the other
+constexpr int SmallStep = 50; // pixels per scroll bar arrow click
+constexpr int NearMargin = 5; // a margin line is near within this many pixels
 
 // Limits a double before it becomes an int (huge zooms of huge documents).
 int ClampedRound(double v) {
@@ -76,8 +76,12 @@ void TVeskPrintPreview::SetShowBottomPageNumberPrefix(const QString &prefix) {
   update();
 }
 
-double TVeskPrintPreview::HorzDpmm() const { return logicalDpiX() / 25.4; }
-double TVeskPrintPreview::VertDpmm() const { return logicalDpiY() / 25.4; }
+double TVeskPrintPreview::HorzDpmm() const {
+  return logicalDpiX() / 25.4;
+}
+double TVeskPrintPreview::VertDpmm() const {
+  return logicalDpiY() / 25.4;
+}
 
 int TVeskPrintPreview::VisibleWidth() const {
   return width() - (m_vBar->isVisibleTo(this) ? m_vBar->sizeHint().width() : 0);
@@ -212,7 +216,8 @@ double TVeskPrintPreview::FitZoom(int rows, int columns) const {
   rows = std::max(1, rows);
   columns = std::max(1, columns);
   const double byHeight = (height() - bar) / (ShownHeight() * V * rows + V * GapV * (rows - 1) + 2 * Border);
-  const double byWidth = (width() - bar) / (ShownWidth() * H * columns + H * GapH * (columns - 1) + 2 * Border);
+  const double byWidth =
+      (width() - bar) / (ShownWidth() * H * columns + H * GapH * (columns - 1) + 2 * Border);
   const double fit = std::min(byHeight, byWidth);
   if (!std::isfinite(fit) || fit <= MinZoom)
     return MinZoom;
@@ -306,7 +311,8 @@ void TVeskPrintPreview::SetCurrentPage(int page) {
 }
 
 void TVeskPrintPreview::PaintPageNumber(QPainter &p, const QString &text, const QRect &box) {
-  const double size = PageNumberFont.pixelSize() > 0 ? PageNumberFont.pixelSize() : PageNumberFont.pointSizeF();
+  const double size =
+      PageNumberFont.pixelSize() > 0 ? PageNumberFont.pixelSize() : PageNumberFont.pointSizeF();
   const double scaled = size * m_zoom;
   if (!(scaled > 2) || box.width() <= 0 || box.height() <= 0)
     return;
@@ -369,8 +375,8 @@ void TVeskPrintPreview::paintEvent(QPaintEvent *) {
     const int n = m_doc->PagesAcross() * m_doc->PagesDown();
     for (int i = from; i <= last; ++i) {
       const QPoint o = PageOrigin(i);
-      const QString number = n == 1 ? QString::number(i * n + 1)
-                                    : QStringLiteral("%1-%2").arg(i * n + 1).arg(n * (i + 1));
+      const QString number =
+          n == 1 ? QString::number(i * n + 1) : QStringLiteral("%1-%2").arg(i * n + 1).arg(n * (i + 1));
       PaintPageNumber(p, m_prefix + number, QRect(o.x(), o.y() + ph, pw, ClampedRound(GapV / 2 * V * z)));
     }
   }

@@ -9,7 +9,9 @@ void TakeSystemInterfaceFont() {
   SetInterfaceFont(font.family(), size);
 }
 
-QFont InterfaceFont() { return QFont(InterfaceFontName(), InterfaceFontPointSize()); }
+QFont InterfaceFont() {
+  return QFont(InterfaceFontName(), InterfaceFontPointSize());
+}
 
 void ApplyInterfaceFont(QWidget *widget) {
   if (widget)

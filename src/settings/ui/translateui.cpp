@@ -29,9 +29,13 @@ int TagOf(const QObject *object) {
 }
 
 // A hint of blanks only would pop up an empty tooltip.
-QString Tip(const QString &hint) { return hint.trimmed().isEmpty() ? QString() : hint; }
+QString Tip(const QString &hint) {
+  return hint.trimmed().isEmpty() ? QString() : hint;
+}
 
-QString WrappedHint(int tag) { return Tip(WrapHint(HintText(tag + 1000))); }
+QString WrappedHint(int tag) {
+  return Tip(WrapHint(HintText(tag + 1000)));
+}
 
 bool IsMenuEntry(const QAction *action) {
   const auto objects = action->associatedObjects();
@@ -147,7 +151,9 @@ void TranslateTree(QObject *root) {
   TranslateComponent(root);
 }
 
-void TranslateForm(QWidget *form) { TranslateTree(form); }
+void TranslateForm(QWidget *form) {
+  TranslateTree(form);
+}
 
 void RetranslateAllWindows() {
   // Windows with a parent (dialogs, menus) are reached through their parent's tree.
