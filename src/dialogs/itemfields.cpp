@@ -5,6 +5,7 @@
 #include "model/sizebounds.h"
 #include "optimizer/countfitting.h"
 #include "settings/translation.h"
+#include "settings/units.h"
 #include <cmath>
 
 void TItemFields::Prepare(const TContainer *container, int colorIndex) {
@@ -40,6 +41,7 @@ void TItemFields::LoadItem(const TPackingListItem &item, bool editing) {
   if (editing || item.Quantity() != 0)
     Quantity = item.Quantity();
   Flags = item.Flags;
+  MaxLoadOnTop = item.MaxLoadOnTop;
   Description = item.Description;
   ColorIndex = item.ColorIndex;
   IMDGClass = item.IMDGClass;
@@ -70,8 +72,21 @@ void TItemFields::StoreInto(TPackingListItem &item) const {
   item.Height = Height;
   item.Weight = Weight > 0 ? Weight : 0;
   item.Flags = Flags;
+  item.MaxLoadOnTop = MaxLoadOnTop;
   item.ColorIndex = ColorIndex;
   item.BaseHeight = BaseHeight;
+}
+
+bool ReadMaxLoadOnTop(const QString &text, float &limit) {
+  if (text.trimmed().isEmpty()) {
+    limit = NoLoadLimit;
+    return true;
+  }
+  const float kg = ParseWeight(text.trimmed(), std::nanf(""));
+  if (!(std::isfinite(kg) && kg >= 0))
+    return false;
+  limit = kg;
+  return true;
 }
 
 bool QuantityAboveCap(const TItemFields &f) {

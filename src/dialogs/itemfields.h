@@ -16,7 +16,8 @@ struct TItemFields {
   float Weight = 0;                       // kg; 0: not entered
   QString Description;
   std::uint8_t Flags = 0;
-  int ColorIndex = 0; // as stored; shown modulo 5
+  float MaxLoadOnTop = -1; // kg; below 0: no limit (NoLoadLimit), 0: nothing on top
+  int ColorIndex = 0;      // as stored; shown modulo 5
   std::uint8_t Shape = 0;
   QString IMDGClass, IMDGSubClass1, IMDGSubClass2, UNNumber;
   // The container the capacity is computed for.
@@ -36,6 +37,11 @@ struct TItemFields {
   // Same values (an editor left with OK on what it was given changed nothing).
   bool operator==(const TItemFields &) const = default;
 };
+
+// Reads a typed max. load on top: empty is no limit (NoLoadLimit), a weight
+// from 0 up the limit in kg (the current unit unless typed). False, and
+// limit unchanged, for anything else.
+bool ReadMaxLoadOnTop(const QString &text, float &limit);
 
 // OK needs three sizes and a quantity from 1 to the package cap.
 bool ItemOkAllowed(const TItemFields &f);

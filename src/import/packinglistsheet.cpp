@@ -43,6 +43,8 @@ QString Restrictions(const TPackingListItem &item) {
     texts << Title(5011);
   if (item.HasFlag(BottomMost))
     texts << Title(5012);
+  if (item.HasFlag(TopMost))
+    texts << Title(5013);
   return texts.join(QStringLiteral(", ")).trimmed();
 }
 
@@ -118,6 +120,8 @@ std::uint8_t FlagsOf(const QString &text) {
     flags |= NoTilt;
   if (text.contains(Title(5012), Qt::CaseInsensitive))
     flags |= BottomMost;
+  if (text.contains(Title(5013), Qt::CaseInsensitive))
+    flags |= TopMost;
   return flags;
 }
 
@@ -145,16 +149,22 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
   const int lu = ExchangeLengthUnit(lengthUnit), wu = WeightUnitOrKg(weightUnit);
   TSheet sheet;
   sheet.Name = QStringLiteral("Quolt");
-  const QStringList titles = {Title(5002),
-                              Title(5003),
-                              Title(5009),
-                              Title(5004) + LengthSuffix(lu),
-                              Title(5005) + LengthSuffix(lu),
-                              Title(5006) + LengthSuffix(lu),
-                              Title(5007) + WeightSuffix(wu),
-                              Title(5010),
-                              Title(5031),
-                              Title(5032)};
+  QStringList titles = {Title(5002),
+                        Title(5003),
+                        Title(5009),
+                        Title(5004) + LengthSuffix(lu),
+                        Title(5005) + LengthSuffix(lu),
+                        Title(5006) + LengthSuffix(lu),
+                        Title(5007) + WeightSuffix(wu),
+                        Title(5010),
+                        Title(5031),
+                        Title(5032)};
+  // The load-bearing limit has its column only when an item has one: every
+  // list without limits is written as before.
+  const bool limits = std::any_of(list.List().begin(), list.List().end(),
+                                  [](const TPackingListItem *item) { return item->HasLoadLimit(); });
+  if (limits)
+    titles << Title(5015) + WeightSuffix(wu);
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
   auto size = [&](float mm) { return mm > 0 ? QVariant(AsShown(mm / kMillimetres[lu])) : QVariant(); };
@@ -163,16 +173,18 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
   };
   int row = 1;
   for (const TPackingListItem *item : list.List()) {
-    const QVariantList cells = {double(item->Quantity()),
-                                text(item->Description),
-                                ShapeText(item->Shape),
-                                size(item->Width),
-                                size(item->Depth),
-                                size(item->Height),
-                                AsShown(item->Weight / kKilograms[wu]),
-                                text(Restrictions(*item)),
-                                text(item->IMDGClass),
-                                text(item->UNNumber)};
+    QVariantList cells = {double(item->Quantity()),
+                          text(item->Description),
+                          ShapeText(item->Shape),
+                          size(item->Width),
+                          size(item->Depth),
+                          size(item->Height),
+                          AsShown(item->Weight / kKilograms[wu]),
+                          text(Restrictions(*item)),
+                          text(item->IMDGClass),
+                          text(item->UNNumber)};
+    if (limits)
+      cells << (item->HasLoadLimit() ? QVariant(AsShown(item->MaxLoadOnTop / kKilograms[wu])) : QVariant());
     for (int c = 0; c < cells.size(); ++c)
       sheet.SetCell(row, c, cells[c]);
     ++row;
@@ -211,6 +223,7 @@ TCsvColumns PresetColumns(const QStringList &titles) {
   c.Restrictions = PresetColumn(titles, Text(5010));
   c.ImdgClass = PresetColumn(titles, Text(5031));
   c.UNNumber = PresetColumn(titles, Text(5032));
+  c.MaxLoadOnTop = PresetColumn(titles, Text(5015));
   return c;
 }
 
@@ -226,11 +239,17 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
   const struct {
     const char *name;
     int TCsvColumns::*field;
-  } fields[] = {{"quantity", &TCsvColumns::Quantity}, {"description", &TCsvColumns::Description},
-                {"shape", &TCsvColumns::Shape},       {"width", &TCsvColumns::Width},
-                {"depth", &TCsvColumns::Depth},       {"height", &TCsvColumns::Height},
-                {"weight", &TCsvColumns::Weight},     {"restrictions", &TCsvColumns::Restrictions},
-                {"class", &TCsvColumns::ImdgClass},   {"un", &TCsvColumns::UNNumber}};
+  } fields[] = {{"quantity", &TCsvColumns::Quantity},
+                {"description", &TCsvColumns::Description},
+                {"shape", &TCsvColumns::Shape},
+                {"width", &TCsvColumns::Width},
+                {"depth", &TCsvColumns::Depth},
+                {"height", &TCsvColumns::Height},
+                {"weight", &TCsvColumns::Weight},
+                {"restrictions", &TCsvColumns::Restrictions},
+                {"class", &TCsvColumns::ImdgClass},
+                {"un", &TCsvColumns::UNNumber},
+                {"maxloadontop", &TCsvColumns::MaxLoadOnTop}};
   for (const QString &pair : map.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const qsizetype eq = pair.indexOf(QLatin1Char('='));
     const QString name = pair.left(eq).trimmed().toLower(),
@@ -242,7 +261,7 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
     if (eq < 0 || !field)
       throw EQuoltError(
           QStringLiteral("'%1' names no field (known: quantity, description, shape, width, depth, "
-                         "height, weight, restrictions, class, un)")
+                         "height, weight, restrictions, class, un, maxloadontop)")
               .arg(Excerpt(pair)));
     bool isNumber = false;
     const int number = column.toInt(&isNumber);
@@ -279,8 +298,10 @@ void ReadPackingListSheet(const TSheet &sheet, TPackingList &list, int lengthUni
       kMillimetres[UnitOfTitle(title(c.Height), LengthUnitCount, LengthSuffix, fallbackLength)]};
   const double perKg =
       kKilograms[UnitOfTitle(title(c.Weight), WeightUnitCount, WeightSuffix, WeightUnitOrKg(weightUnit))];
-  const int used[] = {c.Quantity, c.Description, c.Shape,        c.Width,     c.Depth,
-                      c.Height,   c.Weight,      c.Restrictions, c.ImdgClass, c.UNNumber};
+  const double perKgLimit = kKilograms[UnitOfTitle(title(c.MaxLoadOnTop), WeightUnitCount, WeightSuffix,
+                                                   WeightUnitOrKg(weightUnit))];
+  const int used[] = {c.Quantity, c.Description,  c.Shape,     c.Width,    c.Depth,       c.Height,
+                      c.Weight,   c.Restrictions, c.ImdgClass, c.UNNumber, c.MaxLoadOnTop};
   TPackageBudget budget(list);
   for (int r = 1; r < sheet.Rows.size(); ++r) {
     bool empty = true;
@@ -296,10 +317,14 @@ void ReadPackingListSheet(const TSheet &sheet, TPackingList &list, int lengthUni
       const double depth = Amount(sheet, r, c.Depth, perLength[1], ParseLength, "length");
       const double height = Amount(sheet, r, c.Height, perLength[2], ParseLength, "length");
       const double weight = Amount(sheet, r, c.Weight, perKg, ParseWeight, "weight");
+      // An empty cell is no limit; 0 is "nothing on top".
+      const bool limited = !CellText(sheet, r, c.MaxLoadOnTop).isEmpty();
+      const double limit = limited ? Amount(sheet, r, c.MaxLoadOnTop, perKgLimit, ParseWeight, "weight") : 0;
       auto *item = new TPackingListItem(&list);
       item->Description = CellText(sheet, r, c.Description);
       item->Width = float(width), item->Depth = float(depth), item->Height = float(height);
       item->Weight = float(weight);
+      item->MaxLoadOnTop = limited ? float(limit) : NoLoadLimit;
       item->Shape = ShapeOf(CellText(sheet, r, c.Shape));
       item->Flags = FlagsOf(CellText(sheet, r, c.Restrictions));
       item->IMDGClass = CellText(sheet, r, c.ImdgClass);

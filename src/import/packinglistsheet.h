@@ -7,7 +7,8 @@ class TPackingList;
 // The packing list as a sheet, the same for every spreadsheet kind: one row
 // per item under the exchange columns quantity, description, shape, width,
 // depth, height, weight, handling restrictions, dangerous goods class and UN
-// number.
+// number, and "max. load on top" with its weight unit when an item has a
+// load-bearing limit (an empty cell: no limit).
 
 // The length unit a sheet is written in: a unit with fractions or feet and
 // inches becomes decimal inches or feet, so every size is one number.
@@ -25,7 +26,7 @@ int ItemsWithCutTexts(const TPackingList &list);
 // size 0).
 struct TCsvColumns {
   int Quantity = -1, Description = -1, Shape = -1, Width = -1, Depth = -1, Height = -1, Weight = -1,
-      Restrictions = -1, ImdgClass = -1, UNNumber = -1;
+      Restrictions = -1, ImdgClass = -1, UNNumber = -1, MaxLoadOnTop = -1;
 };
 
 // The column whose title begins with label (ignoring case and a first "&" or
@@ -38,7 +39,7 @@ QStringList SheetTitles(const TSheet &sheet);
 
 // Changes the columns named in map, "field=COLUMN,..." with the fields
 // quantity, description, shape, width, depth, height, weight, restrictions,
-// class and un, and COLUMN a title (case ignored) or a number from 1; an
+// class, un and maxloadontop, and COLUMN a title (case ignored) or a number from 1; an
 // empty COLUMN for none. Throws EQuoltError naming what it does not know,
 // and for column 0.
 void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &columns);

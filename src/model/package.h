@@ -15,6 +15,9 @@ constexpr float UnplacedMarker = -1000.0f;
 // Item flags (bit set).
 enum TItemFlag : std::uint8_t { NoTilt = 1, NoTurn = 2, BottomMost = 4, TopMost = 8 };
 
+// MaxLoadOnTop of an item without a load-bearing limit.
+constexpr float NoLoadLimit = -1.0f;
+
 // Item shapes.
 enum TShape : std::uint8_t { ShapeBox = 0, ShapePallet = 1, ShapeCylinder = 2 };
 

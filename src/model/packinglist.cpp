@@ -80,6 +80,7 @@ void TPackingListItem::AssignDescription(const TPackingListItem &from) {
   Shape = from.Shape;
   Description = from.Description;
   ColorIndex = from.ColorIndex;
+  MaxLoadOnTop = from.MaxLoadOnTop;
 }
 
 TPackingList::~TPackingList() {

@@ -29,7 +29,11 @@ public:
   std::uint8_t Shape = ShapeBox;
   QString Description;
   int ColorIndex = 0;
+  // kg the item's packages may carry on top each ("max. load on top"):
+  // NoLoadLimit (below 0) for no limit, 0 for "not stackable".
+  float MaxLoadOnTop = NoLoadLimit;
 
+  bool HasLoadLimit() const { return MaxLoadOnTop >= 0; }
   int Quantity() const { return Count(); }
   TPackage *Package(int i) const { return At(i); }
   // Creates unplaced packages or destroys the last ones until Quantity is n.

@@ -42,6 +42,7 @@ private:
     float Width, Height, Depth, BaseHeight, Weight;
     std::uint8_t Flags, Shape;
     int ColorIndex;
+    float MaxLoadOnTop;
     QString Description, UNNumber, IMDGClass, IMDGSubClass1, IMDGSubClass2;
     int PackageCount;
     bool operator==(const TItemRecord &) const = default;

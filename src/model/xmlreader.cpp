@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -327,7 +328,12 @@ private:
         ReadNumber(item.BaseHeight);
       else if (name == QLatin1String("colorindex"))
         ReadInteger(item.ColorIndex);
-      else if (name == QLatin1String("imcoclass"))
+      else if (name == QLatin1String("maxloadontop")) {
+        float limit = NoLoadLimit;
+        ReadNumber(limit);
+        // A negative or non-finite limit is no limit.
+        item.MaxLoadOnTop = std::isfinite(limit) && limit >= 0 ? limit : NoLoadLimit;
+      } else if (name == QLatin1String("imcoclass"))
         item.IMDGClass = ElementText();
       else if (name == QLatin1String("imcoclass_sub1"))
         item.IMDGSubClass1 = ElementText();

@@ -107,6 +107,10 @@ void WriteItem(TLineWriter &w, int level, const char *tag, const TPackingListIte
     w.Number(in + 1, "position-z", p->Z);
     w.Line(in, QStringLiteral("</package>"));
   }
+  // Newer than every other child: written last and only when set, so files
+  // without limits stay as they were and older readers skip it.
+  if (item.HasLoadLimit())
+    w.Number(in, "maxloadontop", item.MaxLoadOnTop);
   w.Line(level, QStringLiteral("</%1>").arg(QLatin1String(tag)));
 }
 

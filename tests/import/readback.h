@@ -17,6 +17,9 @@ inline void ExpectReadBack(const TPackingList &list, const TPackingList &back, d
     EXPECT_NEAR(b.Depth, a.Depth, mmTolerance);
     EXPECT_NEAR(b.Height, a.Height, mmTolerance);
     EXPECT_NEAR(b.Weight, a.Weight, kgTolerance);
+    EXPECT_EQ(b.HasLoadLimit(), a.HasLoadLimit());
+    if (a.HasLoadLimit())
+      EXPECT_NEAR(b.MaxLoadOnTop, a.MaxLoadOnTop, kgTolerance);
     EXPECT_EQ(b.IMDGClass, a.IMDGClass);
     EXPECT_EQ(b.UNNumber, a.UNNumber);
     EXPECT_EQ(b.ColorIndex, i % 5);

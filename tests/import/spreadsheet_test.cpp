@@ -55,6 +55,59 @@ TEST_F(Spreadsheet, RoundTripsEveryKindInEveryUnit) {
     }
 }
 
+// "Must be on top" and the load-bearing limit survive every kind: the flag
+// in the restrictions text, the limit in its own column (empty: no limit,
+// 0: not stackable), in the user's weight unit.
+TEST_F(Spreadsheet, TopmostAndLoadLimitRoundTrip) {
+  for (const char *kind : kKinds)
+    for (const TUnits &u : kUnits) {
+      SCOPED_TRACE(testing::Message()
+                   << kind << " " << u.lengthUnit << "/" << u.weightUnit << " " << u.locale);
+      QLocale::setDefault(QLocale(QString::fromLatin1(u.locale)));
+      TPackingList list, back;
+      FillSample(list);
+      list[0]->Flags = TopMost;
+      list[0]->MaxLoadOnTop = 0;
+      list[1]->Flags |= TopMost;
+      list[2]->MaxLoadOnTop = 150.5f;
+      const QString file = Path(QStringLiteral("limits.%1").arg(QLatin1String(kind)));
+      ExportPackingList(list, file, u.lengthUnit, u.weightUnit);
+      ReadPackingListFile(file, back, 1, 0);
+      ExpectReadBack(list, back, 0.01 * u.mmPerUnit, 0.01 * u.kgPerUnit);
+      ASSERT_EQ(back.Count(), 4);
+      EXPECT_TRUE(back[0]->HasFlag(TopMost));
+      EXPECT_EQ(back[0]->MaxLoadOnTop, 0);
+      EXPECT_FALSE(back[3]->HasLoadLimit());
+    }
+}
+
+TEST_F(Spreadsheet, LoadLimitColumnOnlyWhenAnItemHasALimit) {
+  TPackingList list;
+  FillSample(list);
+  EXPECT_EQ(PackingListToSheet(list, 0, 1).Rows.first().size(), 10);
+  list[3]->MaxLoadOnTop = 25;
+  const TSheet sheet = PackingListToSheet(list, 0, 2);
+  ASSERT_EQ(sheet.Rows.first().size(), 11);
+  EXPECT_EQ(sheet.CellText(0, 10), QStringLiteral("Max. Load on Top t"));
+  EXPECT_EQ(sheet.CellText(1, 10), QString());
+  EXPECT_DOUBLE_EQ(sheet.Cell(4, 10).toDouble(), 0.025);
+  // A column of another sheet, mapped by name, in the title's unit.
+  TSheet other;
+  const QStringList titles = {QStringLiteral("Qty"), QStringLiteral("Width mm"), QStringLiteral("Depth mm"),
+                              QStringLiteral("Height mm"), QStringLiteral("Stack limit lb")};
+  for (int c = 0; c < titles.size(); ++c)
+    other.SetCell(0, c, titles[c]);
+  const QVariantList row = {2.0, 100.0, 100.0, 100.0, 10.0};
+  for (int c = 0; c < row.size(); ++c)
+    other.SetCell(1, c, row[c]);
+  TCsvColumns columns = PresetColumns(SheetTitles(other));
+  ApplyColumnMap(QStringLiteral("quantity=qty,maxloadontop=5"), SheetTitles(other), columns);
+  TPackingList read;
+  ReadPackingListSheet(other, read, 0, 1, &columns);
+  ASSERT_EQ(read.Count(), 1);
+  EXPECT_NEAR(read[0]->MaxLoadOnTop, 10 * kKilogramsPerPound, 1e-4);
+}
+
 // Tools that know nothing of ours read the exported workbooks.
 TEST_F(Spreadsheet, IndependentReadersSeeTitlesAndValues) {
   TPackingList list;

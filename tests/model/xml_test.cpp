@@ -123,6 +123,53 @@ QByteArray Doc(const char *items,
          items + "</packinglist></quolt>";
 }
 
+// "Must be on top" and the max. load on top go through a plan and the
+// package type library; the limit is the item's last child, written only
+// when set (0 included: not stackable).
+TEST(Xml, TopmostAndLoadLimitRoundTrip) {
+  TDocument doc;
+  TContainerTypes types;
+  BuildSample(doc, types);
+  doc.PackingList[0]->MaxLoadOnTop = 50.5f;
+  doc.PackingList[1]->MaxLoadOnTop = 0;
+  const QByteArray xml = DocumentToXml(doc);
+  EXPECT_EQ(xml.count("<maxloadontop>"), 2);
+  EXPECT_TRUE(xml.contains("</package>\r\n      <maxloadontop>50.5</maxloadontop>\r\n    </packinglistitem>"))
+      << xml.toStdString();
+  TDocument back;
+  TLibraries libs;
+  libs.ContainerTypes.CreateFactoryTypes();
+  ReadXml(xml, QStringLiteral("limits.quolt"), back, libs);
+  ASSERT_EQ(back.PackingList.Count(), 3);
+  EXPECT_EQ(back.PackingList[0]->MaxLoadOnTop, 50.5f);
+  EXPECT_EQ(back.PackingList[1]->MaxLoadOnTop, 0);
+  EXPECT_TRUE(back.PackingList[1]->HasFlag(TopMost));
+  EXPECT_FALSE(back.PackingList[2]->HasLoadLimit());
+  EXPECT_EQ(DocumentToXml(back), xml);
+
+  TPackingList packageTypes;
+  for (const TPackingListItem *item : doc.PackingList.List())
+    (new TPackingListItem(&packageTypes))->AssignDescription(*item);
+  const QByteArray library = PackageTypesToXml(packageTypes);
+  TDocument empty;
+  TLibraries read;
+  ReadXml(library, QStringLiteral("x.packagetypes"), empty, read);
+  ASSERT_EQ(read.PackageTypes.Count(), 3);
+  EXPECT_EQ(read.PackageTypes[0]->MaxLoadOnTop, 50.5f);
+  EXPECT_EQ(read.PackageTypes[1]->MaxLoadOnTop, 0);
+  EXPECT_TRUE(read.PackageTypes[1]->HasFlag(TopMost));
+  EXPECT_FALSE(read.PackageTypes[2]->HasLoadLimit());
+  EXPECT_EQ(PackageTypesToXml(read.PackageTypes), library);
+
+  // A negative limit, as a hand-written file might have, is no limit.
+  TDocument odd;
+  ReadXml(Doc("<packinglistitem><width>1</width><height>1</height><depth>1</depth>"
+              "<maxloadontop>-3</maxloadontop></packinglistitem>"),
+          QStringLiteral("odd.quolt"), odd, libs);
+  ASSERT_EQ(odd.PackingList.Count(), 1);
+  EXPECT_FALSE(odd.PackingList[0]->HasLoadLimit());
+}
+
 TEST(Xml, ReadingRules) {
   struct Case {
     const char *name;
