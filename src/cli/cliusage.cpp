@@ -8,27 +8,33 @@ struct TCommandUsage {
 };
 
 const TCommandUsage Commands[] = {
-    {"info", R"(  quolt-cli info FILE [--json] [--sheet NAME] [--map MAP]
+    {"info", R"(  quolt-cli info FILE [--json] [--sheet NAME] [--map MAP] [--length-unit U]
+                    [--weight-unit U]
                                       show a plan (a summary, or JSON): .quolt, .ptn, .0ll, .csv,
-                                      .xls, .xlsx; --sheet and --map as for convert
+                                      .xls, .xlsx; the options as for convert; the JSON of a
+                                      sheet names each column's field and unit
   quolt-cli info FILE --verify [--no-support] [--json]
-                                      list every loading rule the plan breaks (exit code 1 if
-                                      any); --no-support leaves out the support rule
+                                      list every loading rule the plan breaks, the weight
+                                      distribution warnings and what could not be checked (exit
+                                      code 1 if any rule is broken or something not checked);
+                                      --no-support leaves out the support rule
 )"},
     {"convert", R"(  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]
                     [--sheet NAME] [--map quantity=COLUMN,...]
                                       read IN, write OUT (.quolt, or the packing list as .csv,
-                                      .xls, .xlsx)
-      spreadsheets are read from --sheet NAME (else the first sheet); --map gives a COLUMN,
+                                      .xls, .xlsx) in these units (default mm and kg)
+      sizes and weights of a sheet whose titles name no unit are read in --length-unit and
+      --weight-unit (default: millimetres and kilograms); spreadsheets are read from --sheet NAME (else the first sheet); --map gives a COLUMN,
       a title or a number from 1 (empty for none), for the fields quantity, description,
-      shape, width, depth, height, weight, restrictions, class, un; the others are found by
-      their titles
+      shape, width, depth, height, weight, restrictions, class, un, maxloadontop; the others
+      are found by their titles
 )"},
     {"optimize", R"(  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]
                                       compute a stowage plan for IN, in containers of TYPE
                                       (default: the first library type) when it has none
-  quolt-cli optimize --br FILE --problem N [-o OUT] [--json]
-                                      plan a benchmark problem, print the volume utilisation
+  quolt-cli optimize --br FILE --problem N [-o OUT] [--json] [--load-limits SEED]
+                                      plan a benchmark problem, print the volume utilisation;
+                                      --load-limits gives its box types weights and limits
   quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N]
                     [--evaluations N] [--verify]
                                       a slower, fuller plan that keeps every loading rule:

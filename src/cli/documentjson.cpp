@@ -1,6 +1,7 @@
 #include "cli/documentjson.h"
 #include "model/containerstats.h"
 #include "model/document.h"
+#include "optimizer/plancheck.h"
 #include <QJsonArray>
 #include <QTextStream>
 #include <cmath>
@@ -29,7 +30,56 @@ QJsonArray FlagList(const TPackingListItem &item) {
   return flags;
 }
 
+const char *RuleName(TPlanRule rule) {
+  switch (rule) {
+  case TPlanRule::OutsideContainer: return "outsideContainer";
+  case TPlanRule::Overlap: return "overlap";
+  case TPlanRule::ForbiddenDirection: return "forbiddenDirection";
+  case TPlanRule::PayloadExceeded: return "payloadExceeded";
+  case TPlanRule::NotSupported: return "notSupported";
+  case TPlanRule::DangerousGoodsTogether: return "dangerousGoodsTogether";
+  case TPlanRule::SomethingOnTop: return "somethingOnTop";
+  case TPlanRule::NotOnFloor: return "notOnFloor";
+  case TPlanRule::LoadOnTop: return "loadOnTop";
+  case TPlanRule::WeightDistribution: return "weightDistribution";
+  case TPlanRule::NotChecked: return "notChecked";
+  }
+  return "unknown";
+}
+
+const char *SeverityName(TPlanSeverity severity) {
+  switch (severity) {
+  case TPlanSeverity::Warning: return "warning";
+  case TPlanSeverity::NotChecked: return "notChecked";
+  default: return "break";
+  }
+}
+
+QJsonValue NumberOrNull(double value) {
+  return std::isfinite(value) ? QJsonValue(value) : QJsonValue();
+}
+
 } // namespace
+
+QJsonObject PlanCheckToJson(const TPlanCheck &check, const TDocument &doc) {
+  QJsonArray problems;
+  for (const TPlanProblem &p : check.Problems) {
+    QJsonArray packages;
+    for (const TPackage *package : p.Packages)
+      packages.append(QJsonObject{{"item", doc.PackingList.IndexOf(package->Item)},
+                                  {"package", package->Item->IndexOf(package)}});
+    problems.append(QJsonObject{{"rule", RuleName(p.Rule)},
+                                {"severity", SeverityName(p.Severity)},
+                                {"container", p.Container},
+                                {"text", p.Text},
+                                {"packages", packages},
+                                {"amount", NumberOrNull(p.Amount)},
+                                {"limit", NumberOrNull(p.Limit)}});
+  }
+  return QJsonObject{{"rulesKept", check.RulesKept()},  {"complete", check.Complete()},
+                     {"breaks", check.Breaks()},        {"warnings", check.Warnings()},
+                     {"notChecked", check.Unchecked()}, {"problems", problems}};
+}
 
 QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
   QJsonArray containers;
@@ -64,6 +114,9 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
                     {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}});
   }
   QJsonArray items;
+  // kg resting on each package, in list order (null: not loaded).
+  const std::vector<double> carried = CarriedLoads(doc.PackingList, doc.Containers);
+  std::size_t ordinal = 0;
   for (int i = 0; i < doc.PackingList.Count(); ++i) {
     const TPackingListItem *item = doc.PackingList[i];
     QJsonArray packages;
@@ -73,23 +126,26 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
                                   {"x", p->X},
                                   {"y", p->Y},
                                   {"z", p->Z},
-                                  {"unplaced", !p->IsLoaded()}});
-    items.append(QJsonObject{{"index", i},
-                             {"description", item->Description},
-                             {"quantity", item->Quantity()},
-                             {"shape", ShapeText(item->Shape)},
-                             {"width", item->Width},
-                             {"height", item->Height},
-                             {"depth", item->Depth},
-                             {"baseHeight", item->BaseHeight},
-                             {"weight", item->Weight},
-                             {"colorIndex", item->ColorIndex},
-                             {"flags", FlagList(*item)},
-                             {"imdgClass", item->IMDGClass},
-                             {"imdgSubClass1", item->IMDGSubClass1},
-                             {"imdgSubClass2", item->IMDGSubClass2},
-                             {"unNumber", item->UNNumber},
-                             {"packages", packages}});
+                                  {"unplaced", !p->IsLoaded()},
+                                  {"carriedLoad", NumberOrNull(carried[ordinal++])}});
+    items.append(
+        QJsonObject{{"index", i},
+                    {"description", item->Description},
+                    {"quantity", item->Quantity()},
+                    {"shape", ShapeText(item->Shape)},
+                    {"width", item->Width},
+                    {"height", item->Height},
+                    {"depth", item->Depth},
+                    {"baseHeight", item->BaseHeight},
+                    {"weight", item->Weight},
+                    {"colorIndex", item->ColorIndex},
+                    {"flags", FlagList(*item)},
+                    {"maxLoadOnTop", item->HasLoadLimit() ? QJsonValue(item->MaxLoadOnTop) : QJsonValue()},
+                    {"imdgClass", item->IMDGClass},
+                    {"imdgSubClass1", item->IMDGSubClass1},
+                    {"imdgSubClass2", item->IMDGSubClass2},
+                    {"unNumber", item->UNNumber},
+                    {"packages", packages}});
   }
   return QJsonObject{{"file", fileName}, {"containers", containers}, {"items", items}};
 }
@@ -128,6 +184,10 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
       s << ", IMDG class " << item->IMDGClass;
     if (!item->UNNumber.isEmpty())
       s << ", UN " << item->UNNumber;
+    if (item->HasFlag(TopMost))
+      s << ", must be topmost";
+    if (item->HasLoadLimit())
+      s << ", max. load on top " << item->MaxLoadOnTop << " kg";
     if (unplaced)
       s << " (" << unplaced << " not loaded)";
     s << "\n";

@@ -38,6 +38,8 @@ bool ReadInput(TOptimizeArgs &o, TDocument &doc, const TCliHooks &hooks) {
   }
   for (int i = 0; i < doc.PackingList.Count(); ++i)
     o.Options.Directions.insert(doc.PackingList[i], directions[static_cast<std::size_t>(i)]);
+  if (o.LoadLimits >= 0)
+    AssignLoadLimits(doc.PackingList, static_cast<std::uint32_t>(o.LoadLimits));
   return true;
 }
 
@@ -52,6 +54,17 @@ bool TypeKnown(const QString &type, const TContainerTypes &types) {
 }
 
 } // namespace
+
+void AssignLoadLimits(TPackingList &list, std::uint32_t seed) {
+  for (int i = 0; i < list.Count(); ++i) {
+    TPackingListItem &item = *list[i];
+    item.Weight = float(double(item.Width) * item.Height * item.Depth * 1e-9 * 250);
+    std::uint32_t h = seed * 2654435761u ^ (static_cast<std::uint32_t>(i) + 1) * 2246822519u;
+    h ^= h >> 15, h *= 3266489917u, h ^= h >> 16;
+    const std::uint32_t pick = h % 8;
+    item.MaxLoadOnTop = pick < 2 ? NoLoadLimit : pick < 4 ? item.Weight : pick < 7 ? 3 * item.Weight : 0.0f;
+  }
+}
 
 QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
   o.Thorough = args.contains(QStringLiteral("--thorough"));
@@ -88,6 +101,9 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
       error = number(1, 1e9, "a problem number from 1 on", value), o.Problem = int(value);
     else if (a == QLatin1String("--seconds"))
       error = number(0, 86400, "seconds from 0 to 86400", value), o.Options.Seconds = value;
+    else if (a == QLatin1String("--load-limits"))
+      error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
+      o.LoadLimits = static_cast<long long>(value);
     else if (a == QLatin1String("--seed"))
       error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
       o.Options.Seed = static_cast<std::uint32_t>(value);
@@ -105,6 +121,8 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     return QStringLiteral("name either a plan or --br FILE --problem N");
   if (!o.Br.isEmpty() && o.Problem < 1)
     return QStringLiteral("--br needs --problem N");
+  if (o.LoadLimits >= 0 && o.Br.isEmpty())
+    return QStringLiteral("--load-limits goes with --br");
   return {};
 }
 

@@ -10,6 +10,8 @@ struct TOptimizeArgs {
   bool Json = false;
   bool Thorough = false; // the block-building search instead of the standard optimizer
   bool Verify = false;   // thorough only
+  // --br only: weights and load-bearing limits by this seed (AssignLoadLimits); below 0: none.
+  long long LoadLimits = -1;
   TThoroughOptions Options;
 };
 
@@ -17,6 +19,14 @@ struct TOptimizeArgs {
 // thorough search are refused without --thorough. Returns what is wrong (an
 // option with a bad value names the value), or an empty text.
 QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o);
+
+// The scheme that gives a benchmark problem's box types (which have no
+// weights) weights and limits, the same for a seed on any machine: each
+// type weighs 250 kg per m³; by a hash of the seed and the type's index,
+// 2 of 8 types get no limit, 2 of 8 a limit of their own weight (one more of
+// their kind on top), 3 of 8 three times their weight, 1 of 8 a limit of 0
+// (not stackable).
+void AssignLoadLimits(class TPackingList &list, std::uint32_t seed);
 
 // quolt-cli optimize IN|--br FILE --problem N [-o OUT] [--json] [--container TYPE]
 //   [--thorough [--seconds S] [--no-support] [--seed N] [--evaluations N] [--verify]]

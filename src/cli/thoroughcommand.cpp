@@ -1,18 +1,25 @@
 #include "cli/thoroughcommand.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
+#include "cli/documentjson.h"
 #include "model/document.h"
 #include "optimizer/plancheck.h"
+#include <QJsonDocument>
 #include <QTextStream>
 
 bool PrintPlanCheck(const TDocument &doc, const TPlanCheckOptions &options) {
-  const std::vector<TPlanProblem> problems = CheckPlan(doc.PackingList, doc.Containers, options);
-  for (const TPlanProblem &p : problems)
-    Out() << "broken rule: " << p.Text << "\n";
-  if (problems.empty())
-    Out() << "The plan keeps every loading rule" << (options.Support ? "" : " (support not asked)") << ".\n";
+  const TPlanCheck check = CheckPlan(doc.PackingList, doc.Containers, options);
+  for (const TPlanProblem &p : check.Problems)
+    Out() << SeverityLabel(p.Severity) << ": " << p.Text << "\n";
+  if (!check.Complete())
+    Out() << "The plan could not be checked whole: " << check.Unchecked()
+          << " problem(s) kept the checker from looking at everything.\n";
+  else if (check.RulesKept())
+    Out() << "The plan keeps every loading rule" << (options.Support ? "" : " (support not asked)")
+          << (check.Warnings() ? QStringLiteral(", with %1 warning(s)").arg(check.Warnings()) : QString())
+          << ".\n";
   Out().flush();
-  return problems.empty();
+  return check.RulesKept();
 }
 
 int InfoVerify(const QStringList &args, const TCliHooks &hooks) {
@@ -43,6 +50,15 @@ int InfoVerify(const QStringList &args, const TCliHooks &hooks) {
   bool partial = false;
   if (!hooks.ReadDocument(file, doc, partial))
     return 1;
+  if (json) {
+    // One object: the plan as "info --json" gives it, and the check's result.
+    const TPlanCheck result = CheckPlan(doc.PackingList, doc.Containers, check);
+    QJsonObject out = DocumentToJson(doc, file);
+    out.insert(QStringLiteral("check"), PlanCheckToJson(result, doc));
+    Out() << QJsonDocument(out).toJson(QJsonDocument::Indented);
+    Out().flush();
+    return result.RulesKept() ? 0 : 1;
+  }
   hooks.PrintDocument(doc, file, json);
   return PrintPlanCheck(doc, check) ? 0 : 1;
 }

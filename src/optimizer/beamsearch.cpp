@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace thorough {
@@ -19,6 +20,9 @@ struct TState {
   double Weight = 0;
   long long Volume = 0;
   std::vector<std::pair<int, std::array<int, 3>>> Placed; // block, lowest corner
+  // With load limits, per placed block: kg that may still come on top of
+  // any one of its packages (TBlock::Room less what was put on it since).
+  std::vector<double> Room;
   std::uint64_t Key = 0; // the same for states holding the same blocks at the same places
 };
 
@@ -29,7 +33,7 @@ struct TChoice {
 
 class TSearch {
 public:
-  TSearch(const TProblem &p, const TSearchOptions &o) : m_p(p), m_o(o) {}
+  TSearch(const TProblem &p, const TSearchOptions &o) : m_p(p), m_o(o), m_limits(HasLoadLimits(p)) {}
 
   TLoading Run() {
     m_started = Clock::now();
@@ -52,7 +56,7 @@ public:
     for (int i : m_blocks.Order)
       m_volumes.push_back(m_blocks.Blocks[static_cast<std::size_t>(i)].Volume);
 
-    TState root{TMaximalSpaces(m_p.Size, m_p.Support), {}, {}, 0, 0, {}};
+    TState root{TMaximalSpaces(m_p.Size, m_p.Support), {}, {}, 0, 0, {}, {}};
     for (const TKind &k : m_p.Kinds)
       root.Remain.push_back(k.Count);
     if (!m_p.Incompatible.empty())
@@ -135,10 +139,50 @@ private:
     return best;
   }
 
-  bool Fits(const TState &s, const TSpace &sp, const TBlock &b) const {
+  // The placed blocks a load put on the region at height y can reach: those
+  // whose tops touch it, those under them, and so on down. A superset of
+  // the packages that share the load (by whole blocks), so it is safe.
+  void Reach(const TState &s, int y, int x0, int x1, int z0, int z1, std::vector<int> &out) const {
+    out.clear();
+    m_seen.assign(s.Placed.size(), 0);
+    std::vector<std::array<int, 5>> todo{{y, x0, x1, z0, z1}};
+    while (!todo.empty()) {
+      const std::array<int, 5> r = todo.back();
+      todo.pop_back();
+      if (r[0] <= 0)
+        continue; // the floor
+      for (std::size_t i = 0; i < s.Placed.size(); ++i) {
+        if (m_seen[i])
+          continue;
+        const TBlock &b = m_blocks.Blocks[static_cast<std::size_t>(s.Placed[i].first)];
+        const std::array<int, 3> &at = s.Placed[i].second;
+        if (at[1] + b.Size[1] != r[0] || std::min(r[2], at[0] + b.Size[0]) <= std::max(r[1], at[0]) ||
+            std::min(r[4], at[2] + b.Size[2]) <= std::max(r[3], at[2]))
+          continue;
+        m_seen[i] = 1;
+        out.push_back(static_cast<int>(i));
+        todo.push_back({at[1], at[0], at[0] + b.Size[0], at[2], at[2] + b.Size[2]});
+      }
+    }
+  }
+
+  // kg that may still be put anywhere on the space's floor.
+  double RoomBelow(const TState &s, const TSpace &sp) const {
+    double room = std::numeric_limits<double>::infinity();
+    if (!m_limits || sp.Lo[1] <= 0)
+      return room;
+    Reach(s, sp.Lo[1], sp.Lo[0], sp.Hi[0], sp.Lo[2], sp.Hi[2], m_reach);
+    for (int i : m_reach)
+      room = std::min(room, s.Room[static_cast<std::size_t>(i)]);
+    return room;
+  }
+
+  bool Fits(const TState &s, const TSpace &sp, const TBlock &b, double roomBelow) const {
     for (int a = 0; a < 3; ++a)
       if (b.Size[a] > sp.Size(a))
         return false;
+    if (b.Weight > roomBelow + 1e-9)
+      return false;
     if ((b.Floor && sp.Lo[1] != 0) || (b.Column && sp.Hi[1] != m_p.Size[1]))
       return false;
     if (m_p.MaxLoad > 0 && s.Weight + b.Weight > m_p.MaxLoad + 1e-9)
@@ -158,6 +202,7 @@ private:
       more = false;
       c = Pick(s);
       const TSpace &sp = s.Spaces.Spaces()[static_cast<std::size_t>(c.Space)];
+      const double roomBelow = RoomBelow(s, sp);
       // A score never exceeds the packed volume and the blocks come largest
       // first: once a block's volume is below the count-th best score so
       // far, no later block can enter.
@@ -173,7 +218,7 @@ private:
           more = true;
           break;
         }
-        if (!Fits(s, sp, b))
+        if (!Fits(s, sp, b, roomBelow))
           continue;
         m_scored.push_back({Score(sp, b), i});
         std::push_heap(m_scored.begin(), m_scored.end(), worse);
@@ -263,6 +308,12 @@ private:
     }
     s.Weight += b.Weight;
     s.Volume += b.Volume;
+    if (m_limits) {
+      Reach(s, pos[1], pos[0], pos[0] + b.Size[0], pos[2], pos[2] + b.Size[2], m_reach);
+      for (int i : m_reach)
+        s.Room[static_cast<std::size_t>(i)] -= b.Weight;
+      s.Room.push_back(b.Room);
+    }
     s.Placed.push_back({block, pos});
     std::uint64_t h = (static_cast<std::uint64_t>(block) << 40) ^ (static_cast<std::uint64_t>(pos[0]) << 24) ^
                       (static_cast<std::uint64_t>(pos[1]) << 12) ^ static_cast<std::uint64_t>(pos[2]);
@@ -343,6 +394,9 @@ private:
   std::vector<long long> m_volumes; // packed volume of the blocks in Order
   std::vector<int> m_fill[3];       // longest fillable length up to each length, per axis
   mutable std::vector<std::pair<double, int>> m_scored;
+  const bool m_limits;              // some kind limits the load on top
+  mutable std::vector<int> m_reach; // scratch of Reach's callers
+  mutable std::vector<char> m_seen; // scratch of Reach
   Clock::time_point m_started, m_reported;
 };
 

@@ -7,6 +7,11 @@
 
 namespace thorough {
 
+bool HasLoadLimits(const TProblem &problem) {
+  return std::any_of(problem.Kinds.begin(), problem.Kinds.end(),
+                     [](const TKind &k) { return k.MaxLoad >= 0; });
+}
+
 void Extents(const TKind &kind, int d, int out[3]) {
   const int w = kind.Size[0], h = kind.Size[1], dp = kind.Size[2];
   static constexpr int Axes[6][3] = {{0, 1, 2}, {2, 1, 0}, {2, 0, 1}, {1, 0, 2}, {1, 2, 0}, {0, 2, 1}};
@@ -110,6 +115,13 @@ private:
           b.Weight = kind.Weight * static_cast<double>(n);
           b.Floor = kind.Floor;
           b.Column = kind.Top;
+          if (kind.MaxLoad >= 0) {
+            // The bottom layer carries the layers above it, exactly (the
+            // packages stand in columns).
+            b.Room = kind.MaxLoad - kind.Weight * (b.N[1] - 1);
+            if (b.Room < 0)
+              return;
+          }
           if (!kind.Top)
             b.Top[2] = b.Size[0], b.Top[3] = b.Size[2];
           b.Need = {{k, static_cast<int>(n)}};
@@ -234,6 +246,9 @@ private:
     c.A = ia, c.B = ib;
     c.Weight = a.Weight + b.Weight;
     c.Floor = a.Floor || b.Floor;
+    c.Room = axis == 1 ? std::min(a.Room - b.Weight, b.Room) : std::min(a.Room, b.Room);
+    if (c.Room < 0)
+      return false;
     if (axis == 1) {
       std::copy(b.Top, b.Top + 4, c.Top);
       c.Top[0] += c.Offset[0], c.Top[1] += c.Offset[2];

@@ -1,6 +1,7 @@
 #pragma once
 #include "optimizer/loadproblem.h"
 #include <chrono>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,13 @@ struct TBlock {
   int Top[4] = {0, 0, 0, 0};
   long long Volume = 0; // of the packages
   double Weight = 0;
-  bool Floor = false;                    // holds packages that must stand on the floor
-  bool Column = false;                   // holds packages that must be on top
+  bool Floor = false;  // holds packages that must stand on the floor
+  bool Column = false; // holds packages that must be on top
+  // kg that may still come on top of any one of its packages: the least of
+  // each package's max. load on top less what the block puts on it itself.
+  // Anything put on the block may reach any one package whole (a bound: the
+  // load is shared, never multiplied), so a load up to Room keeps every limit.
+  double Room = std::numeric_limits<double>::infinity();
   std::vector<std::pair<int, int>> Need; // kind, count, by kind
   // Simple block: Kind >= 0 with Direction and Count per axis.
   int Kind = -1, Direction = 0, N[3] = {0, 0, 0};

@@ -15,7 +15,12 @@ struct TKind {
   std::uint8_t Directions = 1; // bit d: direction d allowed
   bool Floor = false;          // must stand on the floor
   bool Top = false;            // nothing may lie on it
+  double MaxLoad = -1;         // kg one package may carry on top; below 0: no limit
 };
+
+// Whether any kind limits the load on top (the search tracks loads only then).
+struct TProblem;
+bool HasLoadLimits(const TProblem &problem);
 
 struct TProblem {
   int Size[3] = {0, 0, 0};

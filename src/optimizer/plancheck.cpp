@@ -2,25 +2,34 @@
 #include "model/container.h"
 #include "model/dangerousgoods.h"
 #include "model/packinglist.h"
-#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 
 namespace {
 
-constexpr double Tolerance = 0.001; // mm, as the model's collision test
+constexpr double Tolerance = 0.001;       // mm, as the model's collision test
+constexpr double ContactTolerance = 0.01; // mm between a base and the top it rests on
+constexpr double HeightKeysPerMm = 100;   // top faces bucketed by 0.01 mm
+constexpr double CentreShare = 0.05;      // CTU Code: centre of gravity within 5 % of the length
+constexpr double HalfShare = 0.60;        // CTU Code: at most 60 % of the weight in one half
+constexpr double LoadSlack = 1e-6;        // kg, relative and absolute: exactly at the limit is kept
 
+// One loaded package of the container being checked.
 struct TLoaded {
   const TPackage *P;
+  int Ordinal; // in list order over all packages
   QString Name;
   double X0, Y0, Z0, X1, Y1, Z1;
+  double Weight;
 };
 
-QString Name(const TPackingListItem &item, int index, int itemIndex) {
-  const QString what = item.Description.isEmpty() ? QStringLiteral("item %1").arg(itemIndex + 1)
-                                                  : QStringLiteral("\"%1\"").arg(item.Description);
-  return QStringLiteral("package %1 of %2").arg(index + 1).arg(what);
-}
+struct TContact {
+  int Upper, Lower; // indices into the loaded packages
+  double Area;      // mm², of the overlap in the floor plane
+};
 
 double Overlap(double a0, double a1, double b0, double b1) {
   return std::min(a1, b1) - std::max(a0, b0);
@@ -30,139 +39,479 @@ bool OverlapInPlan(const TLoaded &a, const TLoaded &b) {
   return Overlap(a.X0, a.X1, b.X0, b.X1) > Tolerance && Overlap(a.Z0, a.Z1, b.Z0, b.Z1) > Tolerance;
 }
 
+QString Name(const TPackingListItem &item, int index, int itemIndex) {
+  const QString what = item.Description.isEmpty() ? QStringLiteral("item %1").arg(itemIndex + 1)
+                                                  : QStringLiteral("\"%1\"").arg(item.Description);
+  return QStringLiteral("package %1 of %2").arg(index + 1).arg(what);
+}
+
+bool Finite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// A uniform grid over the floor plane (X across, Z along). A package covers
+// the cells under its base shrunk by half the tolerance, so packages that
+// only touch side by side share no cell; two packages whose bases overlap by
+// more than the tolerance both cover the cell of their overlap's lowest
+// corner, and each pair is taken there only (once).
+class TFloorGrid {
+public:
+  explicit TFloorGrid(const std::vector<TLoaded> &loaded) {
+    double side = 0;
+    double maxX = 0, maxZ = 0;
+    for (const TLoaded &l : loaded) {
+      side += ((l.X1 - l.X0) + (l.Z1 - l.Z0)) / 2;
+      maxX = std::max(maxX, l.X1), maxZ = std::max(maxZ, l.Z1);
+    }
+    side = loaded.empty() ? 1 : side / double(loaded.size());
+    // The mean package side, but never more than kMaxCells cells a side.
+    m_cell = std::max({side, maxX / kMaxCells, maxZ / kMaxCells, 1.0});
+  }
+  int CellX(double x) const { return Cell(x); }
+  int CellZ(double z) const { return Cell(z); }
+  // Calls f(cx, cz) for every cell l covers.
+  template <typename F> void ForCells(const TLoaded &l, F &&f) const {
+    const int x0 = Cell(l.X0 + Tolerance / 2), x1 = Cell(l.X1 - Tolerance / 2);
+    const int z0 = Cell(l.Z0 + Tolerance / 2), z1 = Cell(l.Z1 - Tolerance / 2);
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z)
+        f(x, z);
+  }
+  // The cell where the pair a, b (overlapping in plan) is taken.
+  bool IsPairCell(const TLoaded &a, const TLoaded &b, int cx, int cz) const {
+    return Cell(std::max(a.X0, b.X0) + Tolerance / 2) == cx &&
+           Cell(std::max(a.Z0, b.Z0) + Tolerance / 2) == cz;
+  }
+  static std::uint64_t CellKey(int cx, int cz) { return std::uint64_t(cx) << 13 | std::uint64_t(cz); }
+
+private:
+  static constexpr int kMaxCells = 4096;
+  int Cell(double v) const { return std::clamp(static_cast<int>(std::floor(v / m_cell)), 0, kMaxCells); }
+  double m_cell = 1;
+};
+
+std::uint64_t HeightKey(double y) {
+  return static_cast<std::uint64_t>(std::clamp<double>(std::llround(y * HeightKeysPerMm), 0, 1LL << 36));
+}
+
+// Every pair of a package resting on another (its base within the contact
+// tolerance of the other's top, overlapping in plan). Tops are bucketed by
+// height and floor cell, so each package looks only at the tops it could
+// rest on: linear in packages and contacts (with a sort).
+std::vector<TContact> FindContacts(const std::vector<TLoaded> &loaded) {
+  std::vector<TContact> contacts;
+  if (loaded.empty())
+    return contacts;
+  const TFloorGrid grid(loaded);
+  std::vector<std::pair<std::uint64_t, int>> tops; // (height key, cell) -> package
+  tops.reserve(loaded.size() * 4);
+  for (int i = 0; i < static_cast<int>(loaded.size()); ++i)
+    grid.ForCells(loaded[std::size_t(i)], [&](int cx, int cz) {
+      tops.push_back({HeightKey(loaded[std::size_t(i)].Y1) << 26 | TFloorGrid::CellKey(cx, cz), i});
+    });
+  std::sort(tops.begin(), tops.end());
+  for (int u = 0; u < static_cast<int>(loaded.size()); ++u) {
+    const TLoaded &up = loaded[std::size_t(u)];
+    if (up.Y0 <= Tolerance)
+      continue; // on the floor
+    const std::uint64_t h = HeightKey(up.Y0);
+    grid.ForCells(up, [&](int cx, int cz) {
+      for (std::uint64_t k = h == 0 ? 0 : h - 1; k <= h + 1; ++k) {
+        const std::uint64_t key = k << 26 | TFloorGrid::CellKey(cx, cz);
+        auto at = std::lower_bound(tops.begin(), tops.end(), std::pair<std::uint64_t, int>{key, -1});
+        for (; at != tops.end() && at->first == key; ++at) {
+          const TLoaded &low = loaded[std::size_t(at->second)];
+          if (at->second == u || std::fabs(low.Y1 - up.Y0) > ContactTolerance || !OverlapInPlan(up, low) ||
+              !grid.IsPairCell(up, low, cx, cz))
+            continue;
+          contacts.push_back(
+              {u, at->second, Overlap(up.X0, up.X1, low.X0, low.X1) * Overlap(up.Z0, up.Z1, low.Z0, low.Z1)});
+        }
+      }
+    });
+  }
+  return contacts;
+}
+
+// The load each package carries: the packages from the highest base down,
+// each passing its weight and what it carries to those under it in
+// proportion to the contact areas.
+std::vector<double> TransferLoads(const std::vector<TLoaded> &loaded, const std::vector<TContact> &contacts) {
+  const std::size_t n = loaded.size();
+  std::vector<double> carried(n, 0.0), area(n, 0.0);
+  std::vector<int> first(n + 1, 0); // contacts by upper package (counting sort)
+  for (const TContact &c : contacts)
+    ++first[std::size_t(c.Upper) + 1], area[std::size_t(c.Upper)] += c.Area;
+  std::partial_sum(first.begin(), first.end(), first.begin());
+  std::vector<int> below(contacts.size());
+  {
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (int c = 0; c < static_cast<int>(contacts.size()); ++c)
+      below[std::size_t(next[std::size_t(contacts[std::size_t(c)].Upper)]++)] = c;
+  }
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return loaded[std::size_t(a)].Y0 > loaded[std::size_t(b)].Y0; });
+  for (int u : order) {
+    const std::size_t su = std::size_t(u);
+    if (area[su] <= 0)
+      continue; // on the floor, or resting on nothing
+    const double total = loaded[su].Weight + carried[su];
+    for (int k = first[su]; k < first[su + 1]; ++k) {
+      const TContact &c = contacts[std::size_t(below[std::size_t(k)])];
+      carried[std::size_t(c.Lower)] += total * c.Area / area[su];
+    }
+  }
+  return carried;
+}
+
 class TChecker {
 public:
   TChecker(const TPackingList &list, const TContainers &containers, const TPlanCheckOptions &options)
       : m_list(list), m_containers(containers), m_options(options) {}
 
-  std::vector<TPlanProblem> Run() {
+  TPlanCheck Run() {
+    CheckUnassigned();
+    for (int c = 0; c < m_containers.Count(); ++c)
+      CheckContainer(c);
+    return std::move(m_result);
+  }
+
+  // The loaded packages of container c with what they carry (NaN for none).
+  void Loads(std::vector<double> &out) {
+    out.assign(std::size_t(m_list.PackageCount()), std::numeric_limits<double>::quiet_NaN());
     for (int c = 0; c < m_containers.Count(); ++c) {
-      const TContainer &container = *m_containers[c];
-      CheckContainer(container, container.Description.isEmpty() ? QStringLiteral("Container #%1").arg(c + 1)
-                                                                : container.Description);
+      const std::vector<TLoaded> loaded = Loaded(c, false);
+      const std::vector<double> carried = TransferLoads(loaded, FindContacts(loaded));
+      for (std::size_t i = 0; i < loaded.size(); ++i)
+        out[std::size_t(loaded[i].Ordinal)] = carried[i];
     }
-    return std::move(m_problems);
   }
 
 private:
-  void Report(TPlanRule rule, const QString &text) { m_problems.push_back({rule, text}); }
+  QString Kg(double kg) const {
+    return m_options.Units.Weight ? m_options.Units.Weight(kg)
+                                  : QString::number(kg, 'f', 1) + QStringLiteral(" kg");
+  }
+  QString Mm(double mm) const {
+    return m_options.Units.Length ? m_options.Units.Length(mm)
+                                  : QString::number(mm, 'f', 1) + QStringLiteral(" mm");
+  }
 
-  std::vector<TLoaded> Loaded(const TContainer &c, const QString &cn) {
-    std::vector<TLoaded> out;
+  TPlanProblem &Report(TPlanRule rule, int container, const QString &text,
+                       std::vector<const TPackage *> packages,
+                       TPlanSeverity severity = TPlanSeverity::Break) {
+    TPlanProblem p;
+    p.Rule = rule, p.Text = text, p.Severity = severity, p.Container = container;
+    p.Packages = std::move(packages);
+    m_result.Problems.push_back(std::move(p));
+    return m_result.Problems.back();
+  }
+
+  QString ContainerName(int c) const {
+    const TContainer &container = *m_containers[c];
+    return container.Description.isEmpty() ? QStringLiteral("Container #%1").arg(c + 1)
+                                           : container.Description;
+  }
+
+  // Packages with a place but no container of the plan: the checker cannot
+  // tell where they are, so it says so instead of passing them over.
+  void CheckUnassigned() {
     for (int i = 0; i < m_list.Count(); ++i) {
       const TPackingListItem &item = *m_list[i];
       for (int k = 0; k < item.Quantity(); ++k) {
         const TPackage *p = item.Package(k);
+        if (p->IsUnplaced())
+          continue;
+        if (!p->Container)
+          Report(TPlanRule::NotChecked, -1,
+                 QStringLiteral("%1 has a place but no container; it was not checked").arg(Name(item, k, i)),
+                 {p}, TPlanSeverity::NotChecked);
+        else if (m_containers.IndexOf(p->Container) < 0)
+          Report(TPlanRule::NotChecked, -1,
+                 QStringLiteral("%1 lies in a container that is not part of the plan; it was not checked")
+                     .arg(Name(item, k, i)),
+                 {p}, TPlanSeverity::NotChecked);
+      }
+    }
+  }
+
+  // The container's loaded packages; report: tell what cannot be checked.
+  std::vector<TLoaded> Loaded(int ci, bool report) {
+    const TContainer &c = *m_containers[ci];
+    const QString cn = report ? ContainerName(ci) : QString();
+    std::vector<TLoaded> out;
+    int ordinal = 0;
+    for (int i = 0; i < m_list.Count(); ++i) {
+      const TPackingListItem &item = *m_list[i];
+      for (int k = 0; k < item.Quantity(); ++k, ++ordinal) {
+        const TPackage *p = item.Package(k);
         if (p->Container != &c || p->IsUnplaced())
           continue;
         float ex = 0, ey = 0, ez = 0;
-        const QString name = Name(item, k, i);
+        const QString name = report ? Name(item, k, i) : QString();
         if (!item.Extents(p->Direction, ex, ey, ez)) {
-          Report(TPlanRule::ForbiddenDirection,
-                 QStringLiteral("%1: %2 has no valid direction").arg(cn, name));
+          if (report)
+            Report(TPlanRule::ForbiddenDirection, ci,
+                   QStringLiteral("%1: %2 has no valid direction").arg(cn, name), {p});
           continue;
         }
-        out.push_back({p, name, p->X, p->Y, p->Z, double(p->X) + ex, double(p->Y) + ey, double(p->Z) + ez});
+        if (!Finite({p->X, p->Y, p->Z, ex, ey, ez, item.Weight}) || ex <= 0 || ey <= 0 || ez <= 0 ||
+            item.Weight < 0 || (item.HasLoadLimit() && !std::isfinite(item.MaxLoadOnTop))) {
+          if (report)
+            Report(TPlanRule::NotChecked, ci,
+                   QStringLiteral("%1: %2 has a size, place or weight that is no number; it was not checked")
+                       .arg(cn, name),
+                   {p}, TPlanSeverity::NotChecked);
+          continue;
+        }
+        out.push_back({p, ordinal, name, p->X, p->Y, p->Z, double(p->X) + ex, double(p->Y) + ey,
+                       double(p->Z) + ez, double(item.Weight)});
       }
     }
     return out;
   }
 
-  void CheckContainer(const TContainer &c, const QString &cn) {
-    const std::vector<TLoaded> loaded = Loaded(c, cn);
+  void CheckContainer(int ci) {
+    const TContainer &c = *m_containers[ci];
+    const QString cn = ContainerName(ci);
+    if (!Finite({c.Width, c.Height, c.Length, c.MaxLoad})) {
+      std::vector<const TPackage *> inside;
+      for (const TPackingListItem *item : m_list.List())
+        for (const TPackage *p : item->Items())
+          if (p->Container == &c && !p->IsUnplaced())
+            inside.push_back(p);
+      if (!inside.empty())
+        Report(TPlanRule::NotChecked, ci,
+               QStringLiteral(
+                   "%1: the container's size or payload is no number; its %2 package(s) were not checked")
+                   .arg(cn)
+                   .arg(inside.size()),
+               std::move(inside), TPlanSeverity::NotChecked);
+      return;
+    }
+    const std::vector<TLoaded> loaded = Loaded(ci, true);
     double weight = 0;
     for (const TLoaded &l : loaded) {
       const TPackingListItem &item = *l.P->Item;
-      weight += item.Weight;
+      weight += l.Weight;
       if (l.X0 < -Tolerance || l.Y0 < -Tolerance || l.Z0 < -Tolerance || l.X1 > c.Width + Tolerance ||
           l.Y1 > c.Height + Tolerance || l.Z1 > c.Length + Tolerance)
-        Report(TPlanRule::OutsideContainer,
-               QStringLiteral("%1: %2 lies outside the container").arg(cn, l.Name));
+        Report(TPlanRule::OutsideContainer, ci,
+               QStringLiteral("%1: %2 lies outside the container").arg(cn, l.Name), {l.P});
       if (!HasDirection(AllowedDirections(item, m_options.Directions), l.P->Direction))
-        Report(TPlanRule::ForbiddenDirection,
+        Report(TPlanRule::ForbiddenDirection, ci,
                QStringLiteral("%1: %2 stands in direction %3, which the item forbids")
                    .arg(cn, l.Name)
-                   .arg(l.P->Direction));
+                   .arg(l.P->Direction),
+               {l.P});
       if (item.HasFlag(BottomMost) && l.Y0 > Tolerance)
-        Report(TPlanRule::NotOnFloor, QStringLiteral("%1: %2 must stand on the floor but lies %3 mm above it")
-                                          .arg(cn, l.Name, QString::number(l.Y0, 'f', 1)));
+        Report(
+            TPlanRule::NotOnFloor, ci,
+            QStringLiteral("%1: %2 must stand on the floor but lies %3 above it").arg(cn, l.Name, Mm(l.Y0)),
+            {l.P});
     }
-    if (c.MaxLoad > 0 && weight > double(c.MaxLoad) + 1e-6)
-      Report(TPlanRule::PayloadExceeded,
-             QStringLiteral("%1: the load of %2 kg exceeds the payload of %3 kg")
-                 .arg(cn, QString::number(weight, 'f', 1), QString::number(c.MaxLoad, 'f', 1)));
-    CheckPairs(cn, loaded);
+    if (c.MaxLoad > 0 && weight > double(c.MaxLoad) + 1e-6) {
+      // About the container as a whole: no package stands out.
+      TPlanProblem &p = Report(
+          TPlanRule::PayloadExceeded, ci,
+          QStringLiteral("%1: the load of %2 exceeds the payload of %3").arg(cn, Kg(weight), Kg(c.MaxLoad)),
+          {});
+      p.Amount = weight, p.Limit = c.MaxLoad;
+    }
+    CheckColumns(ci, cn, loaded);
+    const std::vector<TContact> contacts = FindContacts(loaded);
     if (m_options.Support)
-      CheckSupport(cn, loaded);
-    CheckDangerousGoods(cn, loaded);
+      CheckSupport(ci, cn, loaded, contacts);
+    CheckLoadOnTop(ci, cn, loaded, contacts);
+    CheckDangerousGoods(ci, cn, loaded);
+    if (m_options.WeightDistribution)
+      CheckWeightDistribution(ci, cn, c, loaded, weight);
   }
 
-  // Overlaps and "must be on top", with a sweep along the length.
-  void CheckPairs(const QString &cn, std::vector<TLoaded> loaded) {
-    std::sort(loaded.begin(), loaded.end(), [](const TLoaded &a, const TLoaded &b) { return a.Z0 < b.Z0; });
-    for (std::size_t i = 0; i < loaded.size(); ++i)
-      for (std::size_t j = i + 1; j < loaded.size() && loaded[j].Z0 < loaded[i].Z1 - Tolerance; ++j) {
-        const TLoaded &a = loaded[i], &b = loaded[j];
-        if (a.P->Collides(*b.P, true))
-          Report(TPlanRule::Overlap, QStringLiteral("%1: %2 and %3 overlap").arg(cn, a.Name, b.Name));
-        if (!OverlapInPlan(a, b))
-          continue;
-        for (const auto &[low, high] : {std::pair{&a, &b}, std::pair{&b, &a}})
-          if (low->P->Item->HasFlag(TopMost) && high->Y0 >= low->Y1 - Tolerance)
-            Report(TPlanRule::SomethingOnTop,
-                   QStringLiteral("%1: %2 must be on top, but %3 lies on it").arg(cn, low->Name, high->Name));
-      }
+  // Overlaps and "must be on top": every pair in the same floor cell (one
+  // column of packages), each pair once.
+  void CheckColumns(int ci, const QString &cn, const std::vector<TLoaded> &loaded) {
+    const TFloorGrid grid(loaded);
+    std::vector<std::pair<std::uint64_t, int>> cells;
+    cells.reserve(loaded.size() * 4);
+    for (int i = 0; i < static_cast<int>(loaded.size()); ++i)
+      grid.ForCells(loaded[std::size_t(i)], [&](int cx, int cz) {
+        cells.push_back({TFloorGrid::CellKey(cx, cz), i});
+      });
+    std::sort(cells.begin(), cells.end());
+    for (std::size_t from = 0; from < cells.size();) {
+      std::size_t to = from;
+      while (to < cells.size() && cells[to].first == cells[from].first)
+        ++to;
+      const int cx = static_cast<int>(cells[from].first >> 13),
+                cz = static_cast<int>(cells[from].first & 8191);
+      for (std::size_t i = from; i < to; ++i)
+        for (std::size_t j = i + 1; j < to; ++j) {
+          const TLoaded &a = loaded[std::size_t(cells[i].second)], &b = loaded[std::size_t(cells[j].second)];
+          if (!OverlapInPlan(a, b) || !grid.IsPairCell(a, b, cx, cz))
+            continue;
+          if (a.P->Collides(*b.P, true))
+            Report(TPlanRule::Overlap, ci, QStringLiteral("%1: %2 and %3 overlap").arg(cn, a.Name, b.Name),
+                   {a.P, b.P});
+          for (const auto &[low, high] : {std::pair{&a, &b}, std::pair{&b, &a}})
+            if (low->P->Item->HasFlag(TopMost) && high->Y0 >= low->Y1 - Tolerance)
+              Report(
+                  TPlanRule::SomethingOnTop, ci,
+                  QStringLiteral("%1: %2 must be on top, but %3 lies on it").arg(cn, low->Name, high->Name),
+                  {low->P, high->P});
+        }
+      from = to;
+    }
   }
 
-  void CheckSupport(const QString &cn, const std::vector<TLoaded> &loaded) {
-    // Packages by the height of their top face, so each looks only at those
-    // it could rest on.
-    QHash<qint64, std::vector<const TLoaded *>> byTop;
-    auto key = [](double y) { return static_cast<qint64>(std::llround(y * 100)); };
-    for (const TLoaded &l : loaded)
-      byTop[key(l.Y1)].push_back(&l);
-    for (const TLoaded &l : loaded) {
+  void CheckSupport(int ci, const QString &cn, const std::vector<TLoaded> &loaded,
+                    const std::vector<TContact> &contacts) {
+    std::vector<double> carriedArea(loaded.size(), 0.0);
+    for (const TContact &c : contacts)
+      carriedArea[std::size_t(c.Upper)] += c.Area;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+      const TLoaded &l = loaded[i];
       if (l.Y0 <= Tolerance)
         continue;
       const double need = (l.X1 - l.X0) * (l.Z1 - l.Z0);
-      double carried = 0;
-      for (qint64 k = key(l.Y0) - 1; k <= key(l.Y0) + 1; ++k)
-        for (const TLoaded *s : byTop.value(k))
-          if (s != &l && std::fabs(s->Y1 - l.Y0) <= Tolerance * 10) {
-            const double ox = Overlap(l.X0, l.X1, s->X0, s->X1), oz = Overlap(l.Z0, l.Z1, s->Z0, s->Z1);
-            if (ox > 0 && oz > 0)
-              carried += ox * oz;
-          }
-      if (carried < need * (1 - 1e-6) - Tolerance)
-        Report(TPlanRule::NotSupported,
-               QStringLiteral("%1: %2 rests on only %3 % of its base, %4 mm above the floor")
-                   .arg(cn, l.Name, QString::number(100 * carried / need, 'f', 1),
-                        QString::number(l.Y0, 'f', 1)));
+      if (carriedArea[i] < need * (1 - 1e-6) - Tolerance)
+        Report(TPlanRule::NotSupported, ci,
+               QStringLiteral("%1: %2 rests on only %3 % of its base, %4 above the floor")
+                   .arg(cn, l.Name, QString::number(100 * carriedArea[i] / need, 'f', 1), Mm(l.Y0)),
+               {l.P});
     }
   }
 
-  void CheckDangerousGoods(const QString &cn, const std::vector<TLoaded> &loaded) {
+  void CheckLoadOnTop(int ci, const QString &cn, const std::vector<TLoaded> &loaded,
+                      const std::vector<TContact> &contacts) {
+    bool any = false;
+    for (const TLoaded &l : loaded)
+      any = any || l.P->Item->HasLoadLimit();
+    if (!any)
+      return;
+    const std::vector<double> carried = TransferLoads(loaded, contacts);
+    std::vector<std::vector<const TPackage *>> above(loaded.size());
+    for (const TContact &c : contacts)
+      if (loaded[std::size_t(c.Lower)].P->Item->HasLoadLimit())
+        above[std::size_t(c.Lower)].push_back(loaded[std::size_t(c.Upper)].P);
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+      const TLoaded &l = loaded[i];
+      const TPackingListItem &item = *l.P->Item;
+      if (!item.HasLoadLimit())
+        continue;
+      const double limit = item.MaxLoadOnTop;
+      // Not stackable: nothing at all on it, weightless or not.
+      const bool broken = limit <= 0 ? !above[i].empty() : carried[i] > limit * (1 + LoadSlack) + LoadSlack;
+      if (!broken)
+        continue;
+      std::vector<const TPackage *> involved{l.P};
+      involved.insert(involved.end(), above[i].begin(), above[i].end());
+      const QString text =
+          limit <= 0 ? QStringLiteral("%1: %2 is not stackable, but carries %3 (%4 package(s) on it)")
+                           .arg(cn, l.Name, Kg(carried[i]))
+                           .arg(above[i].size())
+                     : QStringLiteral("%1: %2 carries %3, more than its max. load on top of %4")
+                           .arg(cn, l.Name, Kg(carried[i]), Kg(limit));
+      TPlanProblem &p = Report(TPlanRule::LoadOnTop, ci, text, std::move(involved));
+      p.Amount = carried[i], p.Limit = limit;
+    }
+  }
+
+  void CheckDangerousGoods(int ci, const QString &cn, const std::vector<TLoaded> &loaded) {
     std::vector<const TPackingListItem *> items;
     for (const TLoaded &l : loaded)
       if (std::find(items.begin(), items.end(), l.P->Item) == items.end())
         items.push_back(l.P->Item);
     for (std::size_t i = 0; i < items.size(); ++i)
       for (std::size_t j = i + 1; j < items.size(); ++j)
-        if (!AreSegregationCompatible(items[i], items[j]))
-          Report(TPlanRule::DangerousGoodsTogether,
+        if (!AreSegregationCompatible(items[i], items[j])) {
+          std::vector<const TPackage *> involved;
+          for (const TLoaded &l : loaded)
+            if (l.P->Item == items[i] || l.P->Item == items[j])
+              involved.push_back(l.P);
+          Report(TPlanRule::DangerousGoodsTogether, ci,
                  QStringLiteral("%1: the dangerous goods of \"%2\" and \"%3\" may not share a container")
-                     .arg(cn, items[i]->Description, items[j]->Description));
+                     .arg(cn, items[i]->Description, items[j]->Description),
+                 std::move(involved));
+        }
+  }
+
+  // The CTU Code's guidance on the distribution along the length: the
+  // centre of gravity within 5 % of the length from the middle, and no more
+  // than 60 % of the cargo weight in one half. A package across the middle
+  // counts in both halves by its share of its length (even density).
+  void CheckWeightDistribution(int ci, const QString &cn, const TContainer &c,
+                               const std::vector<TLoaded> &loaded, double weight) {
+    if (!(weight > 0) || !(c.Length > 0))
+      return;
+    const double middle = c.Length / 2.0;
+    double moment = 0, front = 0;
+    for (const TLoaded &l : loaded) {
+      moment += l.Weight * (l.Z0 + l.Z1) / 2;
+      const double length = l.Z1 - l.Z0;
+      front += l.Weight * std::clamp((middle - l.Z0) / length, 0.0, 1.0);
+    }
+    std::vector<const TPackage *> all;
+    for (const TLoaded &l : loaded)
+      if (l.Weight > 0)
+        all.push_back(l.P);
+    const double offset = moment / weight - middle, allowed = CentreShare * c.Length;
+    if (std::fabs(offset) > allowed + Tolerance) {
+      TPlanProblem &p = Report(
+          TPlanRule::WeightDistribution, ci,
+          QStringLiteral("%1: the centre of gravity lies %2 %3 the middle of the length, more than 5 % of "
+                         "the length (%4)")
+              .arg(cn, Mm(std::fabs(offset)),
+                   offset < 0 ? QStringLiteral("towards the front wall from")
+                              : QStringLiteral("towards the doors from"),
+                   Mm(allowed)),
+          all, TPlanSeverity::Warning);
+      p.Amount = std::fabs(offset), p.Limit = allowed;
+    }
+    const double frontShare = front / weight, heavier = std::max(frontShare, 1 - frontShare);
+    if (heavier > HalfShare + 1e-9) {
+      TPlanProblem &p = Report(
+          TPlanRule::WeightDistribution, ci,
+          QStringLiteral("%1: %2 % of the cargo weight lies in the %3 half of the length (at most 60 %)")
+              .arg(cn, QString::number(100 * heavier, 'f', 1),
+                   frontShare >= 0.5 ? QStringLiteral("front") : QStringLiteral("door")),
+          all, TPlanSeverity::Warning);
+      p.Amount = 100 * heavier, p.Limit = 100 * HalfShare;
+    }
   }
 
   const TPackingList &m_list;
   const TContainers &m_containers;
   const TPlanCheckOptions &m_options;
-  std::vector<TPlanProblem> m_problems;
+  TPlanCheck m_result;
 };
 
 } // namespace
 
-std::vector<TPlanProblem> CheckPlan(const TPackingList &list, const TContainers &containers,
-                                    const TPlanCheckOptions &options) {
+int TPlanCheck::Count(TPlanSeverity severity) const {
+  return static_cast<int>(std::count_if(Problems.begin(), Problems.end(), [severity](const TPlanProblem &p) {
+    return p.Severity == severity;
+  }));
+}
+
+TPlanCheck CheckPlan(const TPackingList &list, const TContainers &containers,
+                     const TPlanCheckOptions &options) {
   return TChecker(list, containers, options).Run();
+}
+
+std::vector<double> CarriedLoads(const TPackingList &list, const TContainers &containers) {
+  const TPlanCheckOptions options;
+  std::vector<double> out;
+  TChecker(list, containers, options).Loads(out);
+  return out;
+}
+
+QString SeverityLabel(TPlanSeverity severity) {
+  switch (severity) {
+  case TPlanSeverity::Warning: return QStringLiteral("warning");
+  case TPlanSeverity::NotChecked: return QStringLiteral("not checked");
+  default: return QStringLiteral("broken rule");
+  }
 }

@@ -1,16 +1,31 @@
 #pragma once
 #include "optimizer/loadrules.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TContainers;
+class TPackage;
 class TPackingList;
 
-// Checks a plan against the loading rules and tells every rule it breaks.
-// Parked and unassigned packages are not looked at (they are not loaded).
+// Checks a plan against the loading rules and tells every rule it breaks,
+// every warning (the weight distribution) and everything it could not
+// check. Parked and unassigned packages (at the unplaced marker or parked in
+// front of the first container) are not looked at: they are not loaded.
+
+// How the texts write weights and lengths; an empty function writes "12.5 kg"
+// and "300.0 mm" (what files and the command line use). The window passes
+// the user's units, e.g. [](double kg) { return FormatWeightCurrent(true, kg); }.
+struct TPlanUnits {
+  std::function<QString(double kg)> Weight;
+  std::function<QString(double mm)> Length;
+};
+
 struct TPlanCheckOptions {
-  bool Support = true; // every package must rest wholly on the floor or on packages
+  bool Support = true;            // every package must rest wholly on the floor or on packages
+  bool WeightDistribution = true; // the CTU Code's guidance, as warnings
   TDirectionRules Directions;
+  TPlanUnits Units;
 };
 
 enum class TPlanRule {
@@ -22,12 +37,60 @@ enum class TPlanRule {
   DangerousGoodsTogether,
   SomethingOnTop,
   NotOnFloor,
+  LoadOnTop,          // a package carries more than its item's max. load on top
+  WeightDistribution, // centre of gravity off the middle, or too much in one half
+  NotChecked,         // a package or container the checker could not look at
+};
+
+enum class TPlanSeverity {
+  Break,      // a rule is broken
+  Warning,    // guidance not followed (the plan may still be loaded)
+  NotChecked, // the checker could not look at this: the plan is not known to be good
 };
 
 struct TPlanProblem {
   TPlanRule Rule;
-  QString Text;
+  QString Text; // names the container and the packages, in the units asked for
+  TPlanSeverity Severity = TPlanSeverity::Break;
+  int Container = -1; // index into the containers; -1: none (a package without a container)
+  // The packages involved, the one the problem is about first (for LoadOnTop
+  // the carrying package, then those resting directly on it; for
+  // WeightDistribution every package with weight; none for PayloadExceeded,
+  // which is about the container). Pointers into the checked packing list:
+  // valid until it changes.
+  std::vector<const TPackage *> Packages;
+  // LoadOnTop: kg carried and the limit; PayloadExceeded: kg loaded and the
+  // payload; WeightDistribution: the centre's distance from the middle in mm
+  // and the 5 % allowed, or the heavier half's share in % and 60.
+  double Amount = 0, Limit = 0;
 };
 
-std::vector<TPlanProblem> CheckPlan(const TPackingList &list, const TContainers &containers,
-                                    const TPlanCheckOptions &options = {});
+struct TPlanCheck {
+  std::vector<TPlanProblem> Problems; // by container, in the order found
+
+  int Count(TPlanSeverity severity) const;
+  int Breaks() const { return Count(TPlanSeverity::Break); }
+  int Warnings() const { return Count(TPlanSeverity::Warning); }
+  int Unchecked() const { return Count(TPlanSeverity::NotChecked); }
+  // Everything loaded was checked.
+  bool Complete() const { return Unchecked() == 0; }
+  // Every rule kept: complete and nothing broken (warnings allowed).
+  bool RulesKept() const { return Complete() && Breaks() == 0; }
+};
+
+// Runs every check: linear in packages and contacts, a few milliseconds for
+// thousands of packages (cheap enough to run after every change).
+TPlanCheck CheckPlan(const TPackingList &list, const TContainers &containers,
+                     const TPlanCheckOptions &options = {});
+
+// The load each package carries, in kg: the weight of everything resting on
+// it, passed down through the stacks (each package's own weight plus what it
+// carries is shared among the packages directly under it in proportion to
+// the contact area). One entry per package in list order (the first item's
+// packages, then the second's...); NaN for a package that is not loaded or
+// could not be checked. Linear in the number of packages and contacts.
+std::vector<double> CarriedLoads(const TPackingList &list, const TContainers &containers);
+
+// The text a problem's severity is printed with: "broken rule", "warning",
+// "not checked".
+QString SeverityLabel(TPlanSeverity severity);

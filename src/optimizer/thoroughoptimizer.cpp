@@ -68,7 +68,10 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
     k.Weight = std::max(0.0f, item.Weight);
     k.Directions = AllowedDirections(item, o.Directions);
     k.Floor = item.HasFlag(BottomMost);
-    k.Top = item.HasFlag(TopMost);
+    // Not stackable (a limit of 0) is kept as "must be on top"; a limit
+    // above 0 is tracked through the search.
+    k.Top = item.HasFlag(TopMost) || (item.HasLoadLimit() && item.MaxLoadOnTop <= 0);
+    k.MaxLoad = item.HasLoadLimit() && std::isfinite(item.MaxLoadOnTop) ? item.MaxLoadOnTop : -1;
     kindOfWork[w] = static_cast<int>(p.Kinds.size());
     p.Kinds.push_back(k);
     items.push_back(&item);
@@ -110,9 +113,12 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
     return result; // an unfinished plan is no plan to beat
   for (TPackingListItem *item : copy.List())
     for (TPackage *p : item->Items())
-      if (p->Container != containers[0] || p->IsUnplaced())
+      if (p->Container != containers[0] || p->IsUnplaced()) {
         p->Container = nullptr;
-  if (!CheckPlan(copy, containers, check).empty())
+        p->X = p->Y = p->Z = UnplacedMarker; // not loaded, not a package without a container
+      }
+  check.WeightDistribution = false; // guidance, not a rule the plan must keep
+  if (!CheckPlan(copy, containers, check).RulesKept())
     return result;
   for (int i = 0; i < copy.Count(); ++i) {
     const TPackingListItem *item = copy[i];

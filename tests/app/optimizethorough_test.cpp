@@ -21,7 +21,9 @@ class OptimizeThoroughTest : public QObject {
 
   static void VerifyPlan(TForm1 &w) {
     const TDocument &doc = w.Document();
-    const std::vector<TPlanProblem> problems = CheckPlan(doc.PackingList, doc.Containers);
+    TPlanCheckOptions options;
+    options.WeightDistribution = false; // guidance, not a rule
+    const std::vector<TPlanProblem> problems = CheckPlan(doc.PackingList, doc.Containers, options).Problems;
     for (const TPlanProblem &p : problems)
       qWarning("%s", qPrintable(p.Text));
     QVERIFY(problems.empty());

@@ -38,7 +38,8 @@ TThoroughOptions Quick(bool support = true) {
 std::vector<TPlanProblem> Check(const TPlan &plan, bool support = true) {
   TPlanCheckOptions o;
   o.Support = support;
-  return CheckPlan(plan.List, plan.Containers, o);
+  o.WeightDistribution = false; // guidance, not a rule
+  return CheckPlan(plan.List, plan.Containers, o).Problems;
 }
 
 double LoadedVolume(const TPackingList &list, const TContainer *c) {
