@@ -20,8 +20,8 @@ constexpr double LoadSlack = 1e-6;        // kg, relative and absolute: exactly 
 // One loaded package of the container being checked.
 struct TLoaded {
   const TPackage *P;
-  int Ordinal; // in list order over all packages
-  QString Name;
+  int Ordinal;                 // in list order over all packages
+  int ItemIndex, PackageIndex; // for the name, made only when a problem needs it
   double X0, Y0, Z0, X1, Y1, Z1;
   double Weight;
 };
@@ -43,6 +43,10 @@ QString Name(const TPackingListItem &item, int index, int itemIndex) {
   const QString what = item.Description.isEmpty() ? QStringLiteral("item %1").arg(itemIndex + 1)
                                                   : QStringLiteral("\"%1\"").arg(item.Description);
   return QStringLiteral("package %1 of %2").arg(index + 1).arg(what);
+}
+
+QString LName(const TLoaded &l) {
+  return Name(*l.P->Item, l.PackageIndex, l.ItemIndex);
 }
 
 bool Finite(std::initializer_list<double> values) {
@@ -250,11 +254,11 @@ private:
         if (p->Container != &c || p->IsUnplaced())
           continue;
         float ex = 0, ey = 0, ez = 0;
-        const QString name = report ? Name(item, k, i) : QString();
+        auto name = [&] { return Name(item, k, i); };
         if (!item.Extents(p->Direction, ex, ey, ez)) {
           if (report)
             Report(TPlanRule::ForbiddenDirection, ci,
-                   QStringLiteral("%1: %2 has no valid direction").arg(cn, name), {p});
+                   QStringLiteral("%1: %2 has no valid direction").arg(cn, name()), {p});
           continue;
         }
         if (!Finite({p->X, p->Y, p->Z, ex, ey, ez, item.Weight}) || ex <= 0 || ey <= 0 || ez <= 0 ||
@@ -262,11 +266,11 @@ private:
           if (report)
             Report(TPlanRule::NotChecked, ci,
                    QStringLiteral("%1: %2 has a size, place or weight that is no number; it was not checked")
-                       .arg(cn, name),
+                       .arg(cn, name()),
                    {p}, TPlanSeverity::NotChecked);
           continue;
         }
-        out.push_back({p, ordinal, name, p->X, p->Y, p->Z, double(p->X) + ex, double(p->Y) + ey,
+        out.push_back({p, ordinal, i, k, p->X, p->Y, p->Z, double(p->X) + ex, double(p->Y) + ey,
                        double(p->Z) + ez, double(item.Weight)});
       }
     }
@@ -299,17 +303,17 @@ private:
       if (l.X0 < -Tolerance || l.Y0 < -Tolerance || l.Z0 < -Tolerance || l.X1 > c.Width + Tolerance ||
           l.Y1 > c.Height + Tolerance || l.Z1 > c.Length + Tolerance)
         Report(TPlanRule::OutsideContainer, ci,
-               QStringLiteral("%1: %2 lies outside the container").arg(cn, l.Name), {l.P});
+               QStringLiteral("%1: %2 lies outside the container").arg(cn, LName(l)), {l.P});
       if (!HasDirection(AllowedDirections(item, m_options.Directions), l.P->Direction))
         Report(TPlanRule::ForbiddenDirection, ci,
                QStringLiteral("%1: %2 stands in direction %3, which the item forbids")
-                   .arg(cn, l.Name)
+                   .arg(cn, LName(l))
                    .arg(l.P->Direction),
                {l.P});
       if (item.HasFlag(BottomMost) && l.Y0 > Tolerance)
         Report(
             TPlanRule::NotOnFloor, ci,
-            QStringLiteral("%1: %2 must stand on the floor but lies %3 above it").arg(cn, l.Name, Mm(l.Y0)),
+            QStringLiteral("%1: %2 must stand on the floor but lies %3 above it").arg(cn, LName(l), Mm(l.Y0)),
             {l.P});
     }
     if (c.MaxLoad > 0 && weight > double(c.MaxLoad) + 1e-6) {
@@ -353,14 +357,14 @@ private:
           if (!OverlapInPlan(a, b) || !grid.IsPairCell(a, b, cx, cz))
             continue;
           if (a.P->Collides(*b.P, true))
-            Report(TPlanRule::Overlap, ci, QStringLiteral("%1: %2 and %3 overlap").arg(cn, a.Name, b.Name),
-                   {a.P, b.P});
+            Report(TPlanRule::Overlap, ci,
+                   QStringLiteral("%1: %2 and %3 overlap").arg(cn, LName(a), LName(b)), {a.P, b.P});
           for (const auto &[low, high] : {std::pair{&a, &b}, std::pair{&b, &a}})
             if (low->P->Item->HasFlag(TopMost) && high->Y0 >= low->Y1 - Tolerance)
-              Report(
-                  TPlanRule::SomethingOnTop, ci,
-                  QStringLiteral("%1: %2 must be on top, but %3 lies on it").arg(cn, low->Name, high->Name),
-                  {low->P, high->P});
+              Report(TPlanRule::SomethingOnTop, ci,
+                     QStringLiteral("%1: %2 must be on top, but %3 lies on it")
+                         .arg(cn, LName(*low), LName(*high)),
+                     {low->P, high->P});
         }
       from = to;
     }
@@ -379,7 +383,7 @@ private:
       if (carriedArea[i] < need * (1 - 1e-6) - Tolerance)
         Report(TPlanRule::NotSupported, ci,
                QStringLiteral("%1: %2 rests on only %3 % of its base, %4 above the floor")
-                   .arg(cn, l.Name, QString::number(100 * carriedArea[i] / need, 'f', 1), Mm(l.Y0)),
+                   .arg(cn, LName(l), QString::number(100 * carriedArea[i] / need, 'f', 1), Mm(l.Y0)),
                {l.P});
     }
   }
@@ -410,20 +414,28 @@ private:
       involved.insert(involved.end(), above[i].begin(), above[i].end());
       const QString text =
           limit <= 0 ? QStringLiteral("%1: %2 is not stackable, but carries %3 (%4 package(s) on it)")
-                           .arg(cn, l.Name, Kg(carried[i]))
+                           .arg(cn, LName(l), Kg(carried[i]))
                            .arg(above[i].size())
                      : QStringLiteral("%1: %2 carries %3, more than its max. load on top of %4")
-                           .arg(cn, l.Name, Kg(carried[i]), Kg(limit));
+                           .arg(cn, LName(l), Kg(carried[i]), Kg(limit));
       TPlanProblem &p = Report(TPlanRule::LoadOnTop, ci, text, std::move(involved));
       p.Amount = carried[i], p.Limit = limit;
     }
   }
 
   void CheckDangerousGoods(int ci, const QString &cn, const std::vector<TLoaded> &loaded) {
+    // Only items with a class can be incompatible; each once, in list order.
+    std::vector<std::pair<int, const TPackingListItem *>> classed;
+    for (const TLoaded &l : loaded) {
+      const TPackingListItem *item = l.P->Item;
+      if (!item->IMDGClass.isEmpty() || !item->IMDGSubClass1.isEmpty() || !item->IMDGSubClass2.isEmpty())
+        classed.push_back({l.ItemIndex, item});
+    }
+    std::sort(classed.begin(), classed.end());
+    classed.erase(std::unique(classed.begin(), classed.end()), classed.end());
     std::vector<const TPackingListItem *> items;
-    for (const TLoaded &l : loaded)
-      if (std::find(items.begin(), items.end(), l.P->Item) == items.end())
-        items.push_back(l.P->Item);
+    for (const auto &c : classed)
+      items.push_back(c.second);
     for (std::size_t i = 0; i < items.size(); ++i)
       for (std::size_t j = i + 1; j < items.size(); ++j)
         if (!AreSegregationCompatible(items[i], items[j])) {

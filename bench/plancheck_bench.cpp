@@ -1,0 +1,57 @@
+// The whole plan check and the carried loads of a 5,000-package plan in two
+// 12 m containers: stacks of eight 300 mm cubes, and the same with every
+// other layer shifted half a box (each box bridging four beneath it).
+#include "model/container.h"
+#include "model/packinglist.h"
+#include "optimizer/plancheck.h"
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+struct TPlan {
+  TPackingList List;
+  TContainers Containers;
+};
+
+void Build(TPlan &plan, bool bridged) {
+  std::mt19937 random(7);
+  int made = 0;
+  for (int c = 0; c < 2; ++c) {
+    TContainer *container = plan.Containers.AddNew();
+    container->Width = 2400, container->Height = 2400, container->Length = 12000, container->MaxLoad = 60000;
+    for (int z = 0; z + 450 <= 12000 && made < 5000; z += 300)
+      for (int x = 0; x + 450 <= 2400 && made < 5000; x += 300)
+        for (int y = 0; y + 300 <= 2400 && made < 5000; y += 300) {
+          auto *item = new TPackingListItem(&plan.List);
+          item->Width = 300, item->Height = 300, item->Depth = 300;
+          item->Weight = float(5 + random() % 20);
+          item->MaxLoadOnTop = made % 2 ? 500.0f : NoLoadLimit;
+          auto *p = new TPackage(item, container);
+          const float shift = bridged && (y / 300) % 2 ? 150.0f : 0.0f;
+          p->X = float(x) + shift, p->Y = float(y), p->Z = float(z) + shift;
+          ++made;
+        }
+  }
+}
+
+void CheckPlan5000(benchmark::State &state) {
+  TPlan plan;
+  Build(plan, state.range(0) != 0);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CheckPlan(plan.List, plan.Containers));
+  state.counters["problems"] = double(CheckPlan(plan.List, plan.Containers).Problems.size());
+}
+BENCHMARK(CheckPlan5000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void CarriedLoads5000(benchmark::State &state) {
+  TPlan plan;
+  Build(plan, state.range(0) != 0);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CarriedLoads(plan.List, plan.Containers));
+}
+BENCHMARK(CarriedLoads5000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
