@@ -1,10 +1,26 @@
 #include "app/packinglistmodel.h"
 #include "model/packagecap.h"
 #include "model/packinglist.h"
+#include "settings/textutil.h"
 #include "settings/translation.h"
 #include "settings/units.h"
 
-const int TPackingListModel::HeaderTags[ColumnCount] = {0, 5002, 5003, 5004, 5005, 5006, 5007};
+const int TPackingListModel::HeaderTags[ColumnCount] = {0, 5002, 5003, 5004, 5005, 5006, 5007, 0};
+
+QString TPackingListModel::RestrictionsText(const TPackingListItem &item) {
+  QStringList texts;
+  const struct {
+    TItemFlag flag;
+    int tag;
+  } flags[] = {{NoTilt, 5011}, {NoTurn, 5014}, {BottomMost, 5012}, {TopMost, 5013}};
+  for (const auto &f : flags)
+    if (item.HasFlag(f.flag))
+      texts << StripFirstAmpersand(Text(f.tag));
+  if (item.HasLoadLimit())
+    texts << (item.MaxLoadOnTop <= 0 ? Text(5016)
+                                     : Text(5017).arg(FormatWeightCurrent(true, item.MaxLoadOnTop)));
+  return texts.join(QStringLiteral(", "));
+}
 
 TPackingListModel::TPackingListModel(TPackingList *list, QObject *parent)
     : QAbstractTableModel(parent), m_list(list) {}
@@ -28,6 +44,10 @@ QVariant TPackingListModel::data(const QModelIndex &index, int role) const {
   if (role == Qt::TextAlignmentRole)
     return index.column() == Description ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                          : int(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole && index.column() == Restrictions) {
+    const QString text = RestrictionsText(*item);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+  }
   if (role != Qt::DisplayRole && role != Qt::EditRole)
     return {};
   switch (index.column()) {
@@ -37,11 +57,17 @@ QVariant TPackingListModel::data(const QModelIndex &index, int role) const {
   case Depth: return item->Shape == ShapeCylinder ? QString() : FormatLengthCurrent(true, item->Depth);
   case Height: return FormatLengthCurrent(true, item->Height);
   case Weight: return FormatWeightCurrent(true, item->Weight);
+  // The limit's number beside the symbols (the unit is the weight column's).
+  case Restrictions:
+    return item->HasLoadLimit() && item->MaxLoadOnTop > 0 ? FormatWeightCurrent(false, item->MaxLoadOnTop)
+                                                          : QString();
   default: return {};
   }
 }
 
 QVariant TPackingListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Restrictions)
+    return StripFirstAmpersand(Text(5010)) + QStringLiteral(", ") + Text(5015);
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
     return {};
   return HeaderTags[section] ? Text(HeaderTags[section]) : QString();
@@ -60,7 +86,8 @@ Qt::ItemFlags TPackingListModel::flags(const QModelIndex &index) const {
   if (!item)
     return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-  if (index.column() != Swatch && !(index.column() == Depth && item->Shape == ShapeCylinder))
+  if (index.column() != Swatch && index.column() != Restrictions &&
+      !(index.column() == Depth && item->Shape == ShapeCylinder))
     f |= Qt::ItemIsEditable;
   return f;
 }

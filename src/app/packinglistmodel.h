@@ -11,7 +11,9 @@ class TPackingListItem;
 class TPackingListModel : public QAbstractTableModel {
   Q_OBJECT
 public:
-  enum TColumn { Swatch, Quantity, Description, Width, Depth, Height, Weight, ColumnCount };
+  // Restrictions: the handling restrictions as symbols (painted by the
+  // delegate) and the max. load on top as text, all in words in the tooltip.
+  enum TColumn { Swatch, Quantity, Description, Width, Depth, Height, Weight, Restrictions, ColumnCount };
 
   TPackingListModel(TPackingList *list, QObject *parent);
   int rowCount(const QModelIndex &parent = {}) const override;
@@ -27,7 +29,10 @@ public:
   // The list changed: show it anew.
   void Refresh();
   TPackingListItem *ItemAt(int row) const;
-  // The translation keys of the column captions.
+  // The restrictions of an item in words ("cannot be tilted, ..., max. load
+  // on top 50 kg"), empty for none.
+  static QString RestrictionsText(const TPackingListItem &item);
+  // The translation keys of the column captions (0: none).
   static const int HeaderTags[ColumnCount];
 
 signals:

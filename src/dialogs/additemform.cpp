@@ -181,8 +181,19 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
     (*c.target)->setProperty("tag", c.tag);
     restrictions->addWidget(*c.target);
   }
-  m_topMost->hide();
-  m_topMost->setEnabled(false);
+  // The load-bearing limit: empty for none, 0 for "not stackable".
+  auto *limitRow = new QHBoxLayout;
+  layout->addLayout(limitRow);
+  QLabel *limitCaption = Caption(5015, QStringLiteral("Max. Load on Top"), this);
+  limitRow->addWidget(limitCaption);
+  m_limit = Edit("EditMaxLoadOnTop", this);
+  m_limit->setFixedWidth(80);
+  limitCaption->setBuddy(m_limit);
+  limitRow->addWidget(m_limit);
+  m_limitUnit = new TLinkLabel(QString(), this);
+  m_limitUnit->setObjectName(QStringLiteral("LabelMaxLoadOnTopUnit"));
+  limitRow->addWidget(m_limitUnit);
+  limitRow->addStretch();
 
   m_goodsPanel = new QFrame(this);
   m_goodsPanel->setObjectName(QStringLiteral("DangerousGoodsPanel"));
@@ -211,6 +222,17 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
   for (int i = 0; i < 3; ++i)
     connect(m_units[i], &TLinkLabel::clicked, this, &TAddItemForm::SwitchLengthUnit);
   connect(m_units[3], &TLinkLabel::clicked, this, &TAddItemForm::SwitchWeightUnit);
+  connect(m_limitUnit, &TLinkLabel::clicked, this, &TAddItemForm::SwitchLimitUnit);
+  connect(m_limit, &QLineEdit::textChanged, this, [this](const QString &text) {
+    if (m_updating)
+      return;
+    m_limitUnreadable = !ReadMaxLoadOnTop(text, Fields.MaxLoadOnTop);
+    Validate();
+  });
+  connect(m_limit, &QLineEdit::editingFinished, this, [this] {
+    if (!m_limitUnreadable)
+      FillControls();
+  });
 
   connect(m_count, &QLineEdit::textChanged, this, [this](const QString &text) {
     if (m_updating)
@@ -287,6 +309,12 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
     if (m_updating)
       return;
     Fields.Flags = on ? (Fields.Flags | BottomMost) : (Fields.Flags & static_cast<std::uint8_t>(~BottomMost));
+    Validate();
+  });
+  connect(m_topMost, &QCheckBox::toggled, this, [this](bool on) {
+    if (m_updating)
+      return;
+    Fields.Flags = on ? (Fields.Flags | TopMost) : (Fields.Flags & static_cast<std::uint8_t>(~TopMost));
     Validate();
   });
 
@@ -449,6 +477,7 @@ void TAddItemForm::SyncRestrictions() {
 }
 
 void TAddItemForm::PrepareControls() {
+  m_limitUnreadable = false; // the fields are shown as they are
   m_updating = true;
   m_shape->clear();
   m_shape->addItems({Text(8200), Text(8201), Text(8202)});
@@ -469,6 +498,10 @@ void TAddItemForm::FillControls() {
   for (int i = 0; i < 3; ++i)
     m_units[i]->setText(CurrentLengthSuffix().trimmed());
   m_units[3]->setText(CurrentWeightSuffix().trimmed());
+  m_limitUnit->setText(CurrentWeightSuffix().trimmed());
+  m_limit->setPlaceholderText(Text(5018));
+  if (!m_limitUnreadable)
+    m_limit->setText(Fields.MaxLoadOnTop >= 0 ? FormatWeightCurrent(false, Fields.MaxLoadOnTop) : QString());
   m_width->setText(Fields.Width > 0 ? FormatLengthCurrent(false, Fields.Width) : QString());
   m_height->setText(Fields.Height > 0 ? FormatLengthCurrent(false, Fields.Height) : QString());
   m_depth->setText(Fields.Depth > 0 ? FormatLengthCurrent(false, Fields.Depth) : QString());
@@ -499,7 +532,8 @@ void TAddItemForm::FillControls() {
 }
 
 void TAddItemForm::Validate() {
-  m_ok->setEnabled(ItemOkAllowed(Fields));
+  // An unreadable max. load on top is never taken as "no limit": OK waits.
+  m_ok->setEnabled(ItemOkAllowed(Fields) && !m_limitUnreadable);
   const TItemCapacity capacity = ItemCapacity(Fields);
   if (capacity.Computed) {
     m_capacity->setText(capacity.Text);
@@ -513,6 +547,9 @@ void TAddItemForm::Validate() {
   p.setColor(QPalette::Text, capacity.QuantityRed ? Qt::red : palette().color(QPalette::Text));
   m_count->setPalette(p);
   m_count->setProperty("tooMany", capacity.QuantityRed);
+  QPalette limitPalette = m_limit->palette();
+  limitPalette.setColor(QPalette::Text, m_limitUnreadable ? Qt::red : palette().color(QPalette::Text));
+  m_limit->setPalette(limitPalette);
   if (Fields.Shape != ShapePallet)
     Fields.BaseHeight = 0;
   UpdatePreview();
@@ -554,7 +591,14 @@ void TAddItemForm::SwitchWeightUnit() {
   FillControls();
 }
 
+void TAddItemForm::SwitchLimitUnit() {
+  m_preview->SetVisible(false);
+  SwitchUnitAt(m_limitUnit, false, ChooseWeightUnit);
+  FillControls();
+}
+
 void TAddItemForm::SelectPackageType() {
+  m_limitUnreadable = false;
   TPackingListItem *type = nullptr;
   if (PickPackageType) {
     type = PickPackageType();

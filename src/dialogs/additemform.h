@@ -47,6 +47,8 @@ public:
   void OtherContainerTypes();
   void SwitchLengthUnit();
   void SwitchWeightUnit();
+  // The unit label beside "max. load on top" (the same weight unit).
+  void SwitchLimitUnit();
   void SelectPackageType();
 
 protected:
@@ -63,9 +65,10 @@ private:
   void UpdatePreview();
 
   bool m_updating = false;
-  QLineEdit *m_count, *m_description, *m_width, *m_depth, *m_height, *m_weight, *m_unNumber;
+  bool m_limitUnreadable = false; // the typed max. load on top is no weight
+  QLineEdit *m_count, *m_description, *m_width, *m_depth, *m_height, *m_weight, *m_unNumber, *m_limit;
   QLabel *m_capacity, *m_depthLabel, *m_unName;
-  TLinkLabel *m_link, *m_units[4];
+  TLinkLabel *m_link, *m_units[4], *m_limitUnit;
   QComboBox *m_shape, *m_color, *m_classes[3];
   QCheckBox *m_noTilt, *m_noTurn, *m_bottomMost, *m_topMost, *m_hazardous;
   QFrame *m_goodsPanel;
