@@ -137,11 +137,11 @@ TEST(PlanCheck, WeightDistributionIsAWarning) {
   EXPECT_EQ(CheckPlan(plan.List, plan.Containers).Problems.size(), 0u); // balanced
   plan.Add({1000, 1000, 1000, 1000, 0, 0, 2000});
   const TPlanCheck check = CheckPlan(plan.List, plan.Containers);
-  // 3000 kg of 4000 in the front half; the centre 2000 mm before the middle.
+  // 3000 kg of 4000 in the front half; the centre (2750 mm) 2250 mm before the middle.
   ASSERT_EQ(check.Warnings(), 2);
   EXPECT_TRUE(check.RulesKept());
   EXPECT_EQ(check.Problems[0].Rule, TPlanRule::WeightDistribution);
-  EXPECT_NEAR(check.Problems[0].Amount, 2000, 1e-9);
+  EXPECT_NEAR(check.Problems[0].Amount, 2250, 1e-9);
   EXPECT_NEAR(check.Problems[0].Limit, 500, 1e-9);
   EXPECT_NEAR(check.Problems[1].Amount, 75, 1e-9);
   EXPECT_TRUE(
