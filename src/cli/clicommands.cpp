@@ -8,6 +8,7 @@
 #include "cli/thoroughcommand.h"
 #include "cli/wizardcommands.h"
 #include "import/brproblem.h"
+#include "import/columntitles.h"
 #include "import/foreignfiles.h"
 #include "import/spreadsheetfiles.h"
 #include "model/containerops.h"
@@ -21,6 +22,7 @@
 #include "optimizer/optimizedocument.h"
 #include "settings/units.h"
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
 #include <cstdio>
@@ -33,6 +35,79 @@ void LoadUserLibraries(TDocument &) {
 
 // Which sheet and columns of a spreadsheet the command reads.
 TSheetChoice SheetChoice;
+// The units of --length-unit and --weight-unit: sizes and weights of a sheet
+// whose titles name no unit are read in them, convert writes in them.
+int CliLengthUnit = 0, CliWeightUnit = 1;
+
+// The unit code whose suffix is name ("mm", "in", "kg", "lb"...); -1 if none.
+int UnitByName(const QString &name, int count, QString (*suffix)(int)) {
+  for (int u = 0; u < count; ++u)
+    if (suffix(u).trimmed() == name)
+      return u;
+  return -1;
+}
+
+// Takes --length-unit U and --weight-unit U out of args; false for a unit it
+// does not know or a missing one.
+bool TakeUnitOptions(QStringList &args) {
+  for (const char *option : {"--length-unit", "--weight-unit"}) {
+    const qsizetype at = args.indexOf(QLatin1String(option));
+    if (at < 0)
+      continue;
+    const bool length = option[2] == 'l';
+    const int unit = at + 1 < args.size()
+                         ? UnitByName(args[at + 1], length ? LengthUnitCount : WeightUnitCount,
+                                      length ? LengthSuffix : WeightSuffix)
+                         : -1;
+    if (unit < 0)
+      return false;
+    (length ? CliLengthUnit : CliWeightUnit) = unit;
+    args.remove(at, 2);
+  }
+  return true;
+}
+
+// The program-wide units set to the command line's while a file is read, so
+// a sheet is never read in units the command line did not give.
+struct TCliUnitsWhileReading {
+  TCliUnitsWhileReading() : m_length(LengthUnit), m_weight(WeightUnit) {
+    LengthUnit = CliLengthUnit, WeightUnit = CliWeightUnit;
+  }
+  ~TCliUnitsWhileReading() { LengthUnit = m_length, WeightUnit = m_weight; }
+  int m_length, m_weight;
+};
+
+// For info --json on a sheet: which column each field was read from, and
+// the unit of each size and weight column with where it came from.
+QJsonArray SheetColumnsJson(const QString &fileName) {
+  QJsonArray columns;
+  try {
+    const TWorkbook book = ReadWorkbookFile(fileName);
+    const TSheetColumnsRead read =
+        SheetColumnsRead(ChooseSheet(book, SheetChoice.Sheet), SheetChoice.Map, CliLengthUnit, CliWeightUnit);
+    const int TColumnUnits::*units[SheetFieldCount] = {};
+    units[FieldWidth] = &TColumnUnits::Width, units[FieldDepth] = &TColumnUnits::Depth;
+    units[FieldHeight] = &TColumnUnits::Height, units[FieldWeight] = &TColumnUnits::Weight;
+    units[FieldMaxLoadOnTop] = &TColumnUnits::MaxLoadOnTop;
+    for (int f = 0; f < SheetFieldCount; ++f) {
+      const int column = ColumnOf(read.Columns, TSheetField(f));
+      if (column < 0)
+        continue;
+      QJsonObject entry{{"field", FieldKey(TSheetField(f))},
+                        {"column", column + 1},
+                        {"title", read.Titles.value(column).trimmed()}};
+      if (units[f]) {
+        entry.insert(QStringLiteral("unit"), UnitName(UnitKindOf(TSheetField(f)), read.Units.*units[f]));
+        entry.insert(QStringLiteral("unitFrom"),
+                     read.Named.*units[f] >= 0 ? QStringLiteral("title") : QStringLiteral("default"));
+      }
+      columns.append(entry);
+    }
+  } catch (const EQuoltError &) {
+    // The reading of the document has said what is wrong.
+  }
+  return columns;
+}
 
 // Takes --sheet NAME and --map MAP out of args; false when one lacks its value.
 bool TakeSheetOptions(QStringList &args) {
@@ -59,6 +134,7 @@ bool ReadDocument(const QString &fileName, TDocument &doc, bool &partial) {
     return false;
   }
   try {
+    TCliUnitsWhileReading units;
     ReadDocumentByKind(
         fileName, doc, Libraries(),
         [](const QString &caption, const QString &text) { Err() << caption << " " << text << Qt::endl; },
@@ -85,7 +161,7 @@ int Info(const QStringList &args) {
   const bool json = args.contains(QStringLiteral("--json"));
   QStringList files = args;
   files.removeAll(QStringLiteral("--json"));
-  if (!TakeSheetOptions(files) || files.size() != 1) {
+  if (!TakeSheetOptions(files) || !TakeUnitOptions(files) || files.size() != 1) {
     Err() << CommandUsage(QStringLiteral("info"));
     return 2;
   }
@@ -93,39 +169,20 @@ int Info(const QStringList &args) {
   LoadUserLibraries(scratch);
   bool partial = false;
   const bool ok = ReadDocument(files[0], doc, partial);
-  if (ok || partial)
+  if ((ok || partial) && json && IsSpreadsheetKind(files[0])) {
+    QJsonObject object = DocumentToJson(doc, files[0]);
+    object.insert(QStringLiteral("sheetColumns"), SheetColumnsJson(files[0]));
+    Out() << QJsonDocument(object).toJson(QJsonDocument::Indented);
+    Out().flush();
+  } else if (ok || partial) {
     PrintDocument(doc, files[0], json);
+  }
   return ok ? 0 : 1;
-}
-
-// The unit code whose suffix is name ("mm", "in", "kg", "lb"...); -1 if none.
-int UnitByName(const QString &name, int count, QString (*suffix)(int)) {
-  for (int u = 0; u < count; ++u)
-    if (suffix(u).trimmed() == name)
-      return u;
-  return -1;
 }
 
 int Convert(const QStringList &arguments) {
   QStringList args = arguments;
-  int lengthUnit = 0, weightUnit = 1;
-  for (const char *option : {"--length-unit", "--weight-unit"}) {
-    const qsizetype at = args.indexOf(QLatin1String(option));
-    if (at < 0)
-      continue;
-    const bool length = option[2] == 'l';
-    const int unit = at + 1 < args.size()
-                         ? UnitByName(args[at + 1], length ? LengthUnitCount : WeightUnitCount,
-                                      length ? LengthSuffix : WeightSuffix)
-                         : -1;
-    if (unit < 0) {
-      Err() << CommandUsage(QStringLiteral("convert"));
-      return 2;
-    }
-    (length ? lengthUnit : weightUnit) = unit;
-    args.remove(at, 2);
-  }
-  if (!TakeSheetOptions(args) || args.size() != 2) {
+  if (!TakeUnitOptions(args) || !TakeSheetOptions(args) || args.size() != 2) {
     Err() << CommandUsage(QStringLiteral("convert"));
     return 2;
   }
@@ -144,7 +201,7 @@ int Convert(const QStringList &arguments) {
   try {
     if (IsSpreadsheetKind(out))
       ExportPackingList(
-          doc.PackingList, out, lengthUnit, weightUnit,
+          doc.PackingList, out, CliLengthUnit, CliWeightUnit,
           [](const QString &, const QString &text) { Err() << "quolt-cli: warning: " << text << Qt::endl; });
     else
       WriteDocument(doc, out);

@@ -24,8 +24,9 @@ const TCommandUsage Commands[] = {
                                       read IN, write OUT (.quolt, or the packing list as .csv,
                                       .xls, .xlsx) in these units (default mm and kg)
       sizes and weights of a sheet whose titles name no unit are read in --length-unit and
-      --weight-unit (default: millimetres and kilograms); spreadsheets are read from --sheet NAME (else the first sheet); --map gives a COLUMN,
-      a title or a number from 1 (empty for none), for the fields quantity, description,
+      --weight-unit (default: millimetres and kilograms); spreadsheets are read from --sheet
+      NAME (else the first sheet); --map gives a COLUMN, a title or a number from 1 (empty
+      for none), for the fields quantity, description,
       shape, width, depth, height, weight, restrictions, class, un, maxloadontop; the others
       are found by their titles
 )"},

@@ -1,4 +1,5 @@
 #include "import/packinglistsheet.h"
+#include "import/columntitles.h"
 #include "import/packagebudget.h"
 #include "model/errors.h"
 #include "model/numbertext.h"
@@ -52,12 +53,30 @@ QString ShapeText(int shape) {
   return Text(shape == ShapePallet ? 8202 : shape == ShapeCylinder ? 8201 : 8200);
 }
 
-// The unit a title names at its end (" mm", " kg"...), else fallback.
-int UnitOfTitle(const QString &title, int count, QString (*suffix)(int), int fallback) {
-  for (int u = 0; u < count; ++u)
-    if (title.endsWith(suffix(u), Qt::CaseInsensitive))
-      return u;
-  return fallback;
+// Whether text holds one of the names the text id has in either language.
+bool ContainsEither(const QString &text, int id) {
+  const QStringList names = BothLanguages(id);
+  return std::any_of(names.begin(), names.end(),
+                     [&](const QString &name) { return text.contains(name, Qt::CaseInsensitive); });
+}
+
+bool IsEither(const QString &text, int id) {
+  return BothLanguages(id).contains(text, Qt::CaseInsensitive);
+}
+
+// The member of TCsvColumns each field has; null for a field not read yet.
+int TCsvColumns::*ColumnMember(TSheetField field) {
+  static int TCsvColumns::*const kMembers[SheetFieldCount] = {
+      &TCsvColumns::Quantity, &TCsvColumns::Description,  &TCsvColumns::Shape,
+      &TCsvColumns::Width,    &TCsvColumns::Depth,        &TCsvColumns::Height,
+      &TCsvColumns::Weight,   &TCsvColumns::Restrictions, &TCsvColumns::ImdgClass,
+      &TCsvColumns::UNNumber, &TCsvColumns::MaxLoadOnTop, nullptr};
+  return field >= 0 && field < SheetFieldCount ? kMembers[field] : nullptr;
+}
+
+// The unit a column's title names; -1 without a column or unit.
+int UnitOfColumn(const QStringList &titles, int column, TUnitKind kind) {
+  return column >= 0 && column < titles.size() ? TitleUnit(titles[column], kind) : -1;
 }
 
 bool IsNumber(const QVariant &cell) {
@@ -114,21 +133,21 @@ int Quantity(const TSheet &sheet, int row, int column) {
 
 std::uint8_t FlagsOf(const QString &text) {
   std::uint8_t flags = 0;
-  if (text.contains(Title(5014), Qt::CaseInsensitive))
+  if (ContainsEither(text, 5014))
     flags |= NoTurn;
-  if (text.contains(Title(5011), Qt::CaseInsensitive))
+  if (ContainsEither(text, 5011))
     flags |= NoTilt;
-  if (text.contains(Title(5012), Qt::CaseInsensitive))
+  if (ContainsEither(text, 5012))
     flags |= BottomMost;
-  if (text.contains(Title(5013), Qt::CaseInsensitive))
+  if (ContainsEither(text, 5013))
     flags |= TopMost;
   return flags;
 }
 
 std::uint8_t ShapeOf(const QString &text) {
-  if (text.compare(ShapeText(ShapePallet), Qt::CaseInsensitive) == 0)
+  if (IsEither(text, 8202))
     return ShapePallet;
-  if (text.compare(ShapeText(ShapeCylinder), Qt::CaseInsensitive) == 0)
+  if (IsEither(text, 8201))
     return ShapeCylinder;
   return ShapeBox;
 }
@@ -200,31 +219,50 @@ int ItemsWithCutTexts(const TPackingList &list) {
   return cut;
 }
 
-int PresetColumn(const QStringList &titles, const QString &label) {
-  QString text = StripFirstAmpersand(label).trimmed();
-  if (text.endsWith(QLatin1Char(':')))
-    text.chop(1);
-  int found = -1;
-  for (int i = 0; i < titles.size(); ++i)
-    if (!text.isEmpty() && titles[i].trimmed().startsWith(text, Qt::CaseInsensitive))
-      found = i;
-  return found;
-}
-
 TCsvColumns PresetColumns(const QStringList &titles) {
   TCsvColumns c;
-  c.Quantity = PresetColumn(titles, Text(5002));
-  c.Description = PresetColumn(titles, Text(5003));
-  c.Shape = PresetColumn(titles, Text(5009));
-  c.Width = PresetColumn(titles, Text(5004));
-  c.Depth = PresetColumn(titles, Text(5005));
-  c.Height = PresetColumn(titles, Text(5006));
-  c.Weight = PresetColumn(titles, Text(5007));
-  c.Restrictions = PresetColumn(titles, Text(5010));
-  c.ImdgClass = PresetColumn(titles, Text(5031));
-  c.UNNumber = PresetColumn(titles, Text(5032));
-  c.MaxLoadOnTop = PresetColumn(titles, Text(5015));
+  for (int f = 0; f < SheetFieldCount; ++f)
+    for (int i = 0; i < titles.size(); ++i)
+      if (ColumnMember(TSheetField(f)) && TitleNamesField(titles[i], TSheetField(f)))
+        c.*ColumnMember(TSheetField(f)) = i; // the last such column wins
   return c;
+}
+
+int ColumnOf(const TCsvColumns &columns, TSheetField field) {
+  return ColumnMember(field) ? columns.*ColumnMember(field) : -1;
+}
+
+bool SetColumnOf(TCsvColumns &columns, TSheetField field, int column) {
+  if (ColumnMember(field))
+    columns.*ColumnMember(field) = column;
+  return ColumnMember(field) != nullptr;
+}
+
+TColumnUnits TitleUnits(const QStringList &titles, const TCsvColumns &c) {
+  TColumnUnits u;
+  u.Width = UnitOfColumn(titles, c.Width, TUnitKind::Length);
+  u.Depth = UnitOfColumn(titles, c.Depth, TUnitKind::Length);
+  u.Height = UnitOfColumn(titles, c.Height, TUnitKind::Length);
+  u.Weight = UnitOfColumn(titles, c.Weight, TUnitKind::Weight);
+  u.MaxLoadOnTop = UnitOfColumn(titles, c.MaxLoadOnTop, TUnitKind::Weight);
+  return u;
+}
+
+TColumnUnits ColumnUnits(const QStringList &titles, const TCsvColumns &columns, const TColumnUnits &chosen,
+                         int lengthUnit, int weightUnit) {
+  const TColumnUnits named = TitleUnits(titles, columns);
+  const int length = lengthUnit >= 0 && lengthUnit < LengthUnitCount ? lengthUnit : 0;
+  const int weight = WeightUnitOrKg(weightUnit);
+  auto pick = [](int chosenUnit, int titleUnit, int fallback, int count) {
+    return chosenUnit >= 0 && chosenUnit < count ? chosenUnit : titleUnit >= 0 ? titleUnit : fallback;
+  };
+  TColumnUnits u;
+  u.Width = pick(chosen.Width, named.Width, length, LengthUnitCount);
+  u.Depth = pick(chosen.Depth, named.Depth, length, LengthUnitCount);
+  u.Height = pick(chosen.Height, named.Height, length, LengthUnitCount);
+  u.Weight = pick(chosen.Weight, named.Weight, weight, WeightUnitCount);
+  u.MaxLoadOnTop = pick(chosen.MaxLoadOnTop, named.MaxLoadOnTop, weight, WeightUnitCount);
+  return u;
 }
 
 QStringList SheetTitles(const TSheet &sheet) {
@@ -236,33 +274,21 @@ QStringList SheetTitles(const TSheet &sheet) {
 }
 
 void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &columns) {
-  const struct {
-    const char *name;
-    int TCsvColumns::*field;
-  } fields[] = {{"quantity", &TCsvColumns::Quantity},
-                {"description", &TCsvColumns::Description},
-                {"shape", &TCsvColumns::Shape},
-                {"width", &TCsvColumns::Width},
-                {"depth", &TCsvColumns::Depth},
-                {"height", &TCsvColumns::Height},
-                {"weight", &TCsvColumns::Weight},
-                {"restrictions", &TCsvColumns::Restrictions},
-                {"class", &TCsvColumns::ImdgClass},
-                {"un", &TCsvColumns::UNNumber},
-                {"maxloadontop", &TCsvColumns::MaxLoadOnTop}};
+  QStringList known;
+  for (int f = 0; f < SheetFieldCount; ++f)
+    if (ColumnMember(TSheetField(f)))
+      known << FieldKey(TSheetField(f));
   for (const QString &pair : map.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const qsizetype eq = pair.indexOf(QLatin1Char('='));
     const QString name = pair.left(eq).trimmed().toLower(),
                   column = eq < 0 ? QString() : pair.mid(eq + 1).trimmed();
     int TCsvColumns::*field = nullptr;
-    for (const auto &f : fields)
-      if (name == QLatin1String(f.name))
-        field = f.field;
+    for (int f = 0; f < SheetFieldCount; ++f)
+      if (name == FieldKey(TSheetField(f)))
+        field = ColumnMember(TSheetField(f));
     if (eq < 0 || !field)
-      throw EQuoltError(
-          QStringLiteral("'%1' names no field (known: quantity, description, shape, width, depth, "
-                         "height, weight, restrictions, class, un, maxloadontop)")
-              .arg(Excerpt(pair)));
+      throw EQuoltError(QStringLiteral("'%1' names no field (known: %2)")
+                            .arg(Excerpt(pair), known.join(QStringLiteral(", "))));
     bool isNumber = false;
     const int number = column.toInt(&isNumber);
     int index = -1;
@@ -282,61 +308,74 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
   }
 }
 
+TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, const TColumnUnits &u,
+                           TPackingListItem &item) {
+  TSheetRowRead read;
+  const int used[] = {c.Quantity, c.Description,  c.Shape,     c.Width,    c.Depth,       c.Height,
+                      c.Weight,   c.Restrictions, c.ImdgClass, c.UNNumber, c.MaxLoadOnTop};
+  read.Skipped = std::all_of(std::begin(used), std::end(used),
+                             [&](int column) { return CellText(sheet, r, column).isEmpty(); });
+  if (read.Skipped)
+    return read;
+  int at = -1; // the cell being read, for the message
+  try {
+    at = c.Quantity;
+    read.Quantity = c.Quantity >= 0 ? Quantity(sheet, r, c.Quantity) : 1;
+    auto length = [&](int column, int unit) {
+      at = column;
+      return float(Amount(sheet, r, column, kMillimetres[unit], ParseLength, "length"));
+    };
+    item.Width = length(c.Width, u.Width);
+    item.Depth = length(c.Depth, u.Depth);
+    item.Height = length(c.Height, u.Height);
+    at = c.Weight;
+    item.Weight = float(Amount(sheet, r, c.Weight, kKilograms[u.Weight], ParseWeight, "weight"));
+    // An empty cell is no limit; 0 is "nothing on top".
+    at = c.MaxLoadOnTop;
+    const bool limited = !CellText(sheet, r, c.MaxLoadOnTop).isEmpty();
+    item.MaxLoadOnTop =
+        limited ? float(Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "weight"))
+                : NoLoadLimit;
+    at = -1;
+    item.Description = CellText(sheet, r, c.Description);
+    item.Shape = ShapeOf(CellText(sheet, r, c.Shape));
+    item.Flags = FlagsOf(CellText(sheet, r, c.Restrictions));
+    item.IMDGClass = CellText(sheet, r, c.ImdgClass);
+    item.UNNumber = CellText(sheet, r, c.UNNumber);
+    if (const QString problem = ItemSizeProblem(item); !problem.isEmpty())
+      throw EQuoltError(problem);
+  } catch (const EQuoltError &e) {
+    read.Problem = e.Message();
+    read.ProblemColumn = at;
+  }
+  return read;
+}
+
 void ReadPackingListSheet(const TSheet &sheet, TPackingList &list, int lengthUnit, int weightUnit,
-                          const TCsvColumns *chosen) {
+                          const TCsvColumns *chosen, const TColumnUnits *units) {
   if (sheet.Rows.isEmpty())
     return;
   const QStringList titles = SheetTitles(sheet);
   const TCsvColumns c = chosen ? *chosen : PresetColumns(titles);
-  auto title = [&](int column) {
-    return column >= 0 && column < titles.size() ? titles[column].trimmed() : QString();
-  };
-  const int fallbackLength = lengthUnit >= 0 && lengthUnit < LengthUnitCount ? lengthUnit : 0;
-  const double perLength[3] = {
-      kMillimetres[UnitOfTitle(title(c.Width), LengthUnitCount, LengthSuffix, fallbackLength)],
-      kMillimetres[UnitOfTitle(title(c.Depth), LengthUnitCount, LengthSuffix, fallbackLength)],
-      kMillimetres[UnitOfTitle(title(c.Height), LengthUnitCount, LengthSuffix, fallbackLength)]};
-  const double perKg =
-      kKilograms[UnitOfTitle(title(c.Weight), WeightUnitCount, WeightSuffix, WeightUnitOrKg(weightUnit))];
-  const double perKgLimit = kKilograms[UnitOfTitle(title(c.MaxLoadOnTop), WeightUnitCount, WeightSuffix,
-                                                   WeightUnitOrKg(weightUnit))];
-  const int used[] = {c.Quantity, c.Description,  c.Shape,     c.Width,    c.Depth,       c.Height,
-                      c.Weight,   c.Restrictions, c.ImdgClass, c.UNNumber, c.MaxLoadOnTop};
+  const TColumnUnits u = ColumnUnits(titles, c, units ? *units : TColumnUnits{}, lengthUnit, weightUnit);
   TPackageBudget budget(list);
   for (int r = 1; r < sheet.Rows.size(); ++r) {
-    bool empty = true;
-    for (int column : used)
-      empty = empty && CellText(sheet, r, column).isEmpty();
-    if (empty)
-      continue;
+    auto *item = new TPackingListItem(&list);
+    const TSheetRowRead read = ReadSheetRow(sheet, r, c, u, *item);
     try {
-      const int quantity = c.Quantity >= 0 ? Quantity(sheet, r, c.Quantity) : 1;
-      budget.TakeItem();
-      budget.TakePackages(quantity);
-      const double width = Amount(sheet, r, c.Width, perLength[0], ParseLength, "length");
-      const double depth = Amount(sheet, r, c.Depth, perLength[1], ParseLength, "length");
-      const double height = Amount(sheet, r, c.Height, perLength[2], ParseLength, "length");
-      const double weight = Amount(sheet, r, c.Weight, perKg, ParseWeight, "weight");
-      // An empty cell is no limit; 0 is "nothing on top".
-      const bool limited = !CellText(sheet, r, c.MaxLoadOnTop).isEmpty();
-      const double limit = limited ? Amount(sheet, r, c.MaxLoadOnTop, perKgLimit, ParseWeight, "weight") : 0;
-      auto *item = new TPackingListItem(&list);
-      item->Description = CellText(sheet, r, c.Description);
-      item->Width = float(width), item->Depth = float(depth), item->Height = float(height);
-      item->Weight = float(weight);
-      item->MaxLoadOnTop = limited ? float(limit) : NoLoadLimit;
-      item->Shape = ShapeOf(CellText(sheet, r, c.Shape));
-      item->Flags = FlagsOf(CellText(sheet, r, c.Restrictions));
-      item->IMDGClass = CellText(sheet, r, c.ImdgClass);
-      item->UNNumber = CellText(sheet, r, c.UNNumber);
-      item->ColorIndex = (r - 1) % 5;
-      if (const QString problem = ItemSizeProblem(*item); !problem.isEmpty()) {
+      if (read.Skipped) {
         delete item;
-        throw EQuoltError(problem);
+        continue;
       }
-      item->SetQuantity(quantity);
+      if (!read.Problem.isEmpty())
+        throw EQuoltError(read.Problem);
+      budget.TakeItem();
+      budget.TakePackages(read.Quantity);
     } catch (const EQuoltError &e) {
+      delete item;
       throw EQuoltError(QStringLiteral("row %1: %2").arg(r + 1).arg(e.Message()));
     }
+    item->ColorIndex = (r - 1) % 5;
+    item->SetQuantity(read.Quantity);
   }
 }

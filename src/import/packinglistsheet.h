@@ -1,8 +1,10 @@
 #pragma once
+#include "import/columntitles.h"
 #include "import/sheet.h"
 #include <QStringList>
 
 class TPackingList;
+class TPackingListItem;
 
 // The packing list as a sheet, the same for every spreadsheet kind: one row
 // per item under the exchange columns quantity, description, shape, width,
@@ -29,11 +31,26 @@ struct TCsvColumns {
       Restrictions = -1, ImdgClass = -1, UNNumber = -1, MaxLoadOnTop = -1;
 };
 
-// The column whose title begins with label (ignoring case and a first "&" or
-// final ":" in the label); the last such column wins, -1 when none does.
-int PresetColumn(const QStringList &titles, const QString &label);
-// Presets every field from the titles by the current language's texts.
+// Presets every field from the titles: the last column whose title begins
+// with one of the field's names in either language (see TitleNamesField).
 TCsvColumns PresetColumns(const QStringList &titles);
+// The column of a field; -1 for none or a field that is not read.
+int ColumnOf(const TCsvColumns &columns, TSheetField field);
+// Sets it; false for a field that is not read.
+bool SetColumnOf(TCsvColumns &columns, TSheetField field, int column);
+
+// The unit each size and weight column is read in: a length code for the
+// sizes, a weight code for the weights; -1 where none is given.
+struct TColumnUnits {
+  int Width = -1, Depth = -1, Height = -1, Weight = -1, MaxLoadOnTop = -1;
+};
+// The units the columns' titles name (see TitleUnit).
+TColumnUnits TitleUnits(const QStringList &titles, const TCsvColumns &columns);
+// The unit each column is read in: the chosen one, else the one its title
+// names, else lengthUnit / weightUnit.
+TColumnUnits ColumnUnits(const QStringList &titles, const TCsvColumns &columns, const TColumnUnits &chosen,
+                         int lengthUnit, int weightUnit);
+
 // The first row's cells as text.
 QStringList SheetTitles(const TSheet &sheet);
 
@@ -44,13 +61,25 @@ QStringList SheetTitles(const TSheet &sheet);
 // and for column 0.
 void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &columns);
 
+// How one row reads.
+struct TSheetRowRead {
+  bool Skipped = false; // every chosen cell is empty
+  int Quantity = 0;
+  QString Problem;        // why the row cannot be read; empty when it can
+  int ProblemColumn = -1; // the cell that cannot be read; -1 for the row as a whole
+};
+// Reads row r (from 1) with the given columns and units (see ColumnUnits)
+// into item's fields, not its packages or colour.
+TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &columns, const TColumnUnits &units,
+                           TPackingListItem &item);
+
 // Appends one item per row below the titles (rows whose chosen cells are all
 // empty are skipped) with unplaced packages and colour (row number mod 5).
 // Number cells are taken as they are; text cells are read as numbers with
 // either decimal separator, or as typed sizes with their unit. A size
-// column's unit comes from its title when it names one, else lengthUnit /
-// weightUnit. An empty quantity gives an item without packages. A size
+// column's unit is the one units gives, else the one its title names, else
+// lengthUnit / weightUnit. An empty quantity gives an item without packages. A size
 // that is no number or below 0, or a quantity past the package cap, throws
 // EQuoltError naming the row; the items before it stay.
 void ReadPackingListSheet(const TSheet &sheet, TPackingList &list, int lengthUnit, int weightUnit,
-                          const TCsvColumns *columns = nullptr);
+                          const TCsvColumns *columns = nullptr, const TColumnUnits *units = nullptr);

@@ -86,11 +86,22 @@ void ExportPackingList(const TPackingList &list, const QString &fileName, int le
              .arg(TSheet::MaxTextLength));
 }
 
+TSheetColumnsRead SheetColumnsRead(const TSheet &sheet, const QString &map, int lengthUnit, int weightUnit) {
+  TSheetColumnsRead read;
+  read.Titles = SheetTitles(sheet);
+  read.Columns = PresetColumns(read.Titles);
+  ApplyColumnMap(map, read.Titles, read.Columns);
+  read.Named = TitleUnits(read.Titles, read.Columns);
+  read.Units = ColumnUnits(read.Titles, read.Columns, {}, lengthUnit, weightUnit);
+  return read;
+}
+
 void ReadPackingListFile(const QString &fileName, TPackingList &list, int lengthUnit, int weightUnit,
-                         const QString &sheetName, const QString &map) {
+                         const QString &sheetName, const QString &map, TSheetColumnsRead *read) {
   const TWorkbook book = ReadWorkbookFile(fileName);
   const TSheet &sheet = ChooseSheet(book, sheetName);
-  TCsvColumns columns = PresetColumns(SheetTitles(sheet));
-  ApplyColumnMap(map, SheetTitles(sheet), columns);
-  ReadPackingListSheet(sheet, list, lengthUnit, weightUnit, &columns);
+  const TSheetColumnsRead columns = SheetColumnsRead(sheet, map, lengthUnit, weightUnit);
+  if (read)
+    *read = columns;
+  ReadPackingListSheet(sheet, list, lengthUnit, weightUnit, &columns.Columns, &columns.Units);
 }

@@ -24,9 +24,20 @@ const TSheet &ChooseSheet(const TWorkbook &book, const QString &name);
 void ExportPackingList(const TPackingList &list, const QString &fileName, int lengthUnit, int weightUnit,
                        const TWarningFn &warn = {});
 
+// The columns a sheet is read with: preset from its titles, then changed by
+// map (see ApplyColumnMap); the unit of each size and weight column, the one
+// its title names or else lengthUnit / weightUnit. Throws EQuoltError for a
+// map it does not understand.
+struct TSheetColumnsRead {
+  QStringList Titles;
+  TCsvColumns Columns;
+  TColumnUnits Units, Named; // Named: the units the titles name, -1 where none
+};
+TSheetColumnsRead SheetColumnsRead(const TSheet &sheet, const QString &map, int lengthUnit, int weightUnit);
+
 // Appends the items of the named sheet (the first for an empty name) with the
-// columns preset from its titles and then changed by map (see
-// ApplyColumnMap). Throws EQuoltError without the file name; the items read
-// before stay.
+// columns of SheetColumnsRead. Throws EQuoltError without the file name; the
+// items read before stay. read, when given, gets the columns and units.
 void ReadPackingListFile(const QString &fileName, TPackingList &list, int lengthUnit, int weightUnit,
-                         const QString &sheetName = QString(), const QString &map = QString());
+                         const QString &sheetName = QString(), const QString &map = QString(),
+                         TSheetColumnsRead *read = nullptr);

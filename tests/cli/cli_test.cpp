@@ -1,5 +1,7 @@
 #include "cli/clicommands.h"
 #include "clirun.h"
+#include "import/sheet.h"
+#include "import/xlsxexport.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +131,48 @@ TEST(Cli, SpreadsheetsByExtensionWithSheetAndColumns) {
     EXPECT_TRUE(noSheet.err.contains("no sheet \"Other\"")) << noSheet.err.toStdString();
     EXPECT_NE(Cli({"info", book, "--map", "colour=1"}).code, 0);
   }
+}
+
+// Sizes and weights whose titles name no unit are read in --length-unit and
+// --weight-unit, millimetres and kilograms unless given; the JSON says which
+// unit each column was read in and where it came from.
+TEST(Cli, UntitledSizesAreReadInTheGivenUnits) {
+  QTemporaryDir dir;
+  TSheet sheet;
+  const QVariantList rows[] = {{"Quantity", "Width", "Depth", "Height (cm)", "Weight"},
+                               {2.0, 1200.0, 800.0, 150.0, 300.0}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < rows[r].size(); ++c)
+      sheet.SetCell(r, c, rows[r][c]);
+  const QString book = dir.filePath("sheet.xlsx");
+  WriteXlsx(sheet, book);
+  const struct {
+    QStringList options;
+    double width, weight;
+    const char *lengthUnit;
+  } cases[] = {{{}, 1200, 300, "mm"},
+               {{"--length-unit", "mm"}, 1200, 300, "mm"},
+               {{"--length-unit", "in", "--weight-unit", "lb"}, 1200 * 25.4, 300 * 0.45359237, "in"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    const TRun run = Cli(QStringList{"info", book, "--json"} + c.options);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject item = json["items"].toArray()[0].toObject();
+    EXPECT_NEAR(item["width"].toDouble(), c.width, 0.01);
+    EXPECT_NEAR(item["height"].toDouble(), 1500, 0.01); // the title's unit
+    EXPECT_NEAR(item["weight"].toDouble(), c.weight, 0.001);
+    const QJsonArray columns = json["sheetColumns"].toArray();
+    ASSERT_EQ(columns.size(), 5);
+    EXPECT_EQ(columns[1].toObject(), QJsonObject({{"field", "width"},
+                                                  {"column", 2},
+                                                  {"title", "Width"},
+                                                  {"unit", c.lengthUnit},
+                                                  {"unitFrom", "default"}}));
+    EXPECT_EQ(columns[3].toObject()["unit"], "cm");
+    EXPECT_EQ(columns[3].toObject()["unitFrom"], "title");
+  }
+  EXPECT_EQ(Cli({"info", book, "--length-unit", "yards"}).code, 2);
 }
 
 TEST(Cli, ErrorsGoToStandardErrorWithNonZeroExit) {

@@ -3,6 +3,7 @@
 #include "../import/xlsxbuilder.h"
 #include "dialogs/excelwizardform.h"
 #include "import/spreadsheetfiles.h"
+#include "model/container.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
 #include "settings/units.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,8 +70,133 @@ class ExcelWizardTest : public QObject {
     return child;
   }
 
+  QTemporaryDir m_config;
+
 private slots:
+  // What the window remembers goes to a settings file of the test's own.
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8()); }
   void init() { LengthUnit = 0, WeightUnit = 1; }
+
+  // The preview shows the rows as they will be read, in the user's units;
+  // a unit changed changes it; Cancel leaves the list as it was; the same
+  // titles open the next time as they were mapped by hand.
+  void previewCancelAndRememberedMapping() {
+    LengthUnit = 3, WeightUnit = 3; // inches and pounds: the titles must win
+    const QList<QStringList> rows = {
+        {"Anzahl", "Beschreibung", "Breite (mm)", "Depth", "Tall", "Gewicht [kg]"},
+        {"3", "Pallet", "1270", "800", "1000", "453.59237"},
+        {"", "", "", "", "", ""},
+        {"2", "Crate", "wide", "500", "500", "10"},
+        {"1", "Box", "254", "254", "254", "1"}};
+    const QString file = Workbook(m_dir.filePath(QStringLiteral("erp.xlsx")), {"Export"}, rows);
+    TPackingList list;
+    new TPackingListItem(&list); // what the plan already holds
+    {
+      TExcelWizardForm form(file, list);
+      form.Open();
+      form.show();
+      auto *preview = Child<QTableWidget>(form, "TablePreview");
+      auto *count = Child<QLabel>(form, "LabelPreviewCount");
+      // No column is titled as the height: no row can be read yet.
+      QCOMPARE(count->text(),
+               QStringLiteral("0 items, 0 packages will be added; 1 rows skipped; 3 rows cannot be read"));
+      QVERIFY(preview->item(0, 6)->toolTip().contains(QStringLiteral("height is missing")));
+      auto *height = Child<QComboBox>(form, "ComboHeight");
+      height->setCurrentIndex(height->findText(QStringLiteral("Tall")));
+      QCOMPARE(preview->rowCount(), 4);
+      QCOMPARE(preview->item(0, 2)->text(), QStringLiteral("Pallet"));
+      QCOMPARE(preview->item(0, 4)->text(), FormatLength(3, true, 1270)); // 50 in
+      QCOMPARE(preview->item(0, 6)->text(), FormatLength(3, true, 1000));
+      QCOMPARE(preview->item(0, 7)->text(), FormatWeight(3, true, 453.59237)); // 1000 lb
+      QCOMPARE(preview->item(1, 2)->text(), QStringLiteral("skipped"));
+      QCOMPARE(preview->item(2, 4)->text(), QStringLiteral("wide"));
+      QVERIFY(preview->item(2, 4)->toolTip().contains(QStringLiteral("not a valid length")));
+      QCOMPARE(count->text(),
+               QStringLiteral("2 items, 4 packages will be added; 1 rows skipped; 1 rows cannot be read"));
+      QCOMPARE(Child<QLabel>(form, "LabelWidthUnitSource")->text(), QStringLiteral("from the title"));
+      QCOMPARE(Child<QLabel>(form, "LabelLengthUnitSource")->text(), QStringLiteral("not in the title"));
+      QCOMPARE(Child<QComboBox>(form, "ComboLengthUnit")->currentText(), QStringLiteral("mm"));
+      QVERIFY(!Child<QLabel>(form, "LabelRemembered")->isVisible());
+      // The untitled depth in centimetres.
+      auto *depthUnit = Child<QComboBox>(form, "ComboLengthUnit");
+      depthUnit->setCurrentIndex(depthUnit->findText(QStringLiteral("cm")));
+      emit depthUnit->activated(depthUnit->currentIndex());
+      QCOMPARE(preview->item(0, 5)->text(), FormatLength(3, true, 8000));
+      Shoot(form, "wizard-preview");
+      Child<QPushButton>(form, "ButtonCancel")->click();
+      QCOMPARE(form.result(), int(QDialog::Rejected));
+      QCOMPARE(list.Count(), 1);
+    }
+    // Cancel remembers nothing; an import does.
+    for (bool remembered : {false, true}) {
+      const QList<QStringList> rows2 = {rows[0], {"1", "Other", "100", "100", "100", "1"}};
+      const QString again = Workbook(m_dir.filePath(QStringLiteral("again.xlsx")), {"Export"}, rows2);
+      TExcelWizardForm form(again, list);
+      form.Open();
+      form.show();
+      QCOMPARE(Child<QLabel>(form, "LabelRemembered")->isVisible(), remembered);
+      QCOMPARE(Child<QComboBox>(form, "ComboHeight")->currentText(),
+               remembered ? QStringLiteral("Tall") : QString());
+      if (remembered) {
+        QCOMPARE(Child<QComboBox>(form, "ComboLengthUnit")->currentText(), QStringLiteral("cm"));
+        break;
+      }
+      auto *height = Child<QComboBox>(form, "ComboHeight");
+      height->setCurrentIndex(height->findText(QStringLiteral("Tall")));
+      auto *depthUnit = Child<QComboBox>(form, "ComboLengthUnit");
+      depthUnit->setCurrentIndex(depthUnit->findText(QStringLiteral("cm")));
+      emit depthUnit->activated(depthUnit->currentIndex());
+      form.Import();
+      QVERIFY(form.Error().isEmpty());
+      QCOMPARE(list.Count(), 2);
+      QCOMPARE(list[1]->Depth, 1000.0f);
+      QCOMPARE(list[1]->Height, 100.0f);
+    }
+    // A size column whose title names no unit starts on the unit chosen last.
+    const QString other = Workbook(m_dir.filePath(QStringLiteral("other.xlsx")), {"S"},
+                                   {{"Quantity", "Width", "Depth", "Height"}, {"1", "1", "1", "1"}});
+    TExcelWizardForm next(other, list);
+    next.Open();
+    QCOMPARE(Child<QComboBox>(next, "ComboLengthUnit")->currentText(), QStringLiteral("cm"));
+    QCOMPARE(Child<QComboBox>(next, "ComboWidthUnit")->currentText(), QStringLiteral("mm"));
+  }
+
+  // Sizes that fit no container type say so before anything is appended and
+  // go back to the preview, unless the user imports anyway.
+  void nothingFitsAsksFirst() {
+    const QString file =
+        Workbook(m_dir.filePath(QStringLiteral("huge.xlsx")), {"S"},
+                 {{"Quantity", "Width mm", "Depth mm", "Height mm"}, {"2", "1200", "800", "30000"}});
+    TContainerTypes types;
+    types.Add(std::make_unique<TContainerType>(QStringLiteral("C"), QStringLiteral("20'"), 2352, 2393, 5898,
+                                               28000));
+    for (bool anyway : {false, true}) {
+      TPackingList list;
+      TExcelWizardForm form(file, list);
+      form.ContainerTypes = &types;
+      QString asked;
+      form.AskImportAnyway = [&](const QString &text) {
+        asked = text;
+        return anyway;
+      };
+      form.Open();
+      form.Import();
+      QVERIFY(asked.startsWith(QStringLiteral("No package fits any container: are the sizes in mm?")));
+      QCOMPARE(list.Count(), anyway ? 1 : 0);
+      QCOMPARE(form.result(), int(anyway ? QDialog::Accepted : QDialog::Rejected));
+    }
+    // Sizes that fit ask nothing.
+    const QString fits =
+        Workbook(m_dir.filePath(QStringLiteral("fits.xlsx")), {"S"},
+                 {{"Quantity", "Width mm", "Depth mm", "Height mm"}, {"2", "1200", "800", "3000"}});
+    TPackingList list;
+    TExcelWizardForm form(fits, list);
+    form.ContainerTypes = &types;
+    form.AskImportAnyway = [](const QString &) -> bool { qFatal("asked"); };
+    form.Open();
+    form.Import();
+    QCOMPARE(list.Count(), 1);
+  }
 
   // An exported list has one sheet: straight to the six lists, all preset.
   void oneSheetSkipsTheListAndPresetsAllSix() {
