@@ -344,8 +344,48 @@ private slots:
     Find<QComboBox>(f, "ComboBox1")->setCurrentIndex(2);
     Find<QCheckBox>(f, "CheckHazardous")->setChecked(true);
     Type(f, "EditUNnumber", "1203");
+    Find<QCheckBox>(f, "CheckTopMost")->setChecked(true);
+    Type(f, "EditMaxLoadOnTop", "250");
     QTest::qWait(600);
     f.grab().save(folder + QStringLiteral("/itemeditor-%1.png").arg(LanguageIndex()));
+  }
+
+  // "Must be topmost" is shown and settable; "max. load on top" reads empty
+  // as no limit, 0 as not stackable, a weight in the current unit, and an
+  // unreadable text keeps OK off.
+  void topmostAndLoadLimit() {
+    TAddItemForm f;
+    Open(f);
+    Type(f, "EditCount", "3");
+    Type(f, "EditWidth", "1200");
+    Type(f, "EditDepth", "1000");
+    Type(f, "EditHeight", "800");
+    auto *topMost = Find<QCheckBox>(f, "CheckTopMost");
+    QVERIFY(topMost->isVisible());
+    QVERIFY(topMost->isEnabled());
+    topMost->setChecked(true);
+    QVERIFY(f.Fields.Flags & TopMost);
+    QCOMPARE(f.Fields.MaxLoadOnTop, NoLoadLimit);
+    Type(f, "EditMaxLoadOnTop", "0");
+    QCOMPARE(f.Fields.MaxLoadOnTop, 0.0f);
+    Type(f, "EditMaxLoadOnTop", "1 t");
+    QCOMPARE(f.Fields.MaxLoadOnTop, 1000.0f);
+    auto *ok = Find<QPushButton>(f, "OKbutton");
+    QVERIFY(ok->isEnabled());
+    Type(f, "EditMaxLoadOnTop", "lots");
+    QVERIFY(!ok->isEnabled()); // never taken as "no limit"
+    Type(f, "EditMaxLoadOnTop", "");
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(f.Fields.MaxLoadOnTop, NoLoadLimit);
+    // Stored into the item and shown again.
+    TPackingListItem item(nullptr);
+    f.Fields.MaxLoadOnTop = 50;
+    f.Fields.StoreInto(item);
+    QCOMPARE(item.MaxLoadOnTop, 50.0f);
+    QVERIFY(item.HasFlag(TopMost));
+    f.Fields.LoadItem(item, true);
+    f.FillControls();
+    QCOMPARE(Find<QLineEdit>(f, "EditMaxLoadOnTop")->text(), FormatWeightCurrent(false, 50));
   }
 
   void dangerousGoodsInformation() {
