@@ -24,6 +24,10 @@ QList<int> TPackingListDelegate::HazardIconPositions(const QRect &rect, const QL
 
 void TPackingListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const {
+  if (index.column() == TPackingListModel::Restrictions) {
+    PaintRestrictions(painter, option, index);
+    return;
+  }
   QStyledItemDelegate::paint(painter, option, index);
   const TPackingListItem *item = m_model->ItemAt(index.row());
   if (!item)
@@ -64,21 +68,38 @@ void TPackingListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawPixmap(xs[k], option.rect.top(), HazardPixmap(valid[k], 16));
     }
     break;
-  case TPackingListModel::Restrictions: {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setClipRect(option.rect);
-    const QColor ink = option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
-                                                             : option.palette.text().color();
-    int x = option.rect.left() + 2;
-    const int top = option.rect.top() + (option.rect.height() - RestrictionIconSize) / 2;
-    for (TRestrictionIcon icon : RestrictionIcons(*item)) {
-      PaintRestrictionIcon(painter, QRect(x, top, RestrictionIconSize, RestrictionIconSize), icon, ink);
-      x += RestrictionIconSize + 2;
-    }
-    break;
-  }
   default: break;
   }
+  painter->restore();
+}
+
+// The cell's background, the symbols from the left, and the limit's number
+// after them (never under them).
+void TPackingListDelegate::PaintRestrictions(QPainter *painter, const QStyleOptionViewItem &option,
+                                             const QModelIndex &index) const {
+  QStyleOptionViewItem o(option);
+  initStyleOption(&o, index);
+  const QString text = o.text;
+  o.text.clear();
+  QStyle *style = o.widget ? o.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+  const TPackingListItem *item = m_model->ItemAt(index.row());
+  if (!item)
+    return;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setClipRect(option.rect);
+  const QColor ink = option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
+                                                           : option.palette.text().color();
+  int x = option.rect.left() + 2;
+  const int top = option.rect.top() + (option.rect.height() - RestrictionIconSize) / 2;
+  for (TRestrictionIcon icon : RestrictionIcons(*item)) {
+    PaintRestrictionIcon(painter, QRect(x, top, RestrictionIconSize, RestrictionIconSize), icon, ink);
+    x += RestrictionIconSize + 2;
+  }
+  painter->setPen(ink);
+  painter->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, text);
   painter->restore();
 }
 

@@ -31,5 +31,7 @@ public:
                                    const QColor &ink);
 
 private:
+  void PaintRestrictions(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const;
   const TPackingListModel *m_model;
 };

@@ -54,6 +54,43 @@ private slots:
     WeightUnit = 1;
   }
 
+  // The restrictions column: symbols, the limit's number, everything in words
+  // in the tooltip; never editable in place. QUOLT_SCREENSHOT_DIR=folder also
+  // saves a picture of the grid.
+  void restrictionsColumn() {
+    TForm1 w;
+    Fill(w);
+    TPackingList &list = w.Document().PackingList;
+    list[0]->Flags = NoTilt | TopMost;
+    list[0]->MaxLoadOnTop = 250;
+    list[1]->Flags = BottomMost;
+    list[2]->MaxLoadOnTop = 0;
+    w.RefreshPanels();
+    const int c = TPackingListModel::Restrictions;
+    QCOMPARE(Cell(w, 0, c), FormatWeight(1, false, 250));
+    QVERIFY(Cell(w, 2, c).isEmpty());
+    const QModelIndex index = w.Grid()->model()->index(0, c);
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("cannot be tilted, must be topmost, max. load on top 250 kg"));
+    QCOMPARE(w.Grid()->model()->index(2, c).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("not stackable"));
+    QVERIFY(!(w.Grid()->model()->flags(index) & Qt::ItemIsEditable));
+    QCOMPARE(TPackingListDelegate::RestrictionIcons(*list[0]),
+             (QList<TPackingListDelegate::TRestrictionIcon>{TPackingListDelegate::IconNoTilt,
+                                                            TPackingListDelegate::IconTopMost,
+                                                            TPackingListDelegate::IconLoadLimit}));
+    const QString folder = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+      w.resize(900, 600);
+      w.show();
+      QTest::qWait(500);
+      w.Grid()->grab().save(folder + QStringLiteral("/grid-restrictions.png"));
+      w.Grid()->scrollTo(index); // the narrow window: the column is at the right end
+      QTest::qWait(200);
+      w.Grid()->grab().save(folder + QStringLiteral("/grid-restrictions-right.png"));
+    }
+  }
+
   void headersAndCells() {
     TForm1 w;
     Fill(w);
