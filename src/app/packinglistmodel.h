@@ -29,9 +29,6 @@ public:
   // The list changed: show it anew.
   void Refresh();
   TPackingListItem *ItemAt(int row) const;
-  // The restrictions of an item in words ("cannot be tilted, ..., max. load
-  // on top 50 kg"), empty for none.
-  static QString RestrictionsText(const TPackingListItem &item);
   // The translation keys of the column captions (0: none).
   static const int HeaderTags[ColumnCount];
 

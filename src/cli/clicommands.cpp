@@ -9,7 +9,7 @@
 #include "cli/wizardcommands.h"
 #include "import/brproblem.h"
 #include "import/columntitles.h"
-#include "import/foreignfiles.h"
+#include "import/filekinds.h"
 #include "import/spreadsheetfiles.h"
 #include "model/containerops.h"
 #include "model/document.h"
@@ -187,10 +187,10 @@ int Convert(const QStringList &arguments) {
     return 2;
   }
   const QString out = args[1];
-  const QString kind = QFileInfo(out).suffix().toLower();
-  if (kind != QLatin1String("quolt") && !IsSpreadsheetKind(out)) {
-    Err() << "quolt-cli: " << out << ": cannot write files of this kind (known: .quolt, .csv, .xls, .xlsx)"
-          << Qt::endl;
+  const TFileKind *kind = FileKindOf(out);
+  if (!kind || !kind->Write) {
+    Err() << "quolt-cli: " << out << ": cannot write files of this kind (known: " << WritableExtensions()
+          << ")" << Qt::endl;
     return 2;
   }
   TDocument scratch, doc;
@@ -199,12 +199,9 @@ int Convert(const QStringList &arguments) {
   if (!ReadDocument(args[0], doc, partial))
     return 1;
   try {
-    if (IsSpreadsheetKind(out))
-      ExportPackingList(
-          doc.PackingList, out, CliLengthUnit, CliWeightUnit,
-          [](const QString &, const QString &text) { Err() << "quolt-cli: warning: " << text << Qt::endl; });
-    else
-      WriteDocument(doc, out);
+    WriteDocumentByKind(doc, out, CliLengthUnit, CliWeightUnit, [](const QString &, const QString &text) {
+      Err() << "quolt-cli: warning: " << text << Qt::endl;
+    });
   } catch (const EQuoltError &e) {
     Err() << "quolt-cli: " << e.Message() << Qt::endl;
     return 1;

@@ -21,8 +21,9 @@ const TCommandUsage Commands[] = {
 )"},
     {"convert", R"(  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]
                     [--sheet NAME] [--map quantity=COLUMN,...]
-                                      read IN, write OUT (.quolt, or the packing list as .csv,
-                                      .xls, .xlsx) in these units (default mm and kg)
+                                      read IN, write OUT (.quolt, the packing list as .csv,
+                                      .xls, .xlsx in these units (default mm and kg), or the
+                                      plan as one web page, .html)
       sizes and weights of a sheet whose titles name no unit are read in --length-unit and
       --weight-unit (default: millimetres and kilograms); spreadsheets are read from --sheet
       NAME (else the first sheet); --map gives a COLUMN, a title or a number from 1 (empty

@@ -15,11 +15,6 @@ QString Kind(const QString &fileName) {
 }
 } // namespace
 
-bool IsSpreadsheetKind(const QString &fileName) {
-  const QString kind = Kind(fileName);
-  return kind == QLatin1String("csv") || kind == QLatin1String("xls") || kind == QLatin1String("xlsx");
-}
-
 TWorkbook ReadWorkbookFile(const QString &fileName) {
   const QString kind = Kind(fileName);
   if (kind == QLatin1String("xls")) {

@@ -6,8 +6,6 @@
 // Spreadsheets by the file's extension (case ignored): .csv, .xls (Excel 97)
 // and .xlsx (Office Open XML).
 
-bool IsSpreadsheetKind(const QString &fileName);
-
 // Every sheet of the file; a .csv is one sheet named after the file. Throws
 // EQuoltError (without the file name) when the file cannot be read.
 TWorkbook ReadWorkbookFile(const QString &fileName);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 double Percent(double value, double maximum) {
@@ -46,4 +47,23 @@ TContainerStats ComputeContainerStats(const TPackingList &list, const TContainer
     s.CentreAcross = momentAcross / s.Weight - container->Width / 2.0;
   }
   return s;
+}
+
+TLoadTotals ComputeLoadTotals(const TPackingList &list) {
+  TLoadTotals t;
+  std::unordered_set<const TContainer *> used;
+  for (const TPackingListItem *item : list.List())
+    for (const TPackage *p : item->Items()) {
+      float ex, ey, ez;
+      if (!p->IsLoaded() || !item->Extents(p->Direction, ex, ey, ez)) {
+        ++t.NotLoaded;
+        continue;
+      }
+      ++t.Loaded;
+      used.insert(p->Container);
+      t.Weight += std::max(0.0f, item->Weight);
+      t.Cubage += double(ex) * ey * ez;
+    }
+  t.ContainersUsed = static_cast<int>(used.size());
+  return t;
 }

@@ -25,3 +25,12 @@ struct TContainerStats {
 // The figures of container; with none (null), the packages not loaded
 // (TPackage::IsLoaded) are summed and only Cubage is meaningful.
 TContainerStats ComputeContainerStats(const TPackingList &list, const TContainer *container);
+
+// The whole load: what the statistics panel gives beside one container.
+struct TLoadTotals {
+  int ContainersUsed = 0; // containers holding at least one loaded package
+  int Loaded = 0, NotLoaded = 0;
+  double Weight = 0; // kg of the loaded packages
+  double Cubage = 0; // mm³ of the loaded packages
+};
+TLoadTotals ComputeLoadTotals(const TPackingList &list);

@@ -63,8 +63,11 @@ TEST(CliLoadRules, VerifyNamesTheCartonTheLoadAndTheLimit) {
 TEST(CliLoadRules, APackageWithoutContainerIsNotCheckedAndNotKept) {
   QTemporaryDir dir;
   const QString file = Write(dir.filePath("lost.quolt"),
-                             "<quolt><packinglist><packinglistitem><width>600</width><height>400</height>"
-                             "<depth>600</depth><package><direction>1</direction><position-x>0</position-x>"
+                             "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
+                             "<length>5918</length></container>"
+                             "<packinglist><packinglistitem><width>600</width><height>400</height>"
+                             "<depth>600</depth><package><container ref=\"c9\"/><direction>1</direction>"
+                             "<position-x>0</position-x>"
                              "<position-y>0</position-y><position-z>0</position-z></package>"
                              "</packinglistitem></packinglist></quolt>");
   const TRun r = Cli({"info", file, "--verify"});

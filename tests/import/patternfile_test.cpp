@@ -1,4 +1,4 @@
-#include "import/foreignfiles.h"
+#include "import/filekinds.h"
 #include "import/patternfile.h"
 #include "model/document.h"
 #include "model/errors.h"

@@ -1,4 +1,4 @@
-#include "import/foreignfiles.h"
+#include "import/filekinds.h"
 #include "import/spreadsheetfiles.h"
 #include "import/xlsexport.h"
 #include "import/xlsreader.h"

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "model/itemcolours.h"
 #include "model/libraries.h"
 #include "view3d/materials.h"
 #include "view3d/offscreen.h"
@@ -331,7 +332,7 @@ TEST_F(SceneFixture, SelectionCubeHangsUnderTheCurrentContainer) {
 
 TEST(SceneMaterials, LibraryAndSwatchesAgree) {
   const TMaterialLibrary &lib = LoadViewMaterials();
-  EXPECT_EQ(lib.Count(), 14);
+  EXPECT_EQ(lib.Count(), 15);
   const TMaterial *container = lib.Find("Container");
   ASSERT_NE(container, nullptr);
   EXPECT_TRUE(container->Blended);
@@ -341,8 +342,10 @@ TEST(SceneMaterials, LibraryAndSwatchesAgree) {
   EXPECT_FLOAT_EQ(lib.Find("Package-4")->Emission.x(), 0);   // default emission
   EXPECT_FLOAT_EQ(lib.Find("Package-4")->Ambient.x(), 0.2f); // default ambient
   EXPECT_EQ(lib.Find("Nope"), nullptr);
-  const QColor expected[] = {
-      {184, 178, 255}, {216, 216, 191}, {237, 204, 227}, {198, 176, 91}, {182, 241, 180}};
+  // The shared table (the web page draws with it) and the materials agree.
+  QColor expected[kItemColourCount];
+  for (int i = 0; i < kItemColourCount; ++i)
+    expected[i] = QColor(ItemColours()[i].Red, ItemColours()[i].Green, ItemColours()[i].Blue);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(PackageSwatchColor(i).rgb(), expected[i].rgb()) << i;
     EXPECT_EQ(PackageSwatchColor(i + 10).rgb(), expected[i].rgb());

@@ -1,0 +1,26 @@
+#include "optimizer/rulesline.h"
+#include "settings/translation.h"
+#include <unordered_set>
+
+int BreakingPackages(const TPlanCheck &check) {
+  std::unordered_set<const TPackage *> about;
+  for (const TPlanProblem &p : check.Problems)
+    if (p.Severity == TPlanSeverity::Break && !p.Packages.empty())
+      about.insert(p.Packages.front()); // a problem is about its first package
+  return static_cast<int>(about.size());
+}
+
+QString RulesLine(const TPlanCheck &check, int breaking) {
+  if (const int breaks = check.Breaks(); breaks > 0) {
+    const int count = breaking > 0 ? breaking : breaks;
+    return count == 1 ? Text(5122) : Text(5121).arg(count);
+  }
+  if (!check.Complete()) {
+    std::unordered_set<const TPackage *> unchecked;
+    for (const TPlanProblem &p : check.Problems)
+      if (p.Severity == TPlanSeverity::NotChecked)
+        unchecked.insert(p.Packages.begin(), p.Packages.end());
+    return Text(5123).arg(std::max<std::size_t>(unchecked.size(), 1));
+  }
+  return check.Warnings() > 0 ? Text(5128).arg(check.Warnings()) : Text(5120);
+}
