@@ -2,10 +2,13 @@
 #include "model/container.h"
 #include "model/containerstats.h"
 #include "model/packinglist.h"
+#include "settings/textutil.h"
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <cmath>
 
 namespace {
@@ -55,7 +58,47 @@ TContainerPanel::TContainerPanel(QWidget *parent) : QFrame(parent) {
   gravity->setProperty("tag", 5113);
   grid->addWidget(gravity, row, 0);
   grid->addWidget(AddLabel("LabelCentreOfGravity"), row, 1, 1, 3);
+  ++row;
+  auto *load = new QLabel(Text(5125), this);
+  load->setProperty("tag", 5125);
+  grid->addWidget(load, row, 0);
+  grid->addWidget(AddLabel("LabelLoadTotals", Qt::AlignLeft | Qt::AlignVCenter), row++, 1, 1, 3);
+  Label("LabelLoadTotals")->setWordWrap(true); // the pane is narrow
+  grid->addWidget(AddLabel("LabelLoadWeight", Qt::AlignLeft | Qt::AlignVCenter), row++, 1, 1, 3);
+  auto *rules = new QHBoxLayout;
+  m_rules = new QToolButton(this);
+  m_rules->setObjectName(QStringLiteral("RulesLine"));
+  m_rules->setAutoRaise(true);
+  m_rules->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  m_rules->setCursor(Qt::PointingHandCursor);
+  connect(m_rules, &QToolButton::clicked, this, &TContainerPanel::RulesClicked);
+  rules->addWidget(m_rules);
+  m_offer = new QToolButton(this);
+  m_offer->setObjectName(QStringLiteral("OfferThorough"));
+  m_offer->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  m_offer->hide();
+  connect(m_offer, &QToolButton::clicked, this, &TContainerPanel::ThoroughClicked);
+  rules->addWidget(m_offer);
+  rules->addStretch();
+  grid->addLayout(rules, row, 0, 1, 4);
   grid->setColumnStretch(1, 1);
+}
+
+void TContainerPanel::ShowTotals(const TLoadTotals &t) {
+  QLabel *counts = Label("LabelLoadTotals");
+  counts->setText(Text(5126).arg(t.ContainersUsed).arg(t.Loaded).arg(t.NotLoaded));
+  MarkLimit(counts, t.NotLoaded > 0);
+  Label("LabelLoadWeight")
+      ->setText(FormatWeightCurrent(true, t.Weight) + QStringLiteral(", ") +
+                FormatVolumeCurrent(true, t.Cubage));
+}
+
+void TContainerPanel::ShowRules(const QString &line, bool bad, bool offerThorough) {
+  m_rules->setText(line);
+  MarkLimit(m_rules, bad);
+  m_offer->setText(StripAllAmpersands(Text(1142)));
+  m_offer->setToolTip(Text(5124));
+  m_offer->setVisible(offerThorough);
 }
 
 QLabel *TContainerPanel::AddLabel(const char *objectName, Qt::Alignment alignment) {
@@ -69,7 +112,7 @@ QLabel *TContainerPanel::Label(const char *objectName) const {
   return findChild<QLabel *>(QLatin1String(objectName));
 }
 
-void TContainerPanel::MarkLimit(QLabel *label, bool over) {
+void TContainerPanel::MarkLimit(QWidget *label, bool over) {
   label->setAutoFillBackground(over);
   label->setStyleSheet(over ? QStringLiteral("color: white; background-color: rgb(128, 0, 0);") : QString());
   label->setProperty("overLimit", over);
@@ -77,8 +120,17 @@ void TContainerPanel::MarkLimit(QLabel *label, bool over) {
 
 void TContainerPanel::Refresh(const TPackingList &list, const TContainer *container) {
   const TContainerStats s = ComputeContainerStats(list, container);
-  Label("ContainerHeader")
-      ->setText(container && !container->TypeName.isEmpty() ? container->TypeName : Text(5100));
+  // "Container #2 – 40' High Cube": which of the load's containers is shown.
+  QString header = Text(5100);
+  if (container) {
+    QStringList given;
+    for (const QString &part : {container->Description, container->TypeName})
+      if (!part.trimmed().isEmpty())
+        given << part;
+    if (!given.isEmpty())
+      header = given.join(QStringLiteral(" – "));
+  }
+  Label("ContainerHeader")->setText(header);
   Label("LabelTotalVol")->setText(FormatVolumeCurrent(true, s.Cubage));
   for (const char *name :
        {"LabelMaxVol", "LabelEffVol", "LabelTotalWeight", "LabelMaxWeight", "LabelEffWeight",

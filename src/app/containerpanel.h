@@ -2,12 +2,16 @@
 #include <QFrame>
 
 class QLabel;
+class QToolButton;
 class TContainer;
 class TPackingList;
+struct TLoadTotals;
 
 // How full the current container is: cubage, weight and loading length
 // against their maxima with the efficiency (white on maroon above the limit),
 // and where the load's centre of gravity lies. Recomputed on every Refresh.
+// Below, the whole load's totals and the rules line of the plan check, which
+// opens the list of broken rules when clicked.
 class TContainerPanel : public QFrame {
   Q_OBJECT
 public:
@@ -17,8 +21,19 @@ public:
   void Refresh(const TPackingList &list, const TContainer *container);
 
   QLabel *Label(const char *objectName) const;
+  void ShowTotals(const TLoadTotals &totals);
+  // offerThorough shows the one-click "Optimize thoroughly" beside the line.
+  void ShowRules(const QString &line, bool bad, bool offerThorough);
+  QToolButton *RulesLine() const { return m_rules; }
+  QToolButton *ThoroughOffer() const { return m_offer; }
+
+signals:
+  void RulesClicked();
+  void ThoroughClicked();
 
 private:
   QLabel *AddLabel(const char *objectName, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
-  static void MarkLimit(QLabel *label, bool over);
+  static void MarkLimit(QWidget *label, bool over);
+  QToolButton *m_rules = nullptr;
+  QToolButton *m_offer = nullptr;
 };

@@ -2,7 +2,7 @@
 // Exit, files from the command line and files dropped on the window.
 #include "app/mainwindow.h"
 #include "app/sendmail.h"
-#include "import/foreignfiles.h"
+#include "import/filekinds.h"
 #include "import/spreadsheetfiles.h"
 #include "model/errors.h"
 #include "model/libraries.h"
@@ -43,6 +43,7 @@ bool TForm1::MaySkipUnsavedChanges() {
 
 void TForm1::FileNewExecute() {
   StopLoadAnimation();
+  m_offerThorough = false;
   if (m_loadView)
     m_loadView->ClearSelectionOutline();
   m_doc.Clear();
@@ -69,13 +70,9 @@ void TForm1::OpenByKind(const QString &fileName) {
 }
 
 void TForm1::SaveByKind(const QString &fileName) {
-  if (IsSpreadsheetKind(fileName)) {
-    // An export: the plan itself is not saved by it.
-    ExportPackingList(m_doc.PackingList, fileName, LengthUnit, WeightUnit, ShowWarning);
-    return;
-  }
-  WriteDocument(m_doc, fileName);
-  SetModified(false);
+  // An export (a spreadsheet) does not save the plan itself.
+  if (WriteDocumentByKind(m_doc, fileName, LengthUnit, WeightUnit, ShowWarning))
+    SetModified(false);
 }
 
 void TForm1::OpenIntoNewDocument(const QString &fileName) {
@@ -106,10 +103,7 @@ void TForm1::FileOpenExecute() {
   } else {
     QFileDialog dialog(this, StripAllAmpersands(Text(1002)), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("All known Formats (*.quolt *.ptn *.0ll *.xls *.xlsx *.csv)"),
-                           QStringLiteral("Quolt! (*.quolt)"),
-                           QStringLiteral("Microsoft Excel (*.xls *.xlsx)"),
-                           QStringLiteral("Packing Pattern File (*.ptn)"), QStringLiteral("CSV (*.csv)")});
+    dialog.setNameFilters(OpenFilters());
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       fileName = dialog.selectedFiles().constFirst();
@@ -123,8 +117,11 @@ void TForm1::FileOpenExecute() {
 }
 
 bool TForm1::FileSaveExecute() {
-  if (!m_doc.DocumentFileName.isEmpty() &&
-      QFileInfo(m_doc.DocumentFileName).suffix() == QLatin1String("quolt")) {
+  // Only a name ending exactly in our extension is saved over; anything else
+  // (also "PLAN.QUOLT") goes through Save as.
+  const TFileKind *kind = FileKindOf(m_doc.DocumentFileName);
+  if (kind && kind->Role == TFileRole::Plan &&
+      QFileInfo(m_doc.DocumentFileName).suffix() == QLatin1String(kind->Extension)) {
     TBusyCursor busy;
     try {
       SaveByKind(m_doc.DocumentFileName);
@@ -138,7 +135,6 @@ bool TForm1::FileSaveExecute() {
 }
 
 bool TForm1::FileSaveAsExecute() {
-  QString fileName;
   QString suggested = m_doc.DocumentFileName.isEmpty() ? LastFolder : m_doc.DocumentFileName;
   // A file of another kind is only read: offer our own kind beside it, never
   // its own name.
@@ -146,19 +142,35 @@ bool TForm1::FileSaveAsExecute() {
     const QFileInfo foreign(suggested);
     suggested = foreign.dir().filePath(foreign.completeBaseName() + QStringLiteral(".quolt"));
   }
+  return SaveWithDialog(Text(1004), suggested, SaveFilters());
+}
+
+void TForm1::FileExportWebPageExecute() {
+  const QFileInfo plan(m_doc.DocumentFileName.isEmpty() ? QDir(LastFolder).filePath(QStringLiteral("load"))
+                                                        : m_doc.DocumentFileName);
+  const TFileKind *page = FileKindOf(QStringLiteral("page.html"));
+  SaveWithDialog(
+      Text(1007), plan.dir().filePath(plan.completeBaseName() + QStringLiteral(".html")),
+      {QStringLiteral("%1 (*.%2)").arg(QLatin1String(page->Filter), QLatin1String(page->Extension))});
+}
+
+bool TForm1::SaveWithDialog(const QString &caption, const QString &suggested, const QStringList &filters) {
+  QString fileName;
   if (ChooseSaveFile) {
     fileName = ChooseSaveFile(suggested);
   } else {
-    QFileDialog dialog(this, StripAllAmpersands(Text(1004)), suggested);
+    QFileDialog dialog(this, StripAllAmpersands(caption), suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Quolt! Container File (*.quolt)"),
-                           QStringLiteral("Microsoft Excel (*.xlsx)"),
-                           QStringLiteral("Microsoft Excel 97 (*.xls)"), QStringLiteral("CSV (*.csv)")});
-    dialog.setDefaultSuffix(QStringLiteral("quolt"));
+    dialog.setNameFilters(filters);
+    const auto suffixOf = [](const QString &filter) {
+      return filter.section(QStringLiteral("(*."), 1)
+          .section(QLatin1Char(')'), 0, 0)
+          .section(QLatin1Char(' '), 0, 0);
+    };
+    dialog.setDefaultSuffix(suffixOf(filters.value(0)));
     // A name typed without extension gets the one of the chosen kind.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
-      dialog.setDefaultSuffix(filter.section(QStringLiteral("(*."), 1).section(QLatin1Char(')'), 0, 0));
-    });
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
     // We ask ourselves below, so that every way of saving asks the same way.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -257,8 +269,7 @@ void TForm1::OpenDroppedFiles(const QStringList &files) {
 }
 
 void TForm1::OptimizeIfAllUnplaced() {
-  if (m_doc.PackingList.PackageCount() > 0 && m_doc.PackingList.AllUnplaced() && Action("EditOptimize") &&
-      m_builtActions.contains(QStringLiteral("EditOptimize")))
+  if (m_doc.PackingList.PackageCount() > 0 && m_doc.PackingList.AllUnplaced())
     EditOptimizeExecute();
   else
     RefreshScene(true, true);

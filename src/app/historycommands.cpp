@@ -7,14 +7,7 @@
 #include "view3d/loadview.h"
 #include <QAction>
 
-namespace {
-// Counts the ChangePlan calls under way, also when a change throws.
-struct TDepthGuard {
-  int &Depth;
-  explicit TDepthGuard(int &depth) : Depth(depth) { ++Depth; }
-  ~TDepthGuard() { --Depth; }
-};
-} // namespace
+namespace {} // namespace
 
 void TForm1::CreateHistory() {
   m_history = new TPlanHistory([this](const TPlanSnapshot &plan) { ApplyPlan(plan); }, this);
@@ -33,13 +26,13 @@ QString TForm1::StepName(const char *action) const {
 }
 
 void TForm1::ChangePlan(const QString &stepText, const std::function<void()> &change) {
-  if (m_planChangeDepth > 0) {
+  if (m_history->ChangeUnderWay()) {
     change();
     return;
   }
   auto before = std::make_shared<const TPlanSnapshot>(m_doc);
   try {
-    TDepthGuard guard(m_planChangeDepth);
+    TPlanHistory::TChange guard(*m_history);
     change();
   } catch (...) {
     RecordPlanChange(stepText, std::move(before));
@@ -49,17 +42,17 @@ void TForm1::ChangePlan(const QString &stepText, const std::function<void()> &ch
 }
 
 void TForm1::ContinuePlanChange(const std::function<void()> &work) {
-  TDepthGuard guard(m_planChangeDepth);
+  TPlanHistory::TChange guard(*m_history);
   work();
 }
 
 void TForm1::StartPlanChange() {
-  if (m_planChangeDepth == 0)
+  if (!m_history->ChangeUnderWay())
     m_pendingPlan = std::make_shared<const TPlanSnapshot>(m_doc);
 }
 
 void TForm1::FinishPlanChange(const QString &stepText) {
-  if (m_planChangeDepth > 0 || !m_pendingPlan)
+  if (m_history->ChangeUnderWay() || !m_pendingPlan)
     return;
   RecordPlanChange(stepText, std::move(m_pendingPlan));
 }
@@ -80,12 +73,12 @@ void TForm1::ResetHistory() {
 }
 
 void TForm1::EditUndoExecute() {
-  if (m_planChangeDepth == 0 && !(m_loadView && m_loadView->Placement().Dragging()))
+  if (!m_history->ChangeUnderWay() && !(m_loadView && m_loadView->Placement().Dragging()))
     m_history->Stack().undo();
 }
 
 void TForm1::EditRedoExecute() {
-  if (m_planChangeDepth == 0 && !(m_loadView && m_loadView->Placement().Dragging()))
+  if (!m_history->ChangeUnderWay() && !(m_loadView && m_loadView->Placement().Dragging()))
     m_history->Stack().redo();
 }
 

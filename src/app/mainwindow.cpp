@@ -6,6 +6,7 @@
 #include "app/planhistory.h"
 #include "app/recovery.h"
 #include "app/reportcommands.h"
+#include "app/rulessummary.h"
 #include "dialogs/additemform.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
@@ -39,52 +40,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-// Commands whose handlers exist; the others stay disabled until they do.
-const char *const BuiltCommands[] = {"FileNew",
-                                     "FileOpen",
-                                     "FileSave",
-                                     "FileSaveAs",
-                                     "FileSendMail",
-                                     "FileExit",
-                                     "FileWizard",
-                                     "HelpAbout",
-                                     "HelpHomepage",
-                                     "OptionMagneticWalls",
-                                     "OptionAutoElevate",
-                                     "OptionMagneticBoxes",
-                                     "EditOptimize",
-                                     "EditOptimizeThoroughly",
-                                     "EditAddBox",
-                                     "EditEditBox",
-                                     "EditRemoveBox",
-                                     "EditSelectAll",
-                                     "EditChooseContainer",
-                                     "EditPreferences",
-                                     "ReportPackingList",
-                                     "ReportLoadingPlan",
-                                     "ReportScreenshot",
-                                     "ScreenShotToFile",
-                                     "ReportPrint",
-                                     "ReportExportPdf",
-                                     "ReportZoomIn",
-                                     "ReportZoomOut",
-                                     "ReportZoomPage",
-                                     "ReportMargins",
-                                     "ReportClose",
-                                     "EditUndo",
-                                     "EditRedo"};
-} // namespace
-
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setAcceptDrops(true);
-  for (const char *name : BuiltCommands)
-    m_builtActions << QLatin1String(name);
   CreateHistory();
   CreateActions();
   CreateLayout();
   ConnectHandlers();
+  ConnectRules();
   AskSaveChanges = [this] {
     const auto answer = QMessageBox::question(this, QStringLiteral("Quolt!"), Text(7021),
                                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
@@ -130,47 +93,37 @@ QAction *TForm1::Action(const char *name) const {
 }
 
 void TForm1::CreateActions() {
-  int menuCount = 0, actionCount = 0;
-  const TMenuSpec *menus = MainMenus(menuCount);
-  const TActionSpec *actions = MainActions(actionCount);
-  for (int m = 0; m < menuCount; ++m) {
-    QMenu *menu = menuBar()->addMenu(QString::fromUtf8(menus[m].caption));
-    menu->setProperty("tag", menus[m].tag);
-    for (int a = 0; a < actionCount; ++a) {
-      const TActionSpec &spec = actions[a];
-      if (spec.menuTag != menus[m].tag)
+  auto *modes = new QActionGroup(this); // the kExclusive ones, one at a time
+  for (const TMenuSpec &m : MainMenus()) {
+    QMenu *menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+    menu->setProperty("tag", m.tag);
+    for (const TCommand &spec : Commands()) {
+      if (spec.MenuTag != m.tag)
         continue;
-      auto *action = new QAction(QString::fromUtf8(spec.caption), this);
-      action->setObjectName(QLatin1String(spec.name));
-      action->setProperty("tag", spec.tag);
-      if (*spec.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-      action->setCheckable(spec.checkable);
-      m_actions.insert(QLatin1String(spec.name), action);
+      auto *action = new QAction(QString::fromUtf8(spec.Caption), this);
+      action->setObjectName(QLatin1String(spec.Name));
+      action->setProperty("tag", spec.Tag);
+      QList<QKeySequence> keys;
+      for (const QString &key :
+           QString::fromLatin1(spec.Shortcuts).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        keys << QKeySequence(key);
+      action->setShortcuts(keys);
+      action->setCheckable(spec.Flags & kCheckable);
+      action->setChecked(spec.Flags & kChecked);
+      action->setVisible(!(spec.Flags & kHidden));
+      if (spec.Flags & kExclusive)
+        modes->addAction(action);
+      m_actions.insert(QLatin1String(spec.Name), action);
       menu->addAction(action);
-      if (qstrcmp(spec.name, "FileOpen") == 0) {
+      if (spec.Flags & kRecentAfter) {
         m_recentMenu = menu->addMenu(QStringLiteral("&Recent Files"));
         m_recentMenu->setObjectName(QStringLiteral("FileRecent"));
         m_recentMenu->setProperty("tag", 1006);
       }
-      if (qstrcmp(spec.name, "FileSendMail") == 0 || qstrcmp(spec.name, "FileWizard") == 0 ||
-          qstrcmp(spec.name, "EditRedo") == 0 || qstrcmp(spec.name, "EditRemoveBox") == 0 ||
-          qstrcmp(spec.name, "EditPreferences") == 0 || qstrcmp(spec.name, "ViewN") == 0)
+      if (spec.Flags & kSeparatorAfter)
         menu->addSeparator();
     }
   }
-  // The wizard's menu entry also answers to Ctrl+W.
-  Action("FileWizard")
-      ->setShortcuts({QKeySequence(QStringLiteral("Alt+W")), QKeySequence(QStringLiteral("Ctrl+W"))});
-  Action("EditRedo")
-      ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
-  for (const char *name : {"OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"})
-    Action(name)->setChecked(true);
-  Action("ViewNormal")->setChecked(true);
-  // One of the three views at a time; clicking the checked one keeps it.
-  auto *modes = new QActionGroup(this);
-  for (const char *name : {"ViewNormal", "ViewXRay", "ViewWeightDistribution"})
-    modes->addAction(Action(name));
 
   // Pictures for the file commands from the desktop's icon theme.
   Action("FileNew")->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
@@ -317,10 +270,6 @@ void TForm1::CreateViewArea(QWidget *parent) {
     m_loadView->setObjectName(QStringLiteral("GLSceneViewer2"));
     connect(m_loadView, &TLoadView::LayoutChanged, this, &TForm1::RefreshPanels);
     viewLayout->addWidget(m_loadView);
-    for (const char *name : {"ViewTop", "ViewLeft", "ViewFront", "ViewRight", "ViewN", "ViewLoadAnimation",
-                             "ViewNormal", "ViewXRay", "ViewWeightDistribution", "EditTurnAlongYAxis",
-                             "EditTurnAlongXAxis", "EditTurnAlongZAxis"})
-      m_builtActions << QLatin1String(name);
     ConnectPlacement();
     return;
   }
@@ -334,55 +283,26 @@ void TForm1::CreateViewArea(QWidget *parent) {
 }
 
 void TForm1::ConnectHandlers() {
-  const struct {
-    const char *action;
-    TStandardView view;
-  } views[] = {{"ViewTop", TStandardView::Top},
-               {"ViewLeft", TStandardView::Left},
-               {"ViewFront", TStandardView::Front},
-               {"ViewRight", TStandardView::Right},
-               {"ViewN", TStandardView::Angle}};
-  for (const auto &v : views)
-    connect(Action(v.action), &QAction::triggered, this, [this, view = v.view] {
-      ReturnTo3DView();
-      if (m_loadView)
-        m_loadView->SetView(view);
-    });
-  connect(Action("ViewLoadAnimation"), &QAction::triggered, this, [this] {
-    ReturnTo3DView();
-    if (m_loadView)
-      m_loadView->StartLoadAnimation();
-  });
-  connect(Action("FileNew"), &QAction::triggered, this, [this] {
-    if (MaySkipUnsavedChanges())
-      FileNewExecute();
-  });
-  connect(Action("FileOpen"), &QAction::triggered, this, &TForm1::FileOpenExecute);
-  connect(Action("FileSave"), &QAction::triggered, this, &TForm1::FileSaveExecute);
-  connect(Action("FileSaveAs"), &QAction::triggered, this, &TForm1::FileSaveAsExecute);
-  connect(Action("FileSendMail"), &QAction::triggered, this, &TForm1::FileSendMailExecute);
-  connect(Action("FileExit"), &QAction::triggered, this, &TForm1::FileExitExecute);
-  connect(Action("FileWizard"), &QAction::triggered, this, &TForm1::FileWizardExecute);
-  connect(Action("EditOptimize"), &QAction::triggered, this, &TForm1::EditOptimizeExecute);
-  connect(Action("EditOptimizeThoroughly"), &QAction::triggered, this,
-          &TForm1::EditOptimizeThoroughlyExecute);
-  connect(Action("HelpAbout"), &QAction::triggered, this, &TForm1::HelpAboutExecute);
-  connect(Action("HelpHomepage"), &QAction::triggered, this, &TForm1::HelpHomepageExecute);
-  connect(Action("EditAddBox"), &QAction::triggered, this, &TForm1::EditAddBoxExecute);
-  connect(Action("EditEditBox"), &QAction::triggered, this, &TForm1::EditEditBoxExecute);
-  connect(Action("EditRemoveBox"), &QAction::triggered, this, &TForm1::EditRemoveBoxExecute);
-  connect(Action("EditSelectAll"), &QAction::triggered, this, &TForm1::EditSelectAllExecute);
-  connect(Action("EditChooseContainer"), &QAction::triggered, this, &TForm1::EditChooseContainerExecute);
-  connect(Action("EditPreferences"), &QAction::triggered, this, &TForm1::EditPreferencesExecute);
-  connect(Action("EditUndo"), &QAction::triggered, this, &TForm1::EditUndoExecute);
-  connect(Action("EditRedo"), &QAction::triggered, this, &TForm1::EditRedoExecute);
+  for (const TCommand &spec : Commands()) {
+    QAction *action = Action(spec.Name);
+    const auto run = [this, run = spec.Run](bool checked) { run(*this, checked); };
+    if (spec.Flags & kOnToggle)
+      connect(action, &QAction::toggled, this, run);
+    else
+      connect(action, &QAction::triggered, this, run);
+  }
   ConnectGrid();
-  const char *const turns[] = {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis"};
-  for (int kind = 0; kind < 3; ++kind)
-    connect(Action(turns[kind]), &QAction::triggered, this, [this, kind] { TurnSelection(kind); });
-  const char *const modes[] = {"ViewNormal", "ViewXRay", "ViewWeightDistribution"};
-  for (int mode = 0; mode < 3; ++mode)
-    connect(Action(modes[mode]), &QAction::triggered, this, [this, mode] { SetViewMode(mode); });
+}
+
+void TForm1::ShowStandardView(TStandardView view) {
+  ReturnTo3DView();
+  if (m_loadView)
+    m_loadView->SetView(view);
+}
+
+void TForm1::SetPlacementOption(bool TPlacementOptions::*option, bool on) {
+  if (m_loadView)
+    m_loadView->Placement().Options.*option = on;
 }
 
 void TForm1::ConnectGrid() {
@@ -429,6 +349,7 @@ void TForm1::ConnectPlacement() {
   placement.Modified = [this] { FinishPlanChange(Text(1103)); };
   placement.CurrentContainerChanged = [this](int index) { SetCurrentContainer(index); };
   connect(m_loadView, &TLoadView::DoubleClicked, this, &TForm1::EditEditBoxExecute);
+  // The options start as their commands are checked.
   const struct {
     const char *action;
     bool TPlacementOptions::*option;
@@ -436,8 +357,7 @@ void TForm1::ConnectPlacement() {
                  {"OptionMagneticBoxes", &TPlacementOptions::MagneticBoxes},
                  {"OptionAutoElevate", &TPlacementOptions::AutoElevate}};
   for (const auto &o : options)
-    connect(Action(o.action), &QAction::toggled, this,
-            [this, option = o.option](bool on) { m_loadView->Placement().Options.*option = on; });
+    SetPlacementOption(o.option, Action(o.action)->isChecked());
 }
 
 void TForm1::TurnSelection(int kind) {
@@ -461,6 +381,7 @@ void TForm1::SetViewMode(int mode) {
   if (m_loadView)
     m_loadView->SetMode(static_cast<TViewMode>(mode));
   ReturnTo3DView(); // after the mode: the turns' rule depends on it
+  ShowWeightWarning();
 }
 
 QString TForm1::Caption() const {
@@ -477,37 +398,17 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
     m_modes->setCurrentIndex(mode == 0 ? 0 : 1);
     m_reportToolBar->setVisible(mode == 1);
   }
-  const bool hasPackages = m_doc.PackingList.AnyPackages();
-  const bool anySelected = m_doc.PackingList.AnySelected();
-  auto enable = [this](const char *name, bool rule) {
-    Action(name)->setEnabled(rule && m_builtActions.contains(QLatin1String(name)));
-  };
-  for (const char *name : {"FileSave", "FileSaveAs", "FileSendMail"})
-    enable(name, hasPackages);
-  for (const char *name : {"EditChooseContainer", "EditAddBox"})
-    enable(name, mode == 0);
-  for (const char *name : {"EditRemoveBox", "EditEditBox"})
-    enable(name, anySelected && mode == 0);
-  // The x-ray and weight views draw blocks, not packages: nothing there to turn.
-  const bool packagesShown = !m_loadView || m_loadView->Mode() == TViewMode::Normal;
-  for (const char *name : {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis"})
-    enable(name, anySelected && mode == 0 && packagesShown);
-  enable("EditUndo", m_history->Stack().canUndo() && mode == 0);
-  enable("EditRedo", m_history->Stack().canRedo() && mode == 0);
-  enable("EditOptimize", hasPackages && mode == 0);
-  enable("EditOptimizeThoroughly", hasPackages && mode == 0);
-  // Commands without a rule of their own are on once their handler exists.
-  for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-    static const QStringList ruled = {"FileSave",           "FileSaveAs",
-                                      "FileSendMail",       "EditChooseContainer",
-                                      "EditAddBox",         "EditTurnAlongYAxis",
-                                      "EditTurnAlongXAxis", "EditTurnAlongZAxis",
-                                      "EditRemoveBox",      "EditEditBox",
-                                      "EditOptimize",       "EditOptimizeThoroughly",
-                                      "EditUndo",           "EditRedo"};
-    if (!ruled.contains(it.key()))
-      it.value()->setEnabled(m_builtActions.contains(it.key()));
-  }
+  TCommandState state;
+  state.Mode = mode;
+  state.HasPackages = m_doc.PackingList.AnyPackages();
+  state.AnySelected = m_doc.PackingList.AnySelected();
+  state.PackagesShown = !m_loadView || m_loadView->Mode() == TViewMode::Normal;
+  state.CanUndo = m_history->Stack().canUndo();
+  state.CanRedo = m_history->Stack().canRedo();
+  state.HasReport = m_reports->Report() != nullptr;
+  state.HasLoadView = m_loadView != nullptr;
+  for (const TCommand &spec : Commands())
+    Action(spec.Name)->setEnabled(!spec.Enabled || spec.Enabled(state));
   m_reports->UpdateStates(mode, pageCount);
   // Unsaved changes show as a star before the caption.
   const QString caption = (m_doc.Modified ? QStringLiteral("*") : QString()) + Caption();
@@ -549,7 +450,7 @@ void TForm1::SetModified(bool modified) {
   m_doc.Modified = modified;
   // Inside a change the step decides; elsewhere the plan changed outside the
   // history, so no step leads back to the saved state any more.
-  if (!modified || m_planChangeDepth == 0)
+  if (!modified || !m_history->ChangeUnderWay())
     m_history->MarkSaved(!modified);
 }
 
@@ -569,6 +470,7 @@ void TForm1::RefreshPanels() {
     SetCurrentContainer(0);
   }
   m_containerPanel->Refresh(m_doc.PackingList, container);
+  ScheduleRulesCheck();
 }
 
 void TForm1::RefreshScene(bool rebuild, bool updateAll) {

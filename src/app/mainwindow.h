@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -25,6 +26,11 @@ class TPlanHistory;
 class TPlanSnapshot;
 class TRecovery;
 class QTimer;
+struct TWorkProgress;
+struct TRulesSummary;
+struct TCommand;
+struct TPlacementOptions;
+enum class TStandardView;
 
 // The main window: holds the one open document and its commands.
 class TForm1 : public QMainWindow {
@@ -96,6 +102,8 @@ public:
   std::function<TSaveAnswer()> AskSaveChanges;
   std::function<QString()> ChooseOpenFile;
   std::function<QString(const QString &suggested)> ChooseSaveFile;
+  // Picks a line of the broken rules list; -1 for none (empty: a menu).
+  std::function<int(const QStringList &lines)> ChooseRuleEntry;
   std::function<bool(const QString &fileName)> ConfirmOverwrite;
   std::function<void(const QString &text)> ShowError;
   // A warning the work goes on after (a reader's or an export's).
@@ -134,6 +142,8 @@ public:
   void FileOpenExecute();
   bool FileSaveExecute();
   bool FileSaveAsExecute();
+  // File > Export as Web Page: the plan as one page that opens in any browser.
+  void FileExportWebPageExecute();
   void FileSendMailExecute();
   void FileExitExecute();
   // Opens the load wizard (modeless; a second call brings it to the front).
@@ -165,6 +175,10 @@ public:
 
   // Refresh steps after the document changed.
   void RefreshPanels();
+  // Runs the plan check now (it also runs by itself once the window is idle
+  // after a change) and shows it: rules line, marks, weight warning.
+  void CheckRulesNow();
+  const TRulesSummary *Rules() const { return m_rules.get(); }
   void RefreshScene(bool rebuild, bool updateAll);
   void LayOutContainers();
   void SetCurrentContainer(int index);
@@ -200,7 +214,6 @@ protected:
 private:
   TDocument m_doc;
   QMap<QString, QAction *> m_actions;
-  QStringList m_builtActions;
   QToolBar *m_mainToolBar = nullptr;
   QToolBar *m_reportToolBar = nullptr;
   QStackedWidget *m_modes = nullptr;
@@ -210,6 +223,15 @@ private:
   QTreeView *m_grid = nullptr;
   TPackingListModel *m_gridModel = nullptr;
   TContainerPanel *m_containerPanel = nullptr;
+  std::unique_ptr<TRulesSummary> m_rules; // the last plan check
+  bool m_rulesCheckPending = false;
+  bool m_offerThorough = false; // the plan comes from the standard Optimize
+  QLabel *m_weightWarning = nullptr;
+  void ConnectRules();
+  void ScheduleRulesCheck();
+  void ShowWeightWarning();
+  void ShowRulesList();
+  void SelectRuleEntry(const struct TRuleEntry &entry);
   QString m_viewUnavailableReason;
   TLoadView *m_loadView = nullptr;
   TReportCommands *m_reports = nullptr;
@@ -223,7 +245,6 @@ private:
   QMenu *m_recentMenu = nullptr;
   TPlanHistory *m_history = nullptr;
   std::shared_ptr<const TPlanSnapshot> m_pendingPlan; // kept by StartPlanChange
-  int m_planChangeDepth = 0;
   std::unique_ptr<TRecovery> m_recovery;
   QTimer *m_recoveryTimer = nullptr;
 
@@ -241,6 +262,10 @@ private:
   void CreateLayout();
   void CreateViewArea(QWidget *parent);
   void ConnectPlacement();
+  // Every command of the window, one row each (see actiontable.h).
+  static const std::vector<TCommand> &Commands();
+  void ShowStandardView(TStandardView view);
+  void SetPlacementOption(bool TPlacementOptions::*option, bool on);
   void ConnectGrid();
   bool RunItemForm();
   bool Ask(const QString &caption, const QString &text);
@@ -260,6 +285,9 @@ private:
   // Clears the document and reads one file into it, reporting any error.
   void OpenIntoNewDocument(const QString &fileName);
   void EnsureContainer();
+  // The save dialog with filters, the overwrite question, then SaveByKind;
+  // false when cancelled or failed.
+  bool SaveWithDialog(const QString &caption, const QString &suggested, const QStringList &filters);
   // Opens a recovery copy as the modified plan of fileName; false when it
   // could not be read in full.
   bool RestorePlan(const QString &copyPath, const QString &fileName);
@@ -267,4 +295,8 @@ private:
   // Shows the plan just optimized; empty containers beyond the first
   // givenContainers (those the user had) are removed.
   void ShowOptimizedPlan(int givenContainers);
+  // Runs long work in a worker thread behind a progress window with Cancel
+  // (directly while the window is not shown yet); false when cancelled.
+  bool RunWork(const QString &title, const std::function<QString()> &label, TWorkProgress &progress,
+               const std::function<void()> &work);
 };

@@ -1,25 +1,51 @@
 // The Optimize command: stows the whole packing list and shows the result.
+// Large lists take a while, so the work runs on a copy in a worker thread
+// behind a progress window with Cancel; Cancel keeps the plan as it was.
 #include "app/mainwindow.h"
+#include "dialogs/workprogress.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
 #include "optimizer/driver.h"
+#include "optimizer/plancopy.h"
+#include "settings/textutil.h"
 #include "settings/translation.h"
 #include <QApplication>
 
 void TForm1::EditOptimizeExecute() {
+  if (IsWorkRunning())
+    return; // a posted optimize arriving while a progress window runs
   ChangePlan(StepName("EditOptimize"), [&] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     StopLoadAnimation();
-    if (m_doc.Containers.Count() == 0)
-      AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
-    const int given = m_doc.Containers.Count();
-    ShowProgress(Text(9002));
-    OptimizeLoad(m_doc.PackingList, m_doc.Containers,
-                 [this] { AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString()); });
+    const int given = std::max(1, m_doc.Containers.Count());
+    TDocument copy;
+    CopyForPlanning(m_doc, copy);
+    TWorkProgress progress;
+    const auto work = [&copy, &progress] {
+      if (copy.Containers.Count() == 0)
+        AddContainer(copy.Containers, Libraries().ContainerTypes, QString());
+      driver::OptimizeLoad(
+          copy.PackingList, copy.Containers,
+          [&copy] { AddContainer(copy.Containers, Libraries().ContainerTypes, QString()); }, false,
+          [&progress] { return progress.Stopped(); });
+    };
+    if (!RunWork(
+            StripAllAmpersands(Action("EditOptimize")->text()), [] { return Text(9002); }, progress, work))
+      return;
+    TakePlan(copy, m_doc);
     SetModified();
+    m_offerThorough = true; // its breaks offer the search that keeps the rules
     ShowOptimizedPlan(given);
-    QApplication::restoreOverrideCursor();
   });
+}
+
+bool TForm1::RunWork(const QString &title, const std::function<QString()> &label, TWorkProgress &progress,
+                     const std::function<void()> &work) {
+  // Before the window shows (files named at start) there is nothing to keep drawing.
+  if (!isVisible()) {
+    work();
+    return true;
+  }
+  return RunWithProgress(this, title, label, progress, work);
 }
 
 void TForm1::ShowOptimizedPlan(int givenContainers) {

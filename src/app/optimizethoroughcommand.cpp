@@ -1,7 +1,8 @@
 // The Optimize thoroughly command: the block-building search runs on a copy
 // of the document in a worker thread, so the window keeps drawing while a
-// progress dialog shows the best utilisation so far.
+// progress window shows the best utilisation so far.
 #include "app/mainwindow.h"
+#include "dialogs/workprogress.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
 #include "optimizer/plancopy.h"
@@ -9,20 +10,9 @@
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
-#include <QEventLoop>
-#include <QProgressDialog>
-#include <QThread>
-#include <QTimer>
 #include <atomic>
 
 namespace {
-
-// What the worker tells the dialog.
-struct TShared {
-  std::atomic<bool> Cancel{false};
-  std::atomic<int> Container{0};
-  std::atomic<int> PerMille{0};
-};
 
 QString ProgressText(int container, int perMille) {
   return QStringLiteral("%1\n%2 %3, %4 %5 %")
@@ -34,6 +24,8 @@ QString ProgressText(int container, int perMille) {
 } // namespace
 
 void TForm1::EditOptimizeThoroughlyExecute() {
+  if (IsWorkRunning())
+    return;
   ChangePlan(StepName("EditOptimizeThoroughly"), [&] {
     StopLoadAnimation();
     if (m_doc.Containers.Count() == 0)
@@ -46,27 +38,16 @@ void TForm1::EditOptimizeThoroughlyExecute() {
     const int given = m_doc.Containers.Count();
     TDocument copy;
     CopyForPlanning(m_doc, copy);
-    TShared shared;
+    TWorkProgress progress;
+    std::atomic<int> filling{0}, bestPerMille{0};
     TThoroughOptions options;
     options.Seconds = ::ThoroughSeconds;
-    options.Progress = [&shared](int container, double percent) {
-      shared.Container = container;
-      shared.PerMille = static_cast<int>(percent * 10 + 0.5);
-      return !shared.Cancel.load();
+    options.Progress = [&](int container, double percent) {
+      filling = container;
+      bestPerMille = static_cast<int>(percent * 10 + 0.5);
+      return !progress.Stopped();
     };
-
-    QProgressDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("ThoroughProgress"));
-    dialog.setWindowTitle(StripAllAmpersands(Text(1142)));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setRange(0, 0);
-    dialog.setMinimumDuration(0);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    dialog.setLabelText(ProgressText(0, 0));
-    connect(&dialog, &QProgressDialog::canceled, &dialog, [&shared] { shared.Cancel = true; });
-
-    QThread *worker = QThread::create([&copy, &options, more] {
+    const auto work = [&copy, &options, more] {
       OptimizeThoroughly(
           copy.PackingList, copy.Containers,
           [&copy, more] {
@@ -75,27 +56,15 @@ void TForm1::EditOptimizeThoroughlyExecute() {
             c->Description = QStringLiteral("Container #%1").arg(copy.Containers.Count());
           },
           options);
-    });
-    QEventLoop loop;
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, &dialog, [&] {
-      if (dialog.wasCanceled())
-        shared.Cancel = true; // cancel() resets without the signal
-      dialog.setLabelText(ProgressText(shared.Container, shared.PerMille));
-    });
-    tick.start(100);
-    worker->start();
-    dialog.show();
-    loop.exec();
-    worker->wait();
-    delete worker;
-    tick.stop();
-    dialog.hide();
-
+    };
+    // Cancel keeps the best plan found so far.
+    RunWithProgress(
+        this, StripAllAmpersands(Text(1142)), [&] { return ProgressText(filling, bestPerMille); }, progress,
+        work, QStringLiteral("ThoroughProgress"));
     ShowProgress(Text(9030));
     TakePlan(copy, m_doc);
     SetModified();
+    m_offerThorough = false;
     ShowOptimizedPlan(given);
   });
 }

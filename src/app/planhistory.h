@@ -32,6 +32,20 @@ public:
   // What the recorded snapshots hold, each counted once.
   std::size_t ByteSize() const { return BytesFrom(0); }
 
+  // A change under way: while one lives, nested changes join it instead of
+  // recording steps of their own (also when the change throws).
+  class TChange {
+  public:
+    explicit TChange(TPlanHistory &history) : m_history(history) { ++m_history.m_changeDepth; }
+    ~TChange() { --m_history.m_changeDepth; }
+    TChange(const TChange &) = delete;
+    TChange &operator=(const TChange &) = delete;
+
+  private:
+    TPlanHistory &m_history;
+  };
+  bool ChangeUnderWay() const { return m_changeDepth > 0; }
+
 private:
   friend class TPlanStep;
   TApply m_apply;
@@ -39,6 +53,7 @@ private:
   int m_stepLimit = 100;
   std::size_t m_byteLimit = 256u << 20;
   bool m_replaying = false; // rebuilding the stack: nothing is applied
+  int m_changeDepth = 0;
 
   std::size_t BytesFrom(int first) const;
   void Trim();

@@ -82,34 +82,9 @@ TReportCommands::TReportCommands(TForm1 &window) : QObject(&window), m_window(wi
     return QFileDialog::getSaveFileName(&m_window, QStringLiteral("Screenshot"), QString(),
                                         QStringLiteral("PNG (*.png);;Bitmap File (*.bmp)"));
   };
-  ConnectActions();
 }
 
 TReportCommands::~TReportCommands() = default;
-
-void TReportCommands::ConnectActions() {
-  const struct {
-    const char *name;
-    void (TReportCommands::*handler)();
-  } commands[] = {{"ReportPackingList", &TReportCommands::ReportPackingListExecute},
-                  {"ReportScreenshot", &TReportCommands::ReportScreenshotExecute},
-                  {"ReportLoadingPlan", &TReportCommands::ReportLoadingPlanExecute},
-                  {"ReportPrint", &TReportCommands::ReportPrintExecute},
-                  {"ReportExportPdf", &TReportCommands::ReportExportPdfExecute},
-                  {"ReportZoomIn", &TReportCommands::ReportZoomInExecute},
-                  {"ReportZoomOut", &TReportCommands::ReportZoomOutExecute},
-                  {"ReportZoomPage", &TReportCommands::ReportZoomPageExecute},
-                  {"ReportClose", &TReportCommands::ReportCloseExecute},
-                  {"ScreenShotToFile", &TReportCommands::ScreenShotToFileExecute}};
-  for (const auto &c : commands)
-    if (QAction *a = m_window.Action(c.name))
-      connect(a, &QAction::triggered, this, [this, handler = c.handler] { (this->*handler)(); });
-  if (QAction *margins = m_window.Action("ReportMargins"))
-    connect(margins, &QAction::toggled, this, &TReportCommands::ReportMarginsExecute);
-  // Reachable from the menu only where it is shown: hidden, as it always was.
-  if (QAction *shot = m_window.Action("ScreenShotToFile"))
-    shot->setVisible(false);
-}
 
 int TReportCommands::PageCount() const {
   return m_report ? m_report->PageCount() : 0;
@@ -286,13 +261,6 @@ void TReportCommands::ScreenShotToFileExecute() {
 
 void TReportCommands::UpdateStates(int mode, int pageCount) {
   m_thumbnails->setVisible(mode == 1 && pageCount > 1);
-  for (const char *name : {"ReportPrint", "ReportExportPdf", "ReportZoomIn", "ReportZoomOut",
-                           "ReportZoomPage", "ReportMargins", "ReportClose"})
-    if (QAction *a = m_window.Action(name))
-      a->setEnabled(mode == 1 && m_report);
-  for (const char *name : {"ReportScreenshot", "ScreenShotToFile"})
-    if (QAction *a = m_window.Action(name))
-      a->setEnabled(m_window.LoadView() != nullptr);
 }
 
 bool TReportCommands::eventFilter(QObject *watched, QEvent *event) {

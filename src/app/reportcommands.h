@@ -47,8 +47,7 @@ public:
   void ReportCloseExecute();
   void ScreenShotToFileExecute();
 
-  // Called by the window's UpdateCommandStates: the thumbnail strip and the
-  // commands that only work in preview mode.
+  // Called by the window's UpdateCommandStates: the thumbnail strip.
   void UpdateStates(int mode, int pageCount);
 
 protected:
@@ -63,7 +62,6 @@ private:
   TVeskPrintPreview *m_preview = nullptr;
   TVeskPrintPreview *m_thumbnails = nullptr;
 
-  void ConnectActions();
   void CloseReport();
   void ShowReport(std::unique_ptr<TReport> report);
   void MarginChange();

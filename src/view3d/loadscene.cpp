@@ -502,9 +502,10 @@ void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
   TSceneNode *node = PackageObject(package);
   if (!node)
     return;
-  QString name = highlighted        ? QStringLiteral("PackagePick")
-                 : package.Selected ? QStringLiteral("PackageSelected")
-                                    : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
+  QString name = highlighted           ? QStringLiteral("PackagePick")
+                 : package.Selected    ? QStringLiteral("PackageSelected")
+                 : BreaksRule(package) ? QStringLiteral("RuleBroken")
+                                       : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
   if ((node->Kind() == TSceneNode::TKind::Cylinder && node->ChildCount() > 0) ||
       !package.Collisions.IsEmpty())
     name = package.Selected ? QStringLiteral("CollisionSelected") : QStringLiteral("Collision");
@@ -515,6 +516,18 @@ void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
                       : package.Selected ? QStringLiteral("CollisionSelected")
                                          : QStringLiteral("Collision");
   NotifyChanged();
+}
+
+void TLoadScene::SetRuleBreakers(std::unordered_set<const TPackage *> packages) {
+  if (packages == m_ruleBreakers)
+    return;
+  std::swap(m_ruleBreakers, packages); // packages now holds the ones marked before
+  if (!m_document)
+    return;
+  for (TPackingListItem *item : m_document->PackingList.List())
+    for (TPackage *p : item->Items())
+      if (PackageObject(*p) && (BreaksRule(*p) || packages.count(p)))
+        ApplyPackageMaterial(*p, false);
 }
 
 void TLoadScene::UpdateCollisions(TPackage &p) {

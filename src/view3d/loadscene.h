@@ -3,6 +3,7 @@
 #include "view3d/scenenode.h"
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 struct TDocument;
 class TContainer;
@@ -77,6 +78,11 @@ public:
   // sign -1 at the face at 0, +1 at the far face; face in metres.
   static void ClipToContainer(TPackage &package, int axis, int sign, float face);
   void ApplyPackageMaterial(TPackage &package, bool highlighted);
+  // Packages that break a loading rule show in their own colour ("RuleBroken",
+  // apart from the red of collisions). Only compared, never followed: a
+  // package gone since is harmless until the next check replaces the set.
+  void SetRuleBreakers(std::unordered_set<const TPackage *> packages);
+  bool BreaksRule(const TPackage &package) const { return m_ruleBreakers.count(&package) > 0; }
   // Brings package's collision list (and its partners') up to date.
   void UpdateCollisions(TPackage &package);
   // The same for every package with an object at once (a sweep, not all pairs).
@@ -108,6 +114,7 @@ private:
   void FinishPackageObject(TPackage &package);
 
   TDocument *m_document;
+  std::unordered_set<const TPackage *> m_ruleBreakers;
   std::unique_ptr<TSceneNode> m_root;
   TSceneNode *m_containerDummy = nullptr;
   TSceneNode *m_focusCenter = nullptr;

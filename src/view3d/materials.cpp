@@ -51,6 +51,9 @@ void AddLoadViewMaterials(TMaterialLibrary &lib) {
        {0.341176f, 0.2f, 0.0235294f, 1},
        true,
        true},
+      // Breaks a loading rule: a strong amber, apart from the pastel items,
+      // the red of collisions and the blue of the selection.
+      {"RuleBroken", None, {1, 0.55f, 0, 1}, {0.2f, 0.08f, 0, 1}, false, true},
       {"Invisible", None, {0.8f, 0.8f, 0.8f, 0}, None, true, false},
       {"SelectionOutline", {0.866667f, 0.705882f, 0.0784314f, 1}, {1, 1, 0.533333f, 1}, None, false, false},
       {"Xray", None, {0.572549f, 0.564706f, 1, 0.222f}, None, true, true},

@@ -28,7 +28,7 @@ private:
 };
 
 // Fills lib with the load view's materials ("Container", "Package-0".."4",
-// "PackageSelected", "PackagePick", "Collision", "CollisionSelected",
+// "PackageSelected", "PackagePick", "Collision", "CollisionSelected", "RuleBroken",
 // "Invisible", "SelectionOutline", "Xray", "Palette").
 void AddLoadViewMaterials(TMaterialLibrary &lib);
 

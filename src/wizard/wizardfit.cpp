@@ -77,15 +77,19 @@ std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerType
 namespace {
 
 // Stows a copy of list into containers of type t only and counts them.
-TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t) {
+TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t,
+                            const std::function<bool()> &stop) {
   TPackingList trialList;
   CopyItems(list, trialList);
   TContainers trial;
-  OptimizeLoad(trialList, trial, [&] {
-    TContainer *c = trial.AddNew();
-    ApplyType(*c, t);
-    c->Description = QStringLiteral("Container #%1").arg(trial.Count());
-  });
+  driver::OptimizeLoad(
+      trialList, trial,
+      [&] {
+        TContainer *c = trial.AddNew();
+        ApplyType(*c, t);
+        c->Description = QStringLiteral("Container #%1").arg(trial.Count());
+      },
+      false, stop);
   std::set<const TContainer *> used;
   double volume = 0, weight = 0;
   TWizardRow row;
@@ -111,7 +115,8 @@ TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t) {
 } // namespace
 
 std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TContainerTypes &types,
-                                          const QString &group) {
+                                          const QString &group, const std::function<bool()> &stop,
+                                          const std::function<void(int done, int total)> &typesDone) {
   // Each type's trial works on copies of its own and only reads list and
   // its type: the trials run side by side, as many at once as there are
   // cores (a group may hold thousands of types, and each trial copies the list).
@@ -119,13 +124,16 @@ std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TConta
   ForEachTypeOfGroup(types, group, [&](const TContainerType &t) { groupTypes.push_back(&t); });
   const std::size_t wave = std::max(1u, std::thread::hardware_concurrency());
   std::vector<TWizardRow> rows;
-  for (std::size_t first = 0; first < groupTypes.size(); first += wave) {
+  const int total = static_cast<int>(groupTypes.size());
+  for (std::size_t first = 0; first < groupTypes.size() && !(stop && stop()); first += wave) {
     std::vector<std::future<TWizardRow>> trials;
     for (std::size_t i = first; i < std::min(groupTypes.size(), first + wave); ++i)
-      trials.push_back(
-          std::async(std::launch::async, ContainersOfType, std::cref(list), std::cref(*groupTypes[i])));
+      trials.push_back(std::async(std::launch::async, ContainersOfType, std::cref(list),
+                                  std::cref(*groupTypes[i]), std::cref(stop)));
     for (auto &trial : trials)
       rows.push_back(trial.get());
+    if (typesDone)
+      typesDone(static_cast<int>(rows.size()), total);
   }
   return rows;
 }

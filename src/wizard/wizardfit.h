@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,11 @@ std::vector<TWizardRow> FitPerType(const TWizardItem &item, const TContainerType
 // of the list into containers of that type only. The list itself is not
 // touched. Containers that stay empty are not counted; packages that fit in
 // none are counted in NotLoaded and left out of the efficiencies.
+// stop, when given, is asked as the trials run; once it answers true the
+// rows are incomplete and best thrown away. typesDone tells after each type.
 std::vector<TWizardRow> ContainersPerType(const TPackingList &list, const TContainerTypes &types,
-                                          const QString &group);
+                                          const QString &group, const std::function<bool()> &stop = {},
+                                          const std::function<void(int done, int total)> &typesDone = {});
 
 // "12 items", "1 item", "3 containers", "1 container" in the current language;
 // "too many to count" for kTooManyToCount.

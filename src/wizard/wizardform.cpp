@@ -1,6 +1,7 @@
 #include "wizard/wizardform.h"
 #include "dialogs/itempreview.h"
 #include "dialogs/linklabel.h"
+#include "dialogs/workprogress.h"
 #include "model/container.h"
 #include "model/document.h"
 #include "model/errors.h"
@@ -528,11 +529,29 @@ void TWizardForm::ListContainersPerType() {
     return;
   ShowPage(WizardFitCargo2);
   ShowGroup(m_cargoGroup);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // A copy of the list is stowed: the user's plan stays as it is.
-  m_cargoResults->SetRows(
-      ContainersPerType(m_host.Document->PackingList, Libraries().ContainerTypes, SelectedGroup));
-  QApplication::restoreOverrideCursor();
+  // A copy of the list is stowed: the user's plan stays as it is. A long
+  // list or a large group runs behind a progress window with Cancel.
+  TWorkProgress progress;
+  std::vector<TWizardRow> rows;
+  const auto work = [&] {
+    rows = ContainersPerType(
+        m_host.Document->PackingList, Libraries().ContainerTypes, SelectedGroup,
+        [&progress] { return progress.Stopped(); },
+        [&progress](int done, int total) {
+          progress.Done = done;
+          progress.Total = total;
+        });
+  };
+  const auto label = [&progress] {
+    return Text(9033)
+        .arg(std::min(progress.Done + 1, std::max(1, progress.Total.load())))
+        .arg(progress.Total);
+  };
+  if (!RunWithProgress(this, StripAllAmpersands(Text(9101)), label, progress, work)) {
+    ShowPage(WizardFitCargo1);
+    return;
+  }
+  m_cargoResults->SetRows(rows);
 }
 
 void TWizardForm::ShowCostPage() {

@@ -11,6 +11,7 @@
 #include "view3d/viewmath.h"
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 class InteractionTest : public QObject {
@@ -125,7 +126,8 @@ private slots:
     QTest::mouseClick(view, Qt::LeftButton, {}, TopOf(view, c));
     QVERIFY(c->Selected);
     QCOMPARE(w.CurrentContainer, 1);
-    QCOMPARE(panel->Label("ContainerHeader")->text(), QStringLiteral("40' Standard Container"));
+    QCOMPARE(panel->Label("ContainerHeader")->text(),
+             QStringLiteral("Container #2 – 40' Standard Container"));
 
     // The x-ray and weight views show no packages to turn: the turns are off there.
     for (const char *mode : {"ViewXRay", "ViewWeightDistribution"}) {
@@ -183,6 +185,59 @@ private slots:
     QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(int(turned->Direction), direction);
     QCOMPARE(turned->Z, movedZ);
+  }
+  // The live plan check: a 200 kg drum on a carton that bears 50 kg breaks a
+  // rule; the rules line counts it, its entry selects both, and once the drum
+  // is dragged to the floor every rule is kept again.
+  void rulesLineFollowsAFixByHand() {
+    if (!OpenGLAvailable(nullptr))
+      QSKIP("no OpenGL here");
+    TForm1 w;
+    TDocument &doc = w.Document();
+    TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
+    TPackage *carton = Put(doc, c1, 500, 1000, 25);
+    carton->Item->MaxLoadOnTop = 50;
+    TPackage *drum = Put(doc, c1, 500, 1000, 200);
+    drum->Y = carton->ExtentY();
+    TPackage *far = Put(doc, c1, 500, 4000, 10);
+    TLoadView *view = Show(w);
+    QVERIFY(view);
+    w.CheckRulesNow();
+    auto *panel = w.findChild<TContainerPanel *>();
+    QCOMPARE(panel->RulesLine()->text(), QStringLiteral("1 package breaks loading rules"));
+    QVERIFY(panel->RulesLine()->property("overLimit").toBool());
+    QVERIFY(view->Scene().BreaksRule(*carton));
+    QVERIFY(!view->Scene().BreaksRule(*far));
+    QCOMPARE(panel->Label("ContainerHeader")->text(),
+             QStringLiteral("Container #1 – 20' Standard Container"));
+    QCOMPARE(panel->Label("LabelLoadTotals")->text(),
+             QStringLiteral("Containers: 1, packages loaded: 3, not loaded: 0"));
+    if (!qEnvironmentVariableIsEmpty("QUOLT_SCREENSHOT_DIR"))
+      w.grab().save(qEnvironmentVariable("QUOLT_SCREENSHOT_DIR") + QStringLiteral("/rules-broken.png"));
+
+    // Choosing the rule selects the carton and what rests on it.
+    QStringList offered;
+    int chosen = -1;
+    w.ChooseRuleEntry = [&](const QStringList &lines) {
+      offered = lines;
+      chosen = offered.indexOf(QRegularExpression(QStringLiteral("^broken rule: .*carries.*")));
+      return chosen;
+    };
+    panel->RulesLine()->click();
+    QVERIFY2(chosen >= 0, qPrintable(offered.join(QLatin1Char('\n'))));
+    QVERIFY2(offered[chosen].contains(QStringLiteral("50")), qPrintable(offered[chosen]));
+    QVERIFY(carton->Selected && drum->Selected && !far->Selected);
+
+    // Drag the drum off the carton to the floor, halfway towards the far box.
+    QTest::mouseClick(view, Qt::LeftButton, {}, TopOf(view, far)); // only the far box selected
+    DragHalfWay(view, drum, far);
+    QCOMPARE(drum->Y, 0.0f);
+    w.CheckRulesNow();
+    // (the load now lies off the middle: a weight distribution warning may follow)
+    QVERIFY2(panel->RulesLine()->text().startsWith(QStringLiteral("All loading rules kept")),
+             qPrintable(panel->RulesLine()->text()));
+    QVERIFY(!panel->RulesLine()->property("overLimit").toBool());
+    QVERIFY(!view->Scene().BreaksRule(*carton));
   }
 };
 

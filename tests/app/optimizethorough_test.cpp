@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/planhistory.h"
 #include "model/libraries.h"
 #include "optimizer/plancheck.h"
 #include "settings/settingsstore.h"
@@ -76,6 +77,36 @@ private slots:
     QVERIFY(w.Document().Modified);
     VerifyPlan(w);
     ::ThoroughSeconds = DefaultThoroughSeconds;
+  }
+
+  // A long standard Optimize shows its progress with Cancel; Cancel keeps the
+  // plan as it was and records no step.
+  void optimizeCancelKeepsThePlan() {
+    TForm1 w;
+    w.show();
+    for (int i = 0; i < 300; ++i) // many short passes, each asking whether to stop
+      AddItem(w, 100 + i, 120, 140, 200);
+    w.SetModified(false);
+    w.UpdateCommandStates(0, 0);
+    const bool couldUndo = w.History().Stack().canUndo();
+    bool seen = false;
+    QTimer::singleShot(1200, this, [&] {
+      auto *d = w.findChild<QProgressDialog *>(QStringLiteral("WorkProgress"));
+      seen = d && d->isVisible();
+      if (seen && !qEnvironmentVariableIsEmpty("QUOLT_SCREENSHOT_DIR"))
+        d->grab().save(qEnvironmentVariable("QUOLT_SCREENSHOT_DIR") +
+                       QStringLiteral("/optimize-progress.png"));
+      if (d)
+        d->cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    w.Action("EditOptimize")->trigger();
+    QVERIFY2(seen, "no progress window while optimizing");
+    QVERIFY(clock.elapsed() < 60000);
+    QVERIFY(w.Document().PackingList.AllUnplaced());
+    QVERIFY(!w.Document().Modified);
+    QCOMPARE(w.History().Stack().canUndo(), couldUndo);
   }
 
   void cancelKeepsTheBestPlanSoFar() {

@@ -9,13 +9,16 @@
 #include "wizard/wizardlink.h"
 #include "wizard/wizardresultlist.h"
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -390,6 +393,32 @@ private slots:
 
     QTest::keyClick(f.wizard, Qt::Key_Escape);
     QTRY_VERIFY(!f.w.Wizard());
+  }
+  // A long trial shows its progress with Cancel; Cancel goes back to the list.
+  void fitCargoCanBeCancelled() {
+    TFixture f;
+    TDocument &doc = f.w.Document();
+    f.Click("LinkFitCargo");
+    for (int i = 0; i < 300; ++i) {
+      auto *item = new TPackingListItem(&doc.PackingList);
+      item->Width = 100 + i, item->Height = 120, item->Depth = 140, item->Weight = 5;
+      item->SetQuantity(200);
+    }
+    f.w.RefreshPanels();
+    bool seen = false;
+    QTimer::singleShot(1200, f.wizard, [&] {
+      auto *d = f.wizard->findChild<QProgressDialog *>(QStringLiteral("WorkProgress"));
+      seen = d && d->isVisible();
+      if (d)
+        d->cancel();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    f.Click("LinkPackingListComplete");
+    QVERIFY2(seen, "no progress window while trying the container types");
+    QVERIFY(clock.elapsed() < 60000);
+    QCOMPARE(f.wizard->CurrentPage(), TWizardForm::WizardFitCargo1);
+    QVERIFY(doc.PackingList.AllUnplaced());
   }
 };
 

@@ -1,0 +1,89 @@
+// The live plan check of the main window: after every change the checker
+// runs once the window is idle again (so a drag never waits for it), the
+// statistics panel shows its rules line, the 3D view marks the packages that
+// break a rule, and the weight view names a weight distribution warning.
+#include "app/containerpanel.h"
+#include "app/mainwindow.h"
+#include "app/rulessummary.h"
+#include "model/containerstats.h"
+#include "settings/translation.h"
+#include "view3d/loadscene.h"
+#include "view3d/loadview.h"
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+void TForm1::ConnectRules() {
+  connect(m_containerPanel, &TContainerPanel::RulesClicked, this, &TForm1::ShowRulesList);
+  connect(m_containerPanel, &TContainerPanel::ThoroughClicked, this,
+          [this] { Action("EditOptimizeThoroughly")->trigger(); });
+  m_weightWarning = new QLabel(m_viewArea);
+  m_weightWarning->setObjectName(QStringLiteral("WeightWarning"));
+  m_weightWarning->setStyleSheet(
+      QStringLiteral("color: white; background-color: rgb(128, 0, 0); padding: 3px 6px;"));
+  m_weightWarning->hide();
+}
+
+void TForm1::ScheduleRulesCheck() {
+  if (m_rulesCheckPending)
+    return;
+  m_rulesCheckPending = true;
+  QMetaObject::invokeMethod(this, &TForm1::CheckRulesNow, Qt::QueuedConnection);
+}
+
+void TForm1::CheckRulesNow() {
+  m_rulesCheckPending = false;
+  m_rules = std::make_unique<TRulesSummary>(SummarizeRules(CheckPlanForWindow(m_doc)));
+  m_containerPanel->ShowTotals(ComputeLoadTotals(m_doc.PackingList));
+  m_containerPanel->ShowRules(m_rules->Line, m_rules->Bad, m_offerThorough && m_rules->Breaking > 0);
+  if (m_loadView)
+    m_loadView->Scene().SetRuleBreakers(m_rules->Breakers);
+  ShowWeightWarning();
+}
+
+void TForm1::ShowWeightWarning() {
+  QString text;
+  if (m_rules && m_loadView && m_loadView->Mode() == TViewMode::WeightDistribution)
+    for (const TRuleEntry &e : m_rules->Entries)
+      if (e.Severity == TPlanSeverity::Warning && e.Container == CurrentContainer)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + Text(5129).arg(e.Text);
+  m_weightWarning->setText(text);
+  m_weightWarning->adjustSize();
+  m_weightWarning->move(8, 8);
+  m_weightWarning->setVisible(!text.isEmpty());
+  m_weightWarning->raise();
+}
+
+void TForm1::ShowRulesList() {
+  if (!m_rules || m_rules->Entries.empty())
+    return;
+  QStringList lines;
+  for (const TRuleEntry &e : m_rules->Entries)
+    lines << SeverityLabel(e.Severity) + QStringLiteral(": ") + e.Text;
+  int chosen = -1;
+  if (ChooseRuleEntry) {
+    chosen = ChooseRuleEntry(lines);
+  } else {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("RulesList"));
+    for (int i = 0; i < lines.size(); ++i)
+      menu.addAction(lines[i])->setData(i);
+    QToolButton *line = m_containerPanel->RulesLine();
+    if (QAction *a = menu.exec(line->mapToGlobal(QPoint(0, line->height()))))
+      chosen = a->data().toInt();
+  }
+  if (chosen >= 0 && chosen < static_cast<int>(m_rules->Entries.size()))
+    SelectRuleEntry(m_rules->Entries[static_cast<std::size_t>(chosen)]);
+}
+
+void TForm1::SelectRuleEntry(const TRuleEntry &entry) {
+  // The entry's packages become the selection, shown in their container.
+  const TRuleEntry chosen = entry; // the check below replaces the list
+  const std::unordered_set<const TPackage *> wanted(chosen.Packages.begin(), chosen.Packages.end());
+  for (TPackingListItem *item : m_doc.PackingList.List())
+    for (TPackage *p : item->Items())
+      p->SetSelected(wanted.count(p) > 0);
+  if (chosen.Container >= 0 && chosen.Container < m_doc.Containers.Count())
+    SetCurrentContainer(chosen.Container);
+  RefreshPanels();
+}

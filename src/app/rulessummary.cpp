@@ -1,0 +1,29 @@
+#include "app/rulessummary.h"
+#include "model/document.h"
+#include "optimizer/rulesline.h"
+#include "settings/units.h"
+#include <algorithm>
+
+TPlanCheck CheckPlanForWindow(const TDocument &doc) {
+  TPlanCheckOptions options;
+  options.Units.Weight = [](double kg) { return FormatWeightCurrent(true, kg); };
+  options.Units.Length = [](double mm) { return FormatLengthCurrent(true, mm); };
+  return CheckPlan(doc.PackingList, doc.Containers, options);
+}
+
+TRulesSummary SummarizeRules(const TPlanCheck &check) {
+  TRulesSummary s;
+  for (const TPlanProblem &p : check.Problems) {
+    s.Entries.push_back({p.Text, p.Severity, p.Container, p.Packages});
+    // A problem is about its first package; the others are what it concerns.
+    if (p.Severity == TPlanSeverity::Break && !p.Packages.empty())
+      s.Breakers.insert(p.Packages.front());
+    if (p.Rule == TPlanRule::WeightDistribution &&
+        std::find(s.WeightWarnings.begin(), s.WeightWarnings.end(), p.Container) == s.WeightWarnings.end())
+      s.WeightWarnings.push_back(p.Container);
+  }
+  s.Breaking = static_cast<int>(s.Breakers.size());
+  s.Line = RulesLine(check, s.Breaking);
+  s.Bad = !check.RulesKept();
+  return s;
+}
