@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the file readers' libFuzzer targets with clang and runs each for the
 # given time (default 600 s). New inputs go to build/fuzz/corpus/<target>, the
-# seeds in tests/fuzz/corpus stay as they are. Usage: tools/run-fuzzers.sh [SECONDS] [TARGET...]
+# seeds in tests/fuzz/corpus stay as they are. A target that stops on a finding
+# does not stop the others. FUZZ_TIMEOUT (default 10) is the seconds one input
+# may take before it counts as a hang: raise it when the machine is busy.
+# Usage: tools/run-fuzzers.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -22,7 +25,8 @@ for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$name"
   echo "== $name for $seconds s"
   mkdir -p build/fuzz/artifacts
-  "build/fuzz/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "build/fuzz/tests/fuzz/$name" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
       -artifact_prefix=build/fuzz/artifacts/ \
-      -print_final_stats=1 "build/fuzz/corpus/$name" "tests/fuzz/corpus/$corpus" 2>&1 | tail -n 12
+      -print_final_stats=1 "build/fuzz/corpus/$name" "tests/fuzz/corpus/$corpus" 2>&1 | tail -n 12 ||
+    echo "== $name stopped on a finding: see build/fuzz/artifacts"
 done
