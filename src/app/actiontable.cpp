@@ -121,6 +121,8 @@ const std::vector<TCommand> &TForm1::Commands() {
        [](W &w, bool) { w.m_reports->ReportScreenshotExecute(); }, HasLoadView},
       {"ReportLoadingPlan", "Loading Plan", 1303, "", 1300, 0,
        [](W &w, bool) { w.m_reports->ReportLoadingPlanExecute(); }, nullptr},
+      {"ReportInstructions", "Loading Instructions", 1305, "", 1300, 0,
+       [](W &w, bool) { w.m_reports->ReportInstructionsExecute(); }, nullptr},
       {"ScreenShotToFile", "Screenshot", 1310, "", 1300, kHidden,
        [](W &w, bool) { w.m_reports->ScreenShotToFileExecute(); }, HasLoadView},
       {"ReportPrint", "Print", 1391, "", 1300, 0, [](W &w, bool) { w.m_reports->ReportPrintExecute(); },

@@ -1,9 +1,15 @@
 #include "app/reportbuild.h"
+#include "app/rulessummary.h"
 #include "model/document.h"
+#include "model/loadingsteps.h"
+#include "optimizer/rulesline.h"
 #include "report/printdocument.h"
+#include "report/reports/instructionsreport.h"
 #include "report/reports/loadingplanreport.h"
 #include "report/reports/packinglistreport.h"
 #include "view3d/loadpictures.h"
+#include <QDate>
+#include <QLocale>
 
 bool ParseReportKind(const QString &text, TReportKind *kind) {
   const QString t = text.toLower();
@@ -13,6 +19,8 @@ bool ParseReportKind(const QString &text, TReportKind *kind) {
     *kind = TReportKind::Screenshot;
   else if (t == QLatin1String("loadingplan"))
     *kind = TReportKind::LoadingPlan;
+  else if (t == QLatin1String("instructions"))
+    *kind = TReportKind::Instructions;
   else
     return false;
   return true;
@@ -27,10 +35,46 @@ void SetUpA4(TVeskPrintDocument &d) {
     (d.*set)(10);
 }
 
-std::unique_ptr<TReport> MakeReport(TReportKind kind, TDocument &document, QString *error) {
+namespace {
+// Step pictures: small, as thousands of them stay in memory until the report goes.
+const QSize StepPictureSize(400, 220);
+
+std::unique_ptr<TReport> MakeInstructions(TDocument &document, TLoadPictures *pictures, QString *error) {
+  TInstructionsInput input;
+  input.Steps = LoadingSteps(document.PackingList, document.Containers);
+  const TPlanCheck check = CheckPlanForWindow(document);
+  input.RulesLine = RulesLine(check, BreakingPackages(check));
+  input.Date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  QString pictureError;
+  if (pictures) {
+    input.LoadPicture = [&](int container) {
+      return pictures->Container(container, TStandardView::Angle, QSize(1000, 750), &pictureError);
+    };
+    input.StepPicture = [&](std::size_t step) {
+      return pictures->Step(input.Steps, step, StepPictureSize, &pictureError);
+    };
+  }
+  auto report = BuildInstructionsReport(document, input);
+  if (!pictureError.isEmpty()) {
+    if (error)
+      *error = pictureError;
+    return nullptr;
+  }
+  return report;
+}
+} // namespace
+
+std::unique_ptr<TReport> MakeReport(TReportKind kind, TDocument &document, QString *error,
+                                    bool withPictures) {
   if (kind == TReportKind::PackingList)
     return BuildPackingListReport(document);
+  if (!withPictures && kind == TReportKind::Instructions)
+    return MakeInstructions(document, nullptr, error);
+  if (!withPictures && kind == TReportKind::LoadingPlan)
+    return BuildLoadingPlanReport(document, nullptr);
   TLoadPictures pictures(document);
+  if (kind == TReportKind::Instructions)
+    return MakeInstructions(document, &pictures, error);
   if (kind == TReportKind::Screenshot) {
     const QImage capture = pictures.Load(TStandardView::Angle, QSize(1024, 768), error);
     if (capture.isNull())

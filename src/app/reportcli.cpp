@@ -6,9 +6,11 @@
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
+#include "model/loadingsteps.h"
 #include "model/xmlreader.h"
 #include "optimizer/optimizedocument.h"
 #include "report/printdocument.h"
+#include "report/reports/instructionsreport.h"
 #include "report/reports/report.h"
 #include "report/reports/reportexport.h"
 #include <QJsonDocument>
@@ -16,8 +18,8 @@
 
 namespace {
 const char *const ReportUsage =
-    "usage: quolt --report packinglist|3dview|loadingplan --output FILE.pdf|FILE.png "
-    "[--dpi N] [--layout-json FILE] DOCUMENT\n";
+    "usage: quolt --report packinglist|3dview|loadingplan|instructions --output FILE.pdf|FILE.png "
+    "[--dpi N] [--layout-json FILE] [--steps-json FILE] DOCUMENT\n";
 
 int Fail(const QString &message, int code = 1) {
   QTextStream err(stderr);
@@ -50,7 +52,7 @@ bool ReportNeedsOpenGL(const QStringList &arguments) {
 }
 
 int RunReportCommand(const QStringList &arguments) {
-  QString kindText, output, json, document;
+  QString kindText, output, json, stepsJson, document;
   int dpi = 150;
   for (int i = 0; i < arguments.size(); ++i) {
     const QString &a = arguments[i];
@@ -61,6 +63,8 @@ int RunReportCommand(const QStringList &arguments) {
       output = arguments[++i];
     } else if (a == QLatin1String("--layout-json") && hasValue) {
       json = arguments[++i];
+    } else if (a == QLatin1String("--steps-json") && hasValue) {
+      stepsJson = arguments[++i];
     } else if (a == QLatin1String("--dpi") && hasValue) {
       bool ok = false;
       dpi = arguments[++i].toInt(&ok);
@@ -74,9 +78,11 @@ int RunReportCommand(const QStringList &arguments) {
   }
   TReportKind kind;
   if (!kindText.isEmpty() && !ParseReportKind(kindText, &kind))
-    return Fail(QStringLiteral("unknown report \"%1\"; use packinglist, 3dview or loadingplan").arg(kindText),
+    return Fail(QStringLiteral("unknown report \"%1\"; use packinglist, 3dview, loadingplan or instructions")
+                    .arg(kindText),
                 2);
-  if (!ParseReportKind(kindText, &kind) || document.isEmpty() || (output.isEmpty() && json.isEmpty()))
+  if (!ParseReportKind(kindText, &kind) || document.isEmpty() ||
+      (output.isEmpty() && json.isEmpty() && stepsJson.isEmpty()))
     return Fail(QString::fromLatin1(ReportUsage).trimmed(), 2);
   const bool png = output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
   if (!output.isEmpty() && !png && !output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -96,6 +102,15 @@ int RunReportCommand(const QStringList &arguments) {
     OptimizeDocument(doc, Libraries().ContainerTypes);
 
   QString error;
+  // The steps the instructions number, for checking them against the plan.
+  if (!stepsJson.isEmpty() &&
+      !WriteJson(stepsJson,
+                 QJsonDocument(InstructionStepsJson(doc, LoadingSteps(doc.PackingList, doc.Containers)))
+                     .toJson(QJsonDocument::Indented),
+                 &error))
+    return Fail(error);
+  if (output.isEmpty() && json.isEmpty())
+    return 0;
   std::unique_ptr<TReport> report = MakeReport(kind, doc, &error);
   if (!report)
     return Fail(error);

@@ -4,13 +4,12 @@
 #include "files/safefile.h"
 #include "model/document.h"
 #include "report/pagedoutput.h"
-#include "report/reports/loadingplanreport.h"
 #include "report/reports/packinglistreport.h"
 #include "report/reports/report.h"
 #include "report/reports/reportexport.h"
 #include "report/ui/printpreview.h"
 #include "settings/translation.h"
-#include "view3d/loadpictures.h"
+#include "view3d/loadscene.h"
 #include "view3d/loadview.h"
 #include <QAction>
 #include <QFileDialog>
@@ -140,10 +139,28 @@ QImage TReportCommands::CaptureView(QString *error) {
   }
   // A report shows the view the camera is flying to, never a frame on its way.
   view->Controller().FinishFlight();
+  // It shows the plan, not the selection or the package under the mouse:
+  // those packages get their plain materials for the picture, then their own back.
+  TLoadScene &scene = view->Scene();
+  scene.ShowSelection = false;
+  std::vector<std::pair<TSceneNode *, QString>> saved;
+  for (TPackingListItem *item : m_window.Document().PackingList.List())
+    for (TPackage *p : item->Items()) {
+      TSceneNode *node = TLoadScene::PackageObject(*p);
+      if (!node || (!p->Selected && p != scene.CurrentPackage))
+        continue;
+      saved.emplace_back(node, node->Material);
+      for (TSceneNode *child : node->Children())
+        saved.emplace_back(child, child->Material);
+      scene.ApplyPackageMaterial(*p, false);
+    }
   const QColor background = view->Background;
   view->Background = Qt::white;
   QImage image = view->RenderToImage(QSize(1024, 768), error);
   view->Background = background;
+  for (auto &[node, material] : saved)
+    node->Material = material;
+  scene.ShowSelection = true;
   return image;
 }
 
@@ -158,26 +175,33 @@ void TReportCommands::ReportScreenshotExecute() {
   ShowReport(BuildScreenshotReport(capture, m_window.Document().DocumentFileName));
 }
 
-void TReportCommands::ReportLoadingPlanExecute() {
+void TReportCommands::ShowPictureReport(int kind) {
   TDocument &doc = m_window.Document();
   CloseReport();
-  std::unique_ptr<TReport> report;
-  if (m_window.LoadView()) {
-    {
-      TLoadPictures pictures(doc);
-      report = BuildLoadingPlanReport(doc, [&pictures](int container, bool top) {
-        return pictures.Container(container, top ? TStandardView::Top : TStandardView::Angle, QSize(800, 600),
-                                  nullptr);
-      });
-    }
+  QString error;
+  const bool pictures = m_window.LoadView() != nullptr;
+  std::unique_ptr<TReport> report = MakeReport(static_cast<TReportKind>(kind), doc, &error, pictures);
+  if (!report && pictures) // pictures that cannot be made leave their places empty
+    report = MakeReport(static_cast<TReportKind>(kind), doc, &error, false);
+  if (pictures) {
     // The pictures' scene took the package objects: the view gets them back.
     m_window.LayOutContainers();
     m_window.RefreshScene(true, true);
     m_window.SetCurrentContainer(m_window.CurrentContainer);
-  } else {
-    report = BuildLoadingPlanReport(doc, nullptr);
+  }
+  if (!report) {
+    m_window.ShowError(error);
+    return;
   }
   ShowReport(std::move(report));
+}
+
+void TReportCommands::ReportLoadingPlanExecute() {
+  ShowPictureReport(static_cast<int>(TReportKind::LoadingPlan));
+}
+
+void TReportCommands::ReportInstructionsExecute() {
+  ShowPictureReport(static_cast<int>(TReportKind::Instructions));
 }
 
 void TReportCommands::ReportPrintExecute() {

@@ -38,6 +38,7 @@ public:
   void ReportPackingListExecute();
   void ReportScreenshotExecute();
   void ReportLoadingPlanExecute();
+  void ReportInstructionsExecute();
   void ReportPrintExecute();
   void ReportExportPdfExecute();
   void ReportZoomInExecute();
@@ -63,6 +64,8 @@ private:
   TVeskPrintPreview *m_thumbnails = nullptr;
 
   void CloseReport();
+  // A report with pictures of the load (kind: a TReportKind).
+  void ShowPictureReport(int kind);
   void ShowReport(std::unique_ptr<TReport> report);
   void MarginChange();
   QImage CaptureView(QString *error);

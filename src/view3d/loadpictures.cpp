@@ -1,5 +1,6 @@
 #include "view3d/loadpictures.h"
 #include "model/document.h"
+#include "model/loadingsteps.h"
 #include "view3d/loadscene.h"
 #include "view3d/offscreen.h"
 #include "view3d/renderer.h"
@@ -7,12 +8,15 @@
 TLoadPictures::TLoadPictures(TDocument &document) : m_document(document) {
   m_scene = std::make_unique<TLoadScene>(&document);
   m_controller = std::make_unique<TViewController>(*m_scene);
+  m_renderer = std::make_unique<TOffscreenRenderer>();
+  m_scene->ShowSelection = false;
   m_scene->LayOutContainers();
   m_scene->RefreshScene(true, true);
   m_scene->SetCurrentContainer(0);
 }
 
 TLoadPictures::~TLoadPictures() {
+  EndSteps();
   for (TPackingListItem *item : m_document.PackingList.List())
     for (TPackage *p : item->Items())
       if (m_scene->Owns(TLoadScene::PackageObject(*p)))
@@ -22,19 +26,34 @@ TLoadPictures::~TLoadPictures() {
       m_document.Containers[i]->SceneObjects.reset();
 }
 
-namespace {
-QImage RenderOnWhite(const TLoadScene &scene, float fieldOfView, QSize size, QString *error) {
+QImage TLoadPictures::Render(QSize size, QString *error) {
   TFrameInput frame;
-  frame.Root = &scene.Root();
-  frame.Camera = &scene.Camera();
-  frame.Materials = &scene.Materials();
-  frame.FieldOfView = fieldOfView;
+  frame.Root = &m_scene->Root();
+  frame.Camera = &m_scene->Camera();
+  frame.Materials = &m_scene->Materials();
+  frame.FieldOfView = m_controller->FieldOfView;
   frame.Background = Qt::white;
-  return RenderFrameImage(frame, size, error);
+  return m_renderer->Render(frame, size, error);
 }
-} // namespace
+
+void TLoadPictures::ShowOnly(int container) {
+  for (int i = 0; i < m_document.Containers.Count(); ++i)
+    m_scene->SetContainerVisible(*m_document.Containers[i], container < 0 || i == container);
+}
+
+void TLoadPictures::EndSteps() {
+  for (auto &[node, material] : m_highlighted)
+    node->Material = material;
+  m_highlighted.clear();
+  for (TSceneNode *node : m_hidden)
+    node->Visible = true;
+  m_hidden.clear();
+  m_stepContainer = -1;
+  m_stepsShown = 0;
+}
 
 QImage TLoadPictures::Load(TStandardView view, QSize size, QString *error) {
+  EndSteps();
   m_scene->SetCurrentContainer(0);
   if (!m_controller->StartFlight(view)) {
     if (error)
@@ -42,7 +61,7 @@ QImage TLoadPictures::Load(TStandardView view, QSize size, QString *error) {
     return {};
   }
   m_controller->FinishFlight();
-  return RenderOnWhite(*m_scene, m_controller->FieldOfView, size, error);
+  return Render(size, error);
 }
 
 QImage TLoadPictures::Container(int index, TStandardView view, QSize size, QString *error) {
@@ -58,8 +77,8 @@ QImage TLoadPictures::Container(int index, TStandardView view, QSize size, QStri
       *error = QStringLiteral("The container has no scene objects.");
     return {};
   }
-  for (int i = 0; i < m_document.Containers.Count(); ++i)
-    m_scene->SetContainerVisible(*m_document.Containers[i], i == index);
+  EndSteps();
+  ShowOnly(index);
   const float w = c.Width / 1000, h = c.Height / 1000, l = c.Length / 1000;
   const QVector3D centre = s->CentreMarker->AbsolutePosition();
   TCameraNode &camera = m_scene->Camera();
@@ -71,8 +90,70 @@ QImage TLoadPictures::Container(int index, TStandardView view, QSize size, QStri
     camera.Position = centre + QVector3D(-1.1f * w - 0.3f * l, 1.2f * h + 0.25f * l, 0.75f * l);
     camera.PointTo(centre, {0, 1, 0});
   }
-  QImage image = RenderOnWhite(*m_scene, m_controller->FieldOfView, size, error);
-  for (int i = 0; i < m_document.Containers.Count(); ++i)
-    m_scene->SetContainerVisible(*m_document.Containers[i], true);
+  QImage image = Render(size, error);
+  ShowOnly(-1);
+  return image;
+}
+
+QImage TLoadPictures::Step(const std::vector<TLoadingStep> &steps, std::size_t index, QSize size,
+                           QString *error) {
+  if (index >= steps.size() || steps[index].Container < 0 ||
+      steps[index].Container >= m_document.Containers.Count()) {
+    if (error)
+      *error = QStringLiteral("There is no loading step %1.").arg(index + 1);
+    return {};
+  }
+  const TLoadingStep &step = steps[index];
+  const TContainer &c = *m_document.Containers[step.Container];
+  const TContainerScene *s = TLoadScene::ContainerScene(c);
+  if (!s) {
+    if (error)
+      *error = QStringLiteral("The container has no scene objects.");
+    return {};
+  }
+  // Start afresh on another container or when going back; else only the
+  // steps since the last picture appear.
+  if (step.Container != m_stepContainer || index < m_stepsShown) {
+    EndSteps();
+    ShowOnly(step.Container);
+    for (const TPackingListItem *item : m_document.PackingList.List())
+      for (const TPackage *p : item->Items())
+        if (TSceneNode *node = TLoadScene::PackageObject(*p); node && node->Visible && p->Container == &c) {
+          node->Visible = false;
+          m_hidden.push_back(node);
+        }
+    m_stepContainer = step.Container;
+    m_stepsShown = 0;
+    while (m_stepsShown < steps.size() && steps[m_stepsShown].Container != step.Container)
+      ++m_stepsShown;
+  }
+  for (auto &[node, material] : m_highlighted)
+    node->Material = material;
+  m_highlighted.clear();
+  for (; m_stepsShown <= index; ++m_stepsShown)
+    for (const TPackage *p : steps[m_stepsShown].Packages)
+      if (TSceneNode *node = TLoadScene::PackageObject(*p))
+        node->Visible = true;
+  float front = 0, back = c.Length;
+  for (const TPackage *p : step.Packages) {
+    if (TSceneNode *node = TLoadScene::PackageObject(*p)) {
+      m_highlighted.emplace_back(node, node->Material);
+      node->Material = QStringLiteral("PackagePick");
+    }
+    front = std::max(front, p->Z + p->ExtentZ());
+    back = std::min(back, p->Z);
+  }
+  // From a little above and to the left of the door side, in front of the
+  // step: far enough that the container's cross-section fits the picture.
+  const float w = c.Width / 1000, h = c.Height / 1000;
+  const QVector3D origin = s->CentreMarker->AbsolutePosition() - QVector3D(w / 2, h / 2, c.Length / 2000);
+  const float middle = (std::min(back, front) + front) / 2000;
+  const float distance = 1.9f * std::max(h, w * 0.55f);
+  TCameraNode &camera = m_scene->Camera();
+  camera.Position = origin + QVector3D(w * 0.25f, 1.3f * h, front / 1000 + distance);
+  camera.PointTo(origin + QVector3D(w / 2, 0.4f * h, middle), {0, 1, 0});
+  QImage image = Render(size, error);
+  if (!image.isNull())
+    image = image.convertToFormat(QImage::Format_RGB888); // thousands of them: a quarter less memory
   return image;
 }

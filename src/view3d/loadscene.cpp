@@ -502,18 +502,19 @@ void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
   TSceneNode *node = PackageObject(package);
   if (!node)
     return;
+  const bool selected = package.Selected && ShowSelection;
   QString name = highlighted           ? QStringLiteral("PackagePick")
-                 : package.Selected    ? QStringLiteral("PackageSelected")
+                 : selected            ? QStringLiteral("PackageSelected")
                  : BreaksRule(package) ? QStringLiteral("RuleBroken")
                                        : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
   if ((node->Kind() == TSceneNode::TKind::Cylinder && node->ChildCount() > 0) ||
       !package.Collisions.IsEmpty())
-    name = package.Selected ? QStringLiteral("CollisionSelected") : QStringLiteral("Collision");
+    name = selected ? QStringLiteral("CollisionSelected") : QStringLiteral("Collision");
   node->Material = name;
   for (TSceneNode *child : node->Children())
     child->Material = child->Tag == 1    ? QStringLiteral("Palette")
                       : highlighted      ? QStringLiteral("PackagePick")
-                      : package.Selected ? QStringLiteral("CollisionSelected")
+                      : selected         ? QStringLiteral("CollisionSelected")
                                          : QStringLiteral("Collision");
   NotifyChanged();
 }

@@ -54,6 +54,8 @@ public:
   // Called whenever a change needs a redraw (may be empty).
   std::function<void()> Changed;
 
+  // False for the pictures of reports: they show the plan, not the window's selection.
+  bool ShowSelection = true;
   // The package under the mouse, or null.
   TPackage *CurrentPackage = nullptr;
 

@@ -4,6 +4,7 @@
 #include "view3d/analysisviews.h"
 #include "view3d/loadscene.h"
 #include "view3d/renderer.h"
+#include "view3d/stoplegend.h"
 #include "view3d/viewcontroller.h"
 #include <QBuffer>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QSurfaceFormat>
 #include <memory>
 
@@ -87,7 +89,24 @@ bool OpenGLAvailable(QString *reason) {
   return c.Make(reason);
 }
 
-QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error) {
+struct TOffscreenRenderer::TState {
+  TOffscreenContext Context;
+  std::unique_ptr<QOpenGLFramebufferObject> Framebuffer;
+  TSceneRenderer Renderer;
+  bool Ready = false;
+};
+
+TOffscreenRenderer::TOffscreenRenderer() = default;
+
+TOffscreenRenderer::~TOffscreenRenderer() {
+  // The GL objects go while their context is current, before it goes.
+  if (m_state && m_state->Ready && m_state->Context.Context.makeCurrent(&m_state->Context.Surface)) {
+    m_state->Renderer.Release();
+    m_state->Framebuffer.reset();
+  }
+}
+
+QImage TOffscreenRenderer::Render(TFrameInput frame, QSize size, QString *error) {
   if (size.width() < 1 || size.height() < 1 || size.width() > MaxPictureSide ||
       size.height() > MaxPictureSide) {
     SetError(
@@ -95,35 +114,48 @@ QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error) {
         QStringLiteral("The picture size must be between 1 and %1 pixels per side.").arg(MaxPictureSide));
     return {};
   }
-  TOffscreenContext c;
-  if (!c.Make(error))
+  if (!m_state) {
+    auto state = std::make_unique<TState>();
+    if (!state->Context.Make(error) || !state->Renderer.Initialize(error))
+      return {};
+    state->Ready = true;
+    m_state = std::move(state);
+  }
+  TState &s = *m_state;
+  if (!s.Context.Context.makeCurrent(&s.Context.Surface)) {
+    SetError(error, QStringLiteral("The OpenGL context could not be made current."));
     return {};
-  QOpenGLFramebufferObjectFormat fboFormat;
-  fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
-  QOpenGLFramebufferObject fbo(size, fboFormat);
-  if (!fbo.isValid() || !fbo.bind()) {
+  }
+  if (!s.Framebuffer || s.Framebuffer->size() != size) {
+    QOpenGLFramebufferObjectFormat fboFormat;
+    fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+    s.Framebuffer = std::make_unique<QOpenGLFramebufferObject>(size, fboFormat);
+  }
+  if (!s.Framebuffer->isValid() || !s.Framebuffer->bind()) {
+    s.Framebuffer.reset();
     SetError(error, QStringLiteral("No off-screen framebuffer of %1 x %2 pixels could be made.")
                         .arg(size.width())
                         .arg(size.height()));
     return {};
   }
-  TSceneRenderer renderer;
-  if (!renderer.Initialize(error))
-    return {};
   frame.Width = size.width();
   frame.Height = size.height();
-  renderer.Render(frame);
+  s.Renderer.Render(frame);
   // Blended materials leave alpha below 1; the window ignores it, but the
   // picture would be un-premultiplied into pale colours. Make it opaque.
-  QOpenGLFunctions *gl = c.Context.functions();
+  QOpenGLFunctions *gl = s.Context.Context.functions();
   gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   gl->glClearColor(0, 0, 0, 1);
   gl->glClear(GL_COLOR_BUFFER_BIT);
   gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  QImage image = fbo.toImage();
-  renderer.Release();
-  fbo.release();
+  QImage image = s.Framebuffer->toImage();
+  s.Framebuffer->release();
   return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error) {
+  TOffscreenRenderer renderer;
+  return renderer.Render(frame, size, error);
 }
 
 QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, QString *error) {
@@ -148,8 +180,10 @@ int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, 
     scene.Mode = TViewMode::XRay;
   else if (m == QLatin1String("weight"))
     scene.Mode = TViewMode::WeightDistribution;
+  else if (m == QLatin1String("stop"))
+    scene.Mode = TViewMode::ByStop;
   else if (m != QLatin1String("normal")) {
-    SetError(error, QStringLiteral("Unknown mode \"%1\"; use normal, xray or weight.").arg(mode));
+    SetError(error, QStringLiteral("Unknown mode \"%1\"; use normal, xray, weight or stop.").arg(mode));
     return 1;
   }
   InstallAnalysisViews(scene);
@@ -161,7 +195,9 @@ int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, 
   controller.ViewHeight = size.height();
   controller.StartFlight(standard);
   controller.FinishFlight();
-  const QImage image = RenderSceneImage(scene, size, controller.FieldOfView, error);
+  QImage image = RenderSceneImage(scene, size, controller.FieldOfView, error);
+  if (scene.Mode == TViewMode::ByStop && !image.isNull())
+    QPainter(&image).drawImage(8, 8, StopLegend(document.PackingList));
   // Leave the document without objects of a scene that is about to go.
   for (TPackingListItem *item : document.PackingList.List())
     for (TPackage *p : item->Items())

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 struct TDocument;
 class TLoadScene;
@@ -22,6 +23,22 @@ QSurfaceFormat LoadViewSurfaceFormat();
 // Renders the frame (its Width and Height are replaced by size) off screen.
 struct TFrameInput;
 QImage RenderFrameImage(TFrameInput frame, QSize size, QString *error);
+
+// Off-screen rendering for many pictures: one context, framebuffer and
+// renderer, made at the first picture and kept until it goes (a context per
+// picture costs more time than the picture). Same results as RenderFrameImage.
+class TOffscreenRenderer {
+public:
+  TOffscreenRenderer();
+  ~TOffscreenRenderer();
+  TOffscreenRenderer(const TOffscreenRenderer &) = delete;
+  TOffscreenRenderer &operator=(const TOffscreenRenderer &) = delete;
+  QImage Render(TFrameInput frame, QSize size, QString *error);
+
+private:
+  struct TState;
+  std::unique_ptr<TState> m_state;
+};
 
 // Renders the scene as its camera sees it into an image of size pixels, off
 // screen. A null image and error set when no context, framebuffer or shader

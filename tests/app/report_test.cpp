@@ -11,6 +11,7 @@
 #include "report/reports/packinglistreport.h"
 #include "report/reports/report.h"
 #include "report/ui/printpreview.h"
+#include "reporttesting.h"
 #include "settings/units.h"
 #include "view3d/loadview.h"
 #include <QAction>
@@ -64,13 +65,6 @@ class ReportTest : public QObject {
     return QJsonDocument::fromJson(f.readAll()).array();
   }
 
-  static QString PdfText(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
-
   static int PdfPages(const QString &pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
@@ -90,13 +84,7 @@ class ReportTest : public QObject {
 
 private slots:
   void initTestCase() {
-    // Keep Mesa's software driver loaded, so its own leaks stay named (and suppressed).
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-    qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
-    if (Libraries().ContainerTypes.Count() == 0)
-      Libraries().ContainerTypes.CreateFactoryTypes();
-    LengthUnit = 0; // mm
+    PrepareReportTests(m_dir);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
       QSKIP("pdftotext (poppler-utils) is needed to read the PDFs back");
   }

@@ -103,6 +103,12 @@ void AddLines(TReport &report, TDisplayListBuilder *builder, const std::vector<T
 }
 } // namespace
 
+QString ContainerHeading(const TContainer &c, int index) {
+  const QString name =
+      c.Description.isEmpty() ? QStringLiteral("%1 %2").arg(Text(5100)).arg(index + 1) : c.Description;
+  return c.TypeName.isEmpty() ? name : name + QStringLiteral(" – ") + c.TypeName;
+}
+
 std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TContainerPicture &picture) {
   auto report = std::make_unique<TReport>();
   FillReportHeader(report->Header(), Text(1303), doc.DocumentFileName);
@@ -113,10 +119,7 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
     const TContainerStats stats = ComputeContainerStats(doc.PackingList, c);
     if (stats.Packages == 0)
       continue;
-    const QString name =
-        c->Description.isEmpty() ? QStringLiteral("%1 %2").arg(Text(5100)).arg(i + 1) : c->Description;
-    AddSectionTitle(*report, c->TypeName.isEmpty() ? name : name + QStringLiteral(" – ") + c->TypeName,
-                    sections++ > 0);
+    AddSectionTitle(*report, ContainerHeading(*c, i), sections++ > 0);
     AddPictures(*report, picture ? picture(i, false) : QImage(), picture ? picture(i, true) : QImage(), i);
     AddFigure(*report, Text(5110), FormatVolumeCurrent(true, stats.Cubage),
               FormatVolumeCurrent(true, stats.MaxCubage), stats.CubagePercent);

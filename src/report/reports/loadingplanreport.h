@@ -5,6 +5,7 @@
 #include <memory>
 
 struct TDocument;
+class TContainer;
 
 // A picture of one container's load: top view or angle view; a null image
 // leaves its place empty.
@@ -15,3 +16,6 @@ using TContainerPicture = std::function<QImage(int container, bool top)>;
 // maximum, its items with their package counts in loading order), then the
 // items and counts that are not loaded.
 std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &document, const TContainerPicture &picture);
+
+// A container as reports name it: its description (else "Container n") and its type.
+QString ContainerHeading(const TContainer &container, int index);

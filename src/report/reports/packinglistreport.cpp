@@ -129,6 +129,7 @@ void FillReportHeader(TRenderRect &header, const QString &caption, const QString
 std::unique_ptr<TReport> BuildPackingListReport(const TDocument &document) {
   auto report = std::make_unique<TReport>();
   FillReportHeader(report->Header(), Text(1301), document.DocumentFileName);
+  report->SetPageFooter(Text(1306));
   TDisplayListBuilder *builder = report->Own(std::make_unique<TPackingListItemBuilder>());
   for (int i = 0; i < document.PackingList.Count(); ++i) {
     const TReportLine *line =

@@ -43,6 +43,33 @@ void TReport::Arrange(const TVeskPrintDocument &d) {
   m_arrangedWidth = m_root->Width;
   m_root->Layout();
   Paginate();
+  NumberPages();
+}
+
+namespace {
+constexpr int FooterSize = 9;  // points
+constexpr float FooterGap = 2; // mm below the body: the number stands in the bottom margin
+} // namespace
+
+void TReport::NumberPages() {
+  m_footers.clear();
+  if (m_footerFormat.isEmpty())
+    return;
+  for (int p = 1; p <= PageCount(); ++p) {
+    auto footer = std::make_unique<TRenderRect>(nullptr, nullptr, nullptr);
+    footer->Kind = KindBlock;
+    footer->Frame.BackgroundVisible = false;
+    footer->Left = 0;
+    footer->Top = 0;
+    footer->Width = m_root->Width;
+    footer->SetFont(QStringLiteral("Arial"), 0, FooterSize, 0x404040);
+    const QString text = m_footerFormat.arg(p).arg(PageCount());
+    footer->AddTab(
+        std::max(0.0f, m_root->Width - MeasureText(text, footer->FontName, 0, FooterSize).Width - 0.1f));
+    footer->AddText(text);
+    footer->Layout();
+    m_footers.push_back(std::move(footer));
+  }
 }
 
 double TReport::BodyHeight() const {
@@ -63,8 +90,9 @@ void TReport::Paginate() {
       page.End = top;
       m_pages.push_back(page);
       page = {top, top};
-      // A section going on to this page shows its title first, if that leaves room for the block.
-      if (!m_startsPage[i] && m_sectionOf[i] && bottom - top + m_sectionOf[i]->Height <= room + 1e-4)
+      // A section going on to this page (also on a page of its own) shows its
+      // title first, if that leaves room for the block.
+      if (m_sectionOf[i] && bottom - top + m_sectionOf[i]->Height <= room + 1e-4)
         page.Caption = m_sectionOf[i];
       pageHasContent = false;
     }
@@ -106,6 +134,8 @@ void TReport::RenderPage(QPainter &painter, int page, QPoint offset, double horz
     b->Render(target, top + shift, left);
   }
   painter.restore();
+  if (static_cast<size_t>(page) <= m_footers.size())
+    m_footers[static_cast<size_t>(page - 1)]->Render(target, top + m_root->Height + FooterGap, left);
 }
 
 namespace {
@@ -144,6 +174,9 @@ QJsonArray TReport::LayoutDump() const {
     for (const TRenderRect *b : m_blocks)
       if (b->Top >= slice.Start - 1e-4 && b->Top < slice.End - 1e-4)
         DumpRect(*b, m_root->Left, m_root->Top + shift, p + 1, QString(), out);
+    if (static_cast<size_t>(p) < m_footers.size())
+      DumpRect(*m_footers[static_cast<size_t>(p)], m_root->Left, m_root->Top + m_root->Height + FooterGap,
+               p + 1, QString(), out);
   }
   return out;
 }

@@ -26,6 +26,10 @@ public:
   // again at its top, so the reader knows what the lines belong to. Null ends
   // the section.
   void BeginSection(const TRenderRect *title) { m_section = title; }
+  // Numbers every page at its foot: format with %1 for the page and %2 for
+  // the count ("Page %1 of %2"), right-aligned in the bottom margin, so the
+  // body keeps its room and its page breaks.
+  void SetPageFooter(const QString &format) { m_footerFormat = format; }
   // Keeps a builder alive as long as the report.
   TDisplayListBuilder *Own(std::unique_ptr<TDisplayListBuilder> builder);
   // Keeps a data item alive as long as the report; returns it.
@@ -64,6 +68,10 @@ private:
   std::vector<std::shared_ptr<void>> m_data;
   std::vector<TPageSlice> m_pages;
   float m_arrangedWidth = -1;
+  QString m_footerFormat;
+  std::vector<std::unique_ptr<TRenderRect>> m_footers; // per page, made by Arrange
+
+  void NumberPages();
 
   void Paginate();
   // How far the body of a page is moved down under a repeated section title.
