@@ -75,15 +75,36 @@ void TForm1::SaveByKind(const QString &fileName) {
     SetModified(false);
 }
 
-void TForm1::OpenIntoNewDocument(const QString &fileName) {
-  FileNewExecute();
-  m_doc.Containers.Clear();
+bool TForm1::OpenIntoNewDocument(const QString &fileName) {
+  const auto clear = [this] {
+    FileNewExecute();
+    m_doc.Containers.Clear();
+  };
+  bool cleared = false;
   try {
-    OpenByKind(fileName);
+    if (IsSpreadsheetKind(fileName) && QFileInfo::exists(fileName)) {
+      // The plan is replaced only once the import window appends its rows:
+      // Cancel there leaves the plan open as it was.
+      ImportSpreadsheet(fileName, [&] {
+        clear();
+        cleared = true;
+      });
+      if (!cleared)
+        return false;
+      m_doc.DocumentFileName = fileName;
+    } else {
+      clear();
+      cleared = true;
+      OpenByKind(fileName);
+    }
   } catch (const EQuoltError &e) {
-    ReportError(e.Message()); // what was read before the error stays
+    if (!cleared)
+      clear();                      // the workbook could not be read at all: a new plan, as before
+    m_doc.DocumentFileName.clear(); // only part was read: never saved over the file
+    ReportError(e.Message());       // what was read before the error stays
   }
   m_doc.Modified = false;
+  return true;
 }
 
 void TForm1::AfterOpening() {
@@ -108,9 +129,8 @@ void TForm1::FileOpenExecute() {
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       fileName = dialog.selectedFiles().constFirst();
   }
-  if (fileName.isEmpty())
+  if (fileName.isEmpty() || !OpenIntoNewDocument(fileName))
     return;
-  OpenIntoNewDocument(fileName);
   AfterOpening();
   RememberFile(fileName);
   ResetHistory();
@@ -255,11 +275,16 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
 void TForm1::OpenDroppedFiles(const QStringList &files) {
   if (files.isEmpty() || !MaySkipUnsavedChanges())
     return;
+  bool opened = false;
   for (const QString &file : files) {
-    OpenIntoNewDocument(file);
+    if (!OpenIntoNewDocument(file))
+      continue;
+    opened = true;
     if (QFileInfo(file).isFile())
       RememberFile(file);
   }
+  if (!opened)
+    return; // every import cancelled: the plan stays as it was
   EnsureContainer();
   RefreshPanels();
   LayOutContainers();

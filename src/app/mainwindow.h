@@ -192,7 +192,9 @@ public:
   void SaveByKind(const QString &fileName);
   // Appends the items of a spreadsheet through the import wizard; throws
   // EQuoltError when it cannot be read (the items before stay).
-  void ImportSpreadsheet(const QString &fileName);
+  // beforeAppend runs just before the first item is appended (never when
+  // the import is cancelled).
+  void ImportSpreadsheet(const QString &fileName, const std::function<void()> &beforeAppend = {});
 
   // The text shown where the 3D view would be when it cannot be shown
   // (empty when the view is there).
@@ -283,7 +285,9 @@ private:
   void OptimizeIfAllUnplaced();
   void AfterOpening();
   // Clears the document and reads one file into it, reporting any error.
-  void OpenIntoNewDocument(const QString &fileName);
+  // False when the user cancelled a spreadsheet's import: the plan is then
+  // left as it was.
+  bool OpenIntoNewDocument(const QString &fileName);
   void EnsureContainer();
   // The save dialog with filters, the overwrite question, then SaveByKind;
   // false when cancelled or failed.

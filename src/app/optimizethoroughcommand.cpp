@@ -10,6 +10,8 @@
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
+#include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -30,12 +32,10 @@ void TForm1::EditOptimizeThoroughlyExecute() {
     StopLoadAnimation();
     if (m_doc.Containers.Count() == 0)
       AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
-    // Further containers take the type the standard command would take; the
-    // worker gets its own copy of it and of the document.
-    TContainers probe;
-    const TContainer &type = *AddContainer(probe, Libraries().ContainerTypes, QString());
-    const TContainerType more(QString(), type.TypeName, type.Width, type.Height, type.Length, type.MaxLoad);
+    // Further containers are more of the load's last one, the type the user
+    // chose; the worker gets its own copy of it and of the document.
     const int given = m_doc.Containers.Count();
+    const TContainerType more = TypeOf(*m_doc.Containers[given - 1]);
     TDocument copy;
     CopyForPlanning(m_doc, copy);
     TWorkProgress progress;
@@ -49,18 +49,25 @@ void TForm1::EditOptimizeThoroughlyExecute() {
     };
     const auto work = [&copy, &options, more] {
       OptimizeThoroughly(
-          copy.PackingList, copy.Containers,
-          [&copy, more] {
-            TContainer *c = copy.Containers.AddNew();
-            ApplyType(*c, more);
-            c->Description = QStringLiteral("Container #%1").arg(copy.Containers.Count());
-          },
+          copy.PackingList, copy.Containers, [&copy, more] { AddContainerOfType(copy.Containers, more); },
           options);
     };
     // Cancel keeps the best plan found so far.
-    RunWithProgress(
-        this, StripAllAmpersands(Text(1142)), [&] { return ProgressText(filling, bestPerMille); }, progress,
-        work, QStringLiteral("ThoroughProgress"));
+    // The time left for the container being filled: each has the same limit.
+    QElapsedTimer sinceContainer;
+    sinceContainer.start();
+    int shownContainer = 0;
+    const auto label = [&] {
+      if (filling != shownContainer) {
+        shownContainer = filling;
+        sinceContainer.restart();
+      }
+      const qint64 left =
+          std::max<qint64>(0, static_cast<qint64>(options.Seconds) - sinceContainer.elapsed() / 1000);
+      return ProgressText(filling, bestPerMille) + QLatin1Char('\n') + Text(9034).arg(left);
+    };
+    RunWithProgress(this, StripAllAmpersands(Text(1142)), label, progress, work,
+                    QStringLiteral("ThoroughProgress"));
     ShowProgress(Text(9030));
     TakePlan(copy, m_doc);
     SetModified();

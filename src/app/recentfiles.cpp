@@ -42,7 +42,8 @@ void TForm1::OpenRecentFile(const QString &fileName) {
   }
   if (!MaySkipUnsavedChanges())
     return;
-  OpenIntoNewDocument(fileName);
+  if (!OpenIntoNewDocument(fileName))
+    return;
   AfterOpening();
   RememberFile(fileName);
   ResetHistory();

@@ -3,8 +3,9 @@
 #include "dialogs/excelwizardform.h"
 #include "model/errors.h"
 
-void TForm1::ImportSpreadsheet(const QString &fileName) {
+void TForm1::ImportSpreadsheet(const QString &fileName, const std::function<void()> &beforeAppend) {
   TExcelWizardForm form(fileName, m_doc.PackingList, this);
+  form.BeforeAppend = beforeAppend;
   form.Open();
   if (RunExcelWizard)
     RunExcelWizard(form);

@@ -5,9 +5,5 @@
 TNeedContainer MoreOfTheFirstContainer(TDocument &doc) {
   const TContainer &first = *doc.Containers[0];
   const TContainerType same(QString(), first.TypeName, first.Width, first.Height, first.Length, 0);
-  return [&doc, same] {
-    TContainer *c = doc.Containers.AddNew();
-    ApplyType(*c, same);
-    c->Description = QStringLiteral("Container #%1").arg(doc.Containers.Count());
-  };
+  return [&doc, same] { AddContainerOfType(doc.Containers, same); };
 }

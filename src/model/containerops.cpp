@@ -15,15 +15,21 @@ TContainer *AddContainer(TContainers &containers, const TContainerTypes &types,
   const TContainerType *type = types.FindByDescription(typeDescription);
   if (!type && types.Count() > 0)
     type = types[0];
+  if (type)
+    return AddContainerOfType(containers, *type);
+  // Every type was deleted from the library: fall back to the default one.
+  TContainerTypes factory;
+  factory.CreateFactoryTypes();
+  return AddContainerOfType(containers, *factory[0]);
+}
+
+TContainerType TypeOf(const TContainer &c) {
+  return TContainerType(QString(), c.TypeName, c.Width, c.Height, c.Length, c.MaxLoad);
+}
+
+TContainer *AddContainerOfType(TContainers &containers, const TContainerType &type) {
   TContainer *c = containers.AddNew();
-  if (type) {
-    ApplyType(*c, *type);
-  } else {
-    // Every type was deleted from the library: fall back to the default one.
-    TContainerTypes factory;
-    factory.CreateFactoryTypes();
-    ApplyType(*c, *factory[0]);
-  }
+  ApplyType(*c, type);
   c->Description = QStringLiteral("Container #%1").arg(containers.Count());
   return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/container.h"
 #include <QString>
 
 class TContainer;
@@ -15,6 +16,11 @@ void ApplyType(TContainer &container, const TContainerType &type);
 // default factory type is used.
 TContainer *AddContainer(TContainers &containers, const TContainerTypes &types,
                          const QString &typeDescription);
+
+// The type a container is of: its type name, inner sizes and payload.
+TContainerType TypeOf(const TContainer &container);
+// Appends a container of the given type named "Container #<n>".
+TContainer *AddContainerOfType(TContainers &containers, const TContainerType &type);
 
 // Unassigns the container's packages (destroying their 3D objects) and
 // destroys the container.

@@ -238,8 +238,17 @@ TThoroughResult OptimizeDocumentThoroughly(TDocument &document, const TContainer
   if (document.Containers.Count() == 0)
     AddContainer(document.Containers, types, typeName);
   const int given = document.Containers.Count();
+  // More room takes the named type, else more of the load's last container
+  // (the user chose it), not the library's first.
+  const TContainerType more = typeName.isEmpty() ? TypeOf(*document.Containers[given - 1]) : TContainerType();
   const TThoroughResult r = OptimizeThoroughly(
-      document.PackingList, document.Containers, [&] { AddContainer(document.Containers, types, typeName); },
+      document.PackingList, document.Containers,
+      [&] {
+        if (typeName.isEmpty())
+          AddContainerOfType(document.Containers, more);
+        else
+          AddContainer(document.Containers, types, typeName);
+      },
       options);
   RemoveEmptyExtraContainers(document.PackingList, document.Containers, given);
   document.Modified = true;

@@ -466,6 +466,7 @@ const TTextEntry kGerman[] = {
     {10130, "Den Assistenten beim Start von Quolt! nicht öffnen"},
 };
 } // namespace
+    {9034, "noch etwa %1 s für diesen Container"},
 
 std::span<const TTextEntry> GermanTextTable() {
   return kGerman;

@@ -470,6 +470,7 @@ const TTextEntry kEnglish[] = {
     {10130, "Do not open the wizard when Quolt! starts"},
 };
 } // namespace
+    {9034, "about %1 s left for this container"},
 
 std::span<const TTextEntry> EnglishTextTable() {
   return kEnglish;

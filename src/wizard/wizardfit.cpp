@@ -83,13 +83,7 @@ TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t,
   CopyItems(list, trialList);
   TContainers trial;
   driver::OptimizeLoad(
-      trialList, trial,
-      [&] {
-        TContainer *c = trial.AddNew();
-        ApplyType(*c, t);
-        c->Description = QStringLiteral("Container #%1").arg(trial.Count());
-      },
-      false, stop);
+      trialList, trial, [&] { AddContainerOfType(trial, t); }, false, stop);
   std::set<const TContainer *> used;
   double volume = 0, weight = 0;
   TWizardRow row;

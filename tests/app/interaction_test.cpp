@@ -212,8 +212,14 @@ private slots:
              QStringLiteral("Container #1 – 20' Standard Container"));
     QCOMPARE(panel->Label("LabelLoadTotals")->text(),
              QStringLiteral("Containers: 1, packages loaded: 3, not loaded: 0"));
-    if (!qEnvironmentVariableIsEmpty("QUOLT_SCREENSHOT_DIR"))
+    if (!qEnvironmentVariableIsEmpty("QUOLT_SCREENSHOT_DIR")) {
+      // From an angle the marked carton shows beside the drum on it.
+      w.Action("ViewN")->trigger();
+      view->Controller().FinishFlight();
       w.grab().save(qEnvironmentVariable("QUOLT_SCREENSHOT_DIR") + QStringLiteral("/rules-broken.png"));
+      w.Action("ViewTop")->trigger();
+      view->Controller().FinishFlight();
+    }
 
     // Choosing the rule selects the carton and what rests on it.
     QStringList offered;

@@ -240,6 +240,15 @@ private slots:
     QCOMPARE(w.Document().PackingList[0]->Description, QStringLiteral("Crate"));
     QVERIFY(!w.Document().PackingList.AllUnplaced());
     QCOMPARE(NameSaveOffers(w), m_dir.filePath("crates.quolt"));
+
+    // A second workbook whose import is cancelled leaves the open plan as it was.
+    const QString before = w.Document().DocumentFileName;
+    w.RunExcelWizard = [&](TExcelWizardForm &) { ++runs; };
+    w.OpenDroppedFiles({workbook});
+    QCOMPARE(runs, 2);
+    QCOMPARE(w.Document().PackingList.Count(), 1);
+    QVERIFY(!w.Document().PackingList.AllUnplaced());
+    QCOMPARE(w.Document().DocumentFileName, before);
   }
 
   void openingAnUnplacedListOptimizesIt() {

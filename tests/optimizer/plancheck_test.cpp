@@ -2,7 +2,6 @@
 #include "model/packinglist.h"
 #include "optimizer/plancheck.h"
 #include "optimizer/thoroughoptimizer.h"
-#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -206,21 +205,13 @@ void BuildBigPlan(TPlan &plan) {
         }
 }
 
-TEST(PlanCheck, FiveThousandPackagesInTwoContainersAreCheckedQuickly) {
+// The speed of this plan's check is measured in bench/plancheck_bench.
+TEST(PlanCheck, FiveThousandPackagesInTwoContainers) {
   TPlan plan;
   BuildBigPlan(plan);
   ASSERT_EQ(plan.List.PackageCount(), 5000);
-  TPlanCheck check;
-  auto best = std::chrono::steady_clock::duration::max();
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    check = CheckPlan(plan.List, plan.Containers);
-    best = std::min(best, std::chrono::steady_clock::now() - start);
-  }
+  const TPlanCheck check = CheckPlan(plan.List, plan.Containers);
   EXPECT_TRUE(check.RulesKept()) << (check.Problems.empty() ? "" : check.Problems[0].Text.toStdString());
-  // 20 ms in a release build; a debug or sanitizer build is allowed more.
-  const double ms = std::chrono::duration<double, std::milli>(best).count();
-  EXPECT_LT(ms, 400);
   const std::vector<double> carried = CarriedLoads(plan.List, plan.Containers);
   // The bottom box of a full stack of 8 carries the 7 above it.
   double above = 0;

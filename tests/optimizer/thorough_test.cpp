@@ -1,3 +1,5 @@
+#include "model/containerops.h"
+#include "model/document.h"
 #include "model/libraries.h"
 #include "optimizer/beamsearch.h"
 #include "optimizer/driver.h"
@@ -392,6 +394,36 @@ TEST(Driver, PackagesThatFitNowhereOpenNoContainerEach) {
   for (const TPackage *p : big->Items())
     EXPECT_TRUE(p->IsUnplaced());
   EXPECT_EQ(CountIn(*small, plan.Containers[0]), 10);
+}
+
+} // namespace
+
+namespace {
+
+// More room takes more of the load's last container, the type the user
+// chose; only the containers the search added and left empty go again.
+TEST(Thorough, AddsContainersOfTheLastTypeAndKeepsTheUsersOwn) {
+  TContainerTypes types;
+  types.CreateFactoryTypes();
+  const QString small = types[0]->Description, large = types[2]->Description;
+  ASSERT_NE(types[0]->Length, types[2]->Length);
+  for (const int boxes : {4, 200}) { // 4 fit the first; 200 need more room
+    SCOPED_TRACE(boxes);
+    TDocument doc;
+    ::AddContainer(doc.Containers, types, small);
+    ::AddContainer(doc.Containers, types, large);
+    AddItem(doc.PackingList, 1000, 1000, 1000, boxes);
+    OptimizeDocumentThoroughly(doc, types, QString(), Quick());
+    int larges = 0;
+    for (int i = 0; i < doc.Containers.Count(); ++i)
+      larges += doc.Containers[i]->TypeName == large;
+    if (boxes == 4)
+      EXPECT_EQ(doc.Containers.Count(), 2); // the user's empty second one stays
+    else
+      EXPECT_GT(doc.Containers.Count(), 2);
+    EXPECT_EQ(larges, doc.Containers.Count() - 1);
+    EXPECT_EQ(doc.Containers[0]->TypeName, small);
+  }
 }
 
 } // namespace
