@@ -230,7 +230,7 @@ void TForm1::CreateLayout() {
   m_grid->header()->setStretchLastSection(false);
   m_grid->header()->setSectionResizeMode(QHeaderView::Interactive);
   m_grid->header()->setSectionsMovable(true);
-  const int widths[] = {20, 51, 100, 60, 60, 60, 60, 56};
+  const int widths[] = {20, 51, 100, 60, 60, 60, 60, 56, 40};
   for (int c = 0; c < TPackingListModel::ColumnCount; ++c)
     m_grid->setColumnWidth(c, widths[c]);
   m_grid->header()->setSectionResizeMode(0, QHeaderView::Fixed);

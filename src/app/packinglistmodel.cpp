@@ -6,7 +6,7 @@
 #include "settings/translation.h"
 #include "settings/units.h"
 
-const int TPackingListModel::HeaderTags[ColumnCount] = {0, 5002, 5003, 5004, 5005, 5006, 5007, 0};
+const int TPackingListModel::HeaderTags[ColumnCount] = {0, 5002, 5003, 5004, 5005, 5006, 5007, 0, 5019};
 
 TPackingListModel::TPackingListModel(TPackingList *list, QObject *parent)
     : QAbstractTableModel(parent), m_list(list) {}
@@ -47,6 +47,7 @@ QVariant TPackingListModel::data(const QModelIndex &index, int role) const {
   case Restrictions:
     return item->HasLoadLimit() && item->MaxLoadOnTop > 0 ? FormatWeightCurrent(false, item->MaxLoadOnTop)
                                                           : QString();
+  case Stop: return QString::number(item->Stop);
   default: return {};
   }
 }
@@ -130,6 +131,15 @@ bool TPackingListModel::setData(const QModelIndex &index, const QVariant &value,
       return false;
     emit AboutToEdit();
     item->Weight = kg;
+    break;
+  }
+  case Stop: {
+    bool ok = false;
+    const int stop = text.trimmed().toInt(&ok);
+    if (!ok || stop < 1 || stop > kStopCap)
+      return false;
+    emit AboutToEdit();
+    item->Stop = stop;
     break;
   }
   default: return false;

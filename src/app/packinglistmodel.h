@@ -13,7 +13,19 @@ class TPackingListModel : public QAbstractTableModel {
 public:
   // Restrictions: the handling restrictions as symbols (painted by the
   // delegate) and the max. load on top as text, all in words in the tooltip.
-  enum TColumn { Swatch, Quantity, Description, Width, Depth, Height, Weight, Restrictions, ColumnCount };
+  // Stop: the delivery stop, from 1.
+  enum TColumn {
+    Swatch,
+    Quantity,
+    Description,
+    Width,
+    Depth,
+    Height,
+    Weight,
+    Restrictions,
+    Stop,
+    ColumnCount
+  };
 
   TPackingListModel(TPackingList *list, QObject *parent);
   int rowCount(const QModelIndex &parent = {}) const override;

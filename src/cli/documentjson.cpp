@@ -142,6 +142,7 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
                     {"flags", FlagList(*item)},
                     {"maxLoadOnTop", item->HasLoadLimit() ? QJsonValue(item->MaxLoadOnTop) : QJsonValue()},
                     {"imdgClass", item->IMDGClass},
+                    {"stop", item->Stop},
                     {"imdgSubClass1", item->IMDGSubClass1},
                     {"imdgSubClass2", item->IMDGSubClass2},
                     {"unNumber", item->UNNumber},
@@ -189,6 +190,8 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
     if (item->HasLoadLimit())
       s << ", max. load on top " << item->MaxLoadOnTop << " kg";
     if (unplaced)
+    if (item->Stop != 1)
+      s << ", stop " << item->Stop;
       s << " (" << unplaced << " not loaded)";
     s << "\n";
   }

@@ -7,6 +7,7 @@
 #include "model/container.h"
 #include "model/dangerousgoods.h"
 #include "model/libraries.h"
+#include "model/packagecap.h"
 #include "model/packinglist.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <climits>
 
@@ -193,6 +195,15 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
   m_limitUnit = new TLinkLabel(QString(), this);
   m_limitUnit->setObjectName(QStringLiteral("LabelMaxLoadOnTopUnit"));
   limitRow->addWidget(m_limitUnit);
+  limitRow->addSpacing(20);
+  // The delivery stop: 1 is unloaded first.
+  QLabel *stopCaption = Caption(5019, QStringLiteral("Stop"), this);
+  limitRow->addWidget(stopCaption);
+  m_stop = new QSpinBox(this);
+  m_stop->setObjectName(QStringLiteral("SpinStop"));
+  m_stop->setRange(1, kStopCap);
+  stopCaption->setBuddy(m_stop);
+  limitRow->addWidget(m_stop);
   limitRow->addStretch();
 
   m_goodsPanel = new QFrame(this);
@@ -228,6 +239,10 @@ TAddItemForm::TAddItemForm(QWidget *parent) : QDialog(parent) {
       return;
     m_limitUnreadable = !ReadMaxLoadOnTop(text, Fields.MaxLoadOnTop);
     Validate();
+  });
+  connect(m_stop, &QSpinBox::valueChanged, this, [this](int stop) {
+    if (!m_updating)
+      Fields.Stop = stop;
   });
   connect(m_limit, &QLineEdit::editingFinished, this, [this] {
     if (!m_limitUnreadable)
@@ -502,6 +517,7 @@ void TAddItemForm::FillControls() {
   m_limit->setPlaceholderText(Text(5018));
   if (!m_limitUnreadable)
     m_limit->setText(Fields.MaxLoadOnTop >= 0 ? FormatWeightCurrent(false, Fields.MaxLoadOnTop) : QString());
+  m_stop->setValue(Fields.Stop);
   m_width->setText(Fields.Width > 0 ? FormatLengthCurrent(false, Fields.Width) : QString());
   m_height->setText(Fields.Height > 0 ? FormatLengthCurrent(false, Fields.Height) : QString());
   m_depth->setText(Fields.Depth > 0 ? FormatLengthCurrent(false, Fields.Depth) : QString());

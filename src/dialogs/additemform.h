@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class TContainerType;
 class TDangerousGoodsType;
 class TItemPreview;
@@ -69,6 +70,7 @@ private:
   QLineEdit *m_count, *m_description, *m_width, *m_depth, *m_height, *m_weight, *m_unNumber, *m_limit;
   QLabel *m_capacity, *m_depthLabel, *m_unName;
   TLinkLabel *m_link, *m_units[4], *m_limitUnit;
+  QSpinBox *m_stop;
   QComboBox *m_shape, *m_color, *m_classes[3];
   QCheckBox *m_noTilt, *m_noTurn, *m_bottomMost, *m_topMost, *m_hazardous;
   QFrame *m_goodsPanel;

@@ -6,6 +6,7 @@
 #include "optimizer/countfitting.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include <algorithm>
 #include <cmath>
 
 void TItemFields::Prepare(const TContainer *container, int colorIndex) {
@@ -42,6 +43,8 @@ void TItemFields::LoadItem(const TPackingListItem &item, bool editing) {
     Quantity = item.Quantity();
   Flags = item.Flags;
   MaxLoadOnTop = item.MaxLoadOnTop;
+  if (editing)
+    Stop = item.Stop;
   Description = item.Description;
   ColorIndex = item.ColorIndex;
   IMDGClass = item.IMDGClass;
@@ -73,6 +76,7 @@ void TItemFields::StoreInto(TPackingListItem &item) const {
   item.Weight = Weight > 0 ? Weight : 0;
   item.Flags = Flags;
   item.MaxLoadOnTop = MaxLoadOnTop;
+  item.Stop = std::clamp(Stop, 1, kStopCap);
   item.ColorIndex = ColorIndex;
   item.BaseHeight = BaseHeight;
 }
@@ -137,4 +141,5 @@ void LearnPackageType(const TItemFields &f, TPackingList &library) {
   if (!type)
     type = new TPackingListItem(&library);
   f.StoreInto(*type);
+  type->Stop = 1; // where this shipment is unloaded says nothing of the type
 }

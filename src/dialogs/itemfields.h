@@ -17,6 +17,7 @@ struct TItemFields {
   QString Description;
   std::uint8_t Flags = 0;
   float MaxLoadOnTop = -1; // kg; below 0: no limit (NoLoadLimit), 0: nothing on top
+  int Stop = 1;            // 1..kStopCap; a package type leaves it as it is
   int ColorIndex = 0;      // as stored; shown modulo 5
   std::uint8_t Shape = 0;
   QString IMDGClass, IMDGSubClass1, IMDGSubClass2, UNNumber;

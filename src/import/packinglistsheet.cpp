@@ -70,7 +70,7 @@ int TCsvColumns::*ColumnMember(TSheetField field) {
       &TCsvColumns::Quantity, &TCsvColumns::Description,  &TCsvColumns::Shape,
       &TCsvColumns::Width,    &TCsvColumns::Depth,        &TCsvColumns::Height,
       &TCsvColumns::Weight,   &TCsvColumns::Restrictions, &TCsvColumns::ImdgClass,
-      &TCsvColumns::UNNumber, &TCsvColumns::MaxLoadOnTop, nullptr};
+      &TCsvColumns::UNNumber, &TCsvColumns::MaxLoadOnTop, &TCsvColumns::Stop};
   return field >= 0 && field < SheetFieldCount ? kMembers[field] : nullptr;
 }
 
@@ -131,6 +131,21 @@ int Quantity(const TSheet &sheet, int row, int column) {
   return q;
 }
 
+// An empty cell is the first stop.
+int Stop(const TSheet &sheet, int row, int column) {
+  const QVariant cell = sheet.Cell(row, column);
+  const QString text = CellText(sheet, row, column);
+  if (text.isEmpty())
+    return 1;
+  bool ok = IsNumber(cell);
+  const double stop = ok ? cell.toDouble() : text.toDouble(&ok);
+  if (!ok || !(stop >= 1 && stop <= kStopCap && stop == std::floor(stop)))
+    throw EQuoltError(QStringLiteral("'%1' is not a valid stop (a whole number from 1 to %2)")
+                          .arg(Excerpt(text))
+                          .arg(kStopCap));
+  return int(stop);
+}
+
 std::uint8_t FlagsOf(const QString &text) {
   std::uint8_t flags = 0;
   if (ContainsEither(text, 5014))
@@ -184,6 +199,11 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
                                   [](const TPackingListItem *item) { return item->HasLoadLimit(); });
   if (limits)
     titles << Title(5015) + WeightSuffix(wu);
+  // Likewise the stop: a list delivered to one place is written as before.
+  const bool stops = std::any_of(list.List().begin(), list.List().end(),
+                                 [](const TPackingListItem *item) { return item->Stop != 1; });
+  if (stops)
+    titles << Title(5019);
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
   auto size = [&](float mm) { return mm > 0 ? QVariant(AsShown(mm / kMillimetres[lu])) : QVariant(); };
@@ -204,6 +224,8 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
                           text(item->UNNumber)};
     if (limits)
       cells << (item->HasLoadLimit() ? QVariant(AsShown(item->MaxLoadOnTop / kKilograms[wu])) : QVariant());
+    if (stops)
+      cells << QVariant(double(item->Stop));
     for (int c = 0; c < cells.size(); ++c)
       sheet.SetCell(row, c, cells[c]);
     ++row;
@@ -311,8 +333,8 @@ void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &
 TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, const TColumnUnits &u,
                            TPackingListItem &item) {
   TSheetRowRead read;
-  const int used[] = {c.Quantity, c.Description,  c.Shape,     c.Width,    c.Depth,       c.Height,
-                      c.Weight,   c.Restrictions, c.ImdgClass, c.UNNumber, c.MaxLoadOnTop};
+  const int used[] = {c.Quantity, c.Description,  c.Shape,     c.Width,    c.Depth,        c.Height,
+                      c.Weight,   c.Restrictions, c.ImdgClass, c.UNNumber, c.MaxLoadOnTop, c.Stop};
   read.Skipped = std::all_of(std::begin(used), std::end(used),
                              [&](int column) { return CellText(sheet, r, column).isEmpty(); });
   if (read.Skipped)
@@ -336,6 +358,8 @@ TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, con
     item.MaxLoadOnTop =
         limited ? float(Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "weight"))
                 : NoLoadLimit;
+    at = c.Stop;
+    item.Stop = Stop(sheet, r, c.Stop);
     at = -1;
     item.Description = CellText(sheet, r, c.Description);
     item.Shape = ShapeOf(CellText(sheet, r, c.Shape));

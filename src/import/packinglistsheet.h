@@ -10,7 +10,8 @@ class TPackingListItem;
 // per item under the exchange columns quantity, description, shape, width,
 // depth, height, weight, handling restrictions, dangerous goods class and UN
 // number, and "max. load on top" with its weight unit when an item has a
-// load-bearing limit (an empty cell: no limit).
+// load-bearing limit (an empty cell: no limit), and "stop" when an item is
+// unloaded at a stop other than the first (an empty cell: stop 1).
 
 // The length unit a sheet is written in: a unit with fractions or feet and
 // inches becomes decimal inches or feet, so every size is one number.
@@ -28,7 +29,7 @@ int ItemsWithCutTexts(const TPackingList &list);
 // size 0).
 struct TCsvColumns {
   int Quantity = -1, Description = -1, Shape = -1, Width = -1, Depth = -1, Height = -1, Weight = -1,
-      Restrictions = -1, ImdgClass = -1, UNNumber = -1, MaxLoadOnTop = -1;
+      Restrictions = -1, ImdgClass = -1, UNNumber = -1, MaxLoadOnTop = -1, Stop = -1;
 };
 
 // Presets every field from the titles: the last column whose title begins
@@ -56,7 +57,7 @@ QStringList SheetTitles(const TSheet &sheet);
 
 // Changes the columns named in map, "field=COLUMN,..." with the fields
 // quantity, description, shape, width, depth, height, weight, restrictions,
-// class, un and maxloadontop, and COLUMN a title (case ignored) or a number from 1; an
+// class, un, maxloadontop and stop, and COLUMN a title (case ignored) or a number from 1; an
 // empty COLUMN for none. Throws EQuoltError naming what it does not know,
 // and for column 0.
 void ApplyColumnMap(const QString &map, const QStringList &titles, TCsvColumns &columns);

@@ -81,6 +81,7 @@ void TPackingListItem::AssignDescription(const TPackingListItem &from) {
   Description = from.Description;
   ColorIndex = from.ColorIndex;
   MaxLoadOnTop = from.MaxLoadOnTop;
+  Stop = from.Stop;
 }
 
 TPackingList::~TPackingList() {

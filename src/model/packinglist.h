@@ -32,6 +32,9 @@ public:
   // kg the item's packages may carry on top each ("max. load on top"):
   // NoLoadLimit (below 0) for no limit, 0 for "not stackable".
   float MaxLoadOnTop = NoLoadLimit;
+  // The delivery stop the item is unloaded at, from 1 (first) to kStopCap.
+  // A trait of this shipment, not of the package type.
+  int Stop = 1;
 
   bool HasLoadLimit() const { return MaxLoadOnTop >= 0; }
   int Quantity() const { return Count(); }

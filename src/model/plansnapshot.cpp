@@ -23,8 +23,9 @@ void TPlanSnapshot::Take(const TDocument &document) {
   m_packages.reserve(static_cast<std::size_t>(document.PackingList.PackageCount()));
   for (const TPackingListItem *item : document.PackingList.List()) {
     m_items.push_back({item->Width, item->Height, item->Depth, item->BaseHeight, item->Weight, item->Flags,
-                       item->Shape, item->ColorIndex, item->MaxLoadOnTop, item->Description, item->UNNumber,
-                       item->IMDGClass, item->IMDGSubClass1, item->IMDGSubClass2, item->Quantity()});
+                       item->Shape, item->ColorIndex, item->MaxLoadOnTop, item->Stop, item->Description,
+                       item->UNNumber, item->IMDGClass, item->IMDGSubClass1, item->IMDGSubClass2,
+                       item->Quantity()});
     for (const TPackage *p : item->Items())
       m_packages.push_back({p->X, p->Y, p->Z, p->Container ? containers.IndexOf(p->Container) : -1,
                             p->LoadIndex, p->Direction, p->Selected, p->PlacedBy, p->ContainerRef});
@@ -58,7 +59,7 @@ bool TPlanSnapshot::Restore(TDocument &document) const {
     TPackingListItem &item = *list[static_cast<int>(i)];
     item.Width = r.Width, item.Height = r.Height, item.Depth = r.Depth, item.BaseHeight = r.BaseHeight;
     item.Weight = r.Weight, item.Flags = r.Flags, item.Shape = r.Shape, item.ColorIndex = r.ColorIndex;
-    item.MaxLoadOnTop = r.MaxLoadOnTop;
+    item.MaxLoadOnTop = r.MaxLoadOnTop, item.Stop = r.Stop;
     item.Description = r.Description, item.UNNumber = r.UNNumber, item.IMDGClass = r.IMDGClass;
     item.IMDGSubClass1 = r.IMDGSubClass1, item.IMDGSubClass2 = r.IMDGSubClass2;
     item.SetQuantity(r.PackageCount);

@@ -43,6 +43,7 @@ private:
     std::uint8_t Flags, Shape;
     int ColorIndex;
     float MaxLoadOnTop;
+    int Stop;
     QString Description, UNNumber, IMDGClass, IMDGSubClass1, IMDGSubClass2;
     int PackageCount;
     bool operator==(const TItemRecord &) const = default;

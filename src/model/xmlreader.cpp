@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/numbertext.h"
+#include "model/packagecap.h"
 #include "model/sizebounds.h"
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +151,7 @@ private:
         auto *item = new TPackingListItem(&m_libs.PackageTypes);
         item->ColorIndex = 0;
         ReadItem(*item, nullptr);
+        item->Stop = 1; // a package type has no stop
       } else if (name == QLatin1String("dangerousgoods"))
         ReadDangerousGoods();
       else if (name == QLatin1String("classsegregation"))
@@ -333,6 +335,16 @@ private:
         ReadNumber(limit);
         // A negative or non-finite limit is no limit.
         item.MaxLoadOnTop = std::isfinite(limit) && limit >= 0 ? limit : NoLoadLimit;
+      } else if (name == QLatin1String("stop")) {
+        const qint64 line = m_xml.lineNumber();
+        int stop = 1;
+        ReadInteger(stop);
+        if (stop < 1 || stop > kStopCap)
+          throw EQuoltError(QStringLiteral("stop %1 is not from 1 to %2 (element <stop>, line %3)")
+                                .arg(stop)
+                                .arg(kStopCap)
+                                .arg(line));
+        item.Stop = stop;
       } else if (name == QLatin1String("imcoclass"))
         item.IMDGClass = ElementText();
       else if (name == QLatin1String("imcoclass_sub1"))

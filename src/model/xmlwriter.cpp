@@ -7,6 +7,7 @@
 #include "model/packinglist.h"
 #include "model/xmlreader.h"
 #include <QFileInfo>
+#include <string_view>
 
 const char *const QuoltSchemaLocation = "https://quolt.example.org/schema/quolt.xsd";
 const char *const QuoltDownloadPage = "https://quolt.example.org/download";
@@ -111,6 +112,9 @@ void WriteItem(TLineWriter &w, int level, const char *tag, const TPackingListIte
   // without limits stay as they were and older readers skip it.
   if (item.HasLoadLimit())
     w.Number(in, "maxloadontop", item.MaxLoadOnTop);
+  // The stop belongs to a shipment, never to a package type.
+  if (item.Stop != 1 && std::string_view(tag) == "packinglistitem")
+    w.Integer(in, "stop", item.Stop);
   w.Line(level, QStringLiteral("</%1>").arg(QLatin1String(tag)));
 }
 

@@ -206,6 +206,7 @@ const TTextEntry kGerman[] = {
     {5017, "max. Auflast %1"},
     {5018, "keine Grenze"},
     {5020, "%i Stück passen in %s"},
+    {5019, "Entladestelle"},
     {5021, "Passt nicht in %s"},
     {5030, "Gefahrgut"},
     {5031, "IMCO-Klasse"},

@@ -213,6 +213,7 @@ const TTextEntry kEnglish[] = {
     {5017, "max. load on top %1"},
     {5018, "no limit"},
     {5020, "%i items fit into %s"},
+    {5019, "Stop"},
     {5021, "Does not fit into %s"},
     {5030, "Dangerous Good"},
     {5031, "IMCO Class"},

@@ -149,6 +149,25 @@ private slots:
     LengthUnit = 0;
   }
 
+  // The stop column shows each item's stop and takes a whole number from 1
+  // to kStopCap in place; anything else keeps the stop.
+  void stopColumn() {
+    const int c = TPackingListModel::Stop;
+    struct Case {
+      const char *text;
+      int stop; // 0: refused
+    } const cases[] = {{"3", 3}, {" 12 ", 12}, {"0", 0}, {"1000", 0}, {"2.5", 0}, {"x", 0}};
+    for (const Case &k : cases) {
+      TForm1 w;
+      Fill(w);
+      QCOMPARE(w.Grid()->model()->headerData(c, Qt::Horizontal).toString(), QStringLiteral("Stop"));
+      QCOMPARE(Cell(w, 0, c), QStringLiteral("1"));
+      QCOMPARE(Edit(w, 0, c, QString::fromLatin1(k.text)), k.stop != 0);
+      QCOMPARE(w.Document().PackingList[0]->Stop, k.stop ? k.stop : 1);
+      QCOMPARE(w.Document().Modified, k.stop != 0);
+    }
+  }
+
   void quantityEditsOptimizeAfterTheEdit() {
     TForm1 w;
     Fill(w);

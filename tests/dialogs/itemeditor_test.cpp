@@ -8,6 +8,7 @@
 #include "model/document.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
+#include "model/packagecap.h"
 #include "model/packinglist.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -386,6 +388,37 @@ private slots:
     f.Fields.LoadItem(item, true);
     f.FillControls();
     QCOMPARE(Find<QLineEdit>(f, "EditMaxLoadOnTop")->text(), FormatWeightCurrent(false, 50));
+  }
+
+  // The stop is bounded by its box, goes into the item and back, stays when a
+  // package type is picked and never goes into a learned package type.
+  void stop() {
+    TAddItemForm f;
+    Open(f);
+    auto *stop = Find<QSpinBox>(f, "SpinStop");
+    QCOMPARE(stop->value(), 1);
+    QCOMPARE(stop->maximum(), kStopCap);
+    stop->setValue(3);
+    QCOMPARE(f.Fields.Stop, 3);
+    TPackingListItem type(nullptr);
+    type.Description = QStringLiteral("carton");
+    type.Width = type.Height = type.Depth = 400;
+    type.Stop = 5;
+    f.PickPackageType = [&] { return &type; };
+    f.SelectPackageType();
+    QCOMPARE(f.Fields.Stop, 3);
+    QCOMPARE(stop->value(), 3);
+    TPackingListItem item(nullptr);
+    f.Fields.StoreInto(item);
+    QCOMPARE(item.Stop, 3);
+    item.Stop = 7;
+    f.Fields.LoadItem(item, true);
+    f.FillControls();
+    QCOMPARE(stop->value(), 7);
+    TPackingList library;
+    LearnPackageType(f.Fields, library);
+    QCOMPARE(library.Count(), 1);
+    QCOMPARE(library[0]->Stop, 1);
   }
 
   void dangerousGoodsInformation() {

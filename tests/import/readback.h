@@ -20,6 +20,7 @@ inline void ExpectReadBack(const TPackingList &list, const TPackingList &back, d
     EXPECT_EQ(b.HasLoadLimit(), a.HasLoadLimit());
     if (a.HasLoadLimit())
       EXPECT_NEAR(b.MaxLoadOnTop, a.MaxLoadOnTop, kgTolerance);
+    EXPECT_EQ(b.Stop, a.Stop);
     EXPECT_EQ(b.IMDGClass, a.IMDGClass);
     EXPECT_EQ(b.UNNumber, a.UNNumber);
     EXPECT_EQ(b.ColorIndex, i % 5);

@@ -3,6 +3,7 @@
 #include "import/xlsreader.h"
 #include "import/xlsxreader.h"
 #include "model/errors.h"
+#include "model/packagecap.h"
 #include "model/packinglist.h"
 #include "readback.h"
 #include "samplelist.h"
@@ -106,6 +107,52 @@ TEST_F(Spreadsheet, LoadLimitColumnOnlyWhenAnItemHasALimit) {
   ReadPackingListSheet(other, read, 0, 1, &columns);
   ASSERT_EQ(read.Count(), 1);
   EXPECT_NEAR(read[0]->MaxLoadOnTop, 10 * kKilogramsPerPound, 1e-4);
+}
+
+// The stop survives every kind in a column of its own, written only when an
+// item has a stop other than the first; a sheet's "Entladestelle" column is
+// read too, an empty cell is stop 1, and a stop that is no whole number from
+// 1 to kStopCap names its row.
+TEST_F(Spreadsheet, StopRoundTripAndBadStops) {
+  for (const char *kind : kKinds) {
+    SCOPED_TRACE(kind);
+    TPackingList list, back;
+    FillSample(list);
+    list[1]->Stop = 3;
+    list[3]->Stop = kStopCap;
+    const QString file = Path(QStringLiteral("stops.%1").arg(QLatin1String(kind)));
+    ExportPackingList(list, file, 0, 1);
+    ReadPackingListFile(file, back, 0, 1);
+    ExpectReadBack(list, back, 0.01, 0.01);
+  }
+  TPackingList list;
+  FillSample(list);
+  list[0]->Stop = 2;
+  EXPECT_EQ(PackingListToSheet(list, 0, 1).CellText(0, 10), QStringLiteral("Stop"));
+
+  struct TCase {
+    QVariant cell;
+    int stop; // 0: refused
+  } const cases[] = {{QVariant(), 1},       {QVariant(4.0), 4},       {QStringLiteral(" 7 "), 7},
+                     {QVariant(0.0), 0},    {QVariant(2.5), 0},       {QStringLiteral("second"), 0},
+                     {QVariant(1000.0), 0}, {QStringLiteral("-1"), 0}};
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.cell.toString().toStdString());
+    TSheet sheet;
+    const QStringList titles = {QStringLiteral("Qty"), QStringLiteral("Width mm"), QStringLiteral("Depth mm"),
+                                QStringLiteral("Height mm"), QStringLiteral("Entladestelle")};
+    const QVariantList row = {2.0, 100.0, 100.0, 100.0, c.cell};
+    for (int i = 0; i < titles.size(); ++i)
+      sheet.SetCell(0, i, titles[i]), sheet.SetCell(1, i, row[i]);
+    TPackingList read;
+    if (c.stop == 0) {
+      EXPECT_THROW(ReadPackingListSheet(sheet, read, 0, 1), EQuoltError);
+      continue;
+    }
+    ReadPackingListSheet(sheet, read, 0, 1);
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read[0]->Stop, c.stop);
+  }
 }
 
 // Tools that know nothing of ours read the exported workbooks.

@@ -2,6 +2,7 @@
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
+#include "model/packagecap.h"
 #include "model/xmlreader.h"
 #include "model/xmlwriter.h"
 #include <QDir>
@@ -168,6 +169,55 @@ TEST(Xml, TopmostAndLoadLimitRoundTrip) {
           QStringLiteral("odd.quolt"), odd, libs);
   ASSERT_EQ(odd.PackingList.Count(), 1);
   EXPECT_FALSE(odd.PackingList[0]->HasLoadLimit());
+}
+
+// The stop follows the load limit and is written only when not 1; a package
+// type never carries it; a stop outside 1..kStopCap is refused by line.
+TEST(Xml, StopRoundTrip) {
+  TDocument doc;
+  TContainerTypes types;
+  BuildSample(doc, types);
+  const QByteArray without = DocumentToXml(doc);
+  EXPECT_FALSE(without.contains("<stop>"));
+  doc.PackingList[0]->MaxLoadOnTop = 20;
+  doc.PackingList[0]->Stop = 3;
+  doc.PackingList[2]->Stop = kStopCap;
+  const QByteArray xml = DocumentToXml(doc);
+  EXPECT_EQ(xml.count("<stop>"), 2);
+  EXPECT_TRUE(
+      xml.contains("<maxloadontop>20</maxloadontop>\r\n      <stop>3</stop>\r\n    </packinglistitem>"))
+      << xml.toStdString();
+  TDocument back;
+  TLibraries libs;
+  libs.ContainerTypes.CreateFactoryTypes();
+  ReadXml(xml, QStringLiteral("stops.quolt"), back, libs);
+  ASSERT_EQ(back.PackingList.Count(), 3);
+  EXPECT_EQ(back.PackingList[0]->Stop, 3);
+  EXPECT_EQ(back.PackingList[1]->Stop, 1);
+  EXPECT_EQ(back.PackingList[2]->Stop, kStopCap);
+  EXPECT_EQ(DocumentToXml(back), xml);
+
+  TPackingList packageTypes;
+  (new TPackingListItem(&packageTypes))->AssignDescription(*doc.PackingList[0]);
+  EXPECT_FALSE(PackageTypesToXml(packageTypes).contains("<stop>"));
+  TDocument empty;
+  TLibraries read;
+  ReadXml(Doc("").replace("<packinglist></packinglist>",
+                          "<packagetype><width>1</width><height>1</height><depth>1</depth><stop>4</stop>"
+                          "</packagetype>"),
+          QStringLiteral("x.packagetypes"), empty, read);
+  ASSERT_EQ(read.PackageTypes.Count(), 1);
+  EXPECT_EQ(read.PackageTypes[0]->Stop, 1);
+
+  for (const char *bad : {"0", "1000", "-2", "two"}) {
+    TDocument odd;
+    const QByteArray text =
+        Doc((std::string("<packinglistitem><width>1</width><height>1</height><depth>1</depth>"
+                         "<stop>") +
+             bad + "</stop></packinglistitem>")
+                .c_str());
+    EXPECT_THROW(ReadXml(text, QStringLiteral("odd.quolt"), odd, libs), EQuoltError) << bad;
+  }
 }
 
 TEST(Xml, ReadingRules) {
