@@ -4,6 +4,7 @@
 #include "model/container.h"
 #include "model/packinglist.h"
 #include "optimizer/plancheck.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -43,6 +44,23 @@ void CheckPlan5000(benchmark::State &state) {
   state.counters["problems"] = double(CheckPlan(plan.List, plan.Containers).Problems.size());
 }
 BENCHMARK(CheckPlan5000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same plan delivered to five stops, by 2.4 m slices of the length:
+// Arg 0 in unloading order (the last stop deepest), Arg 1 the other way
+// round (every package but the door's slice blocked). The time over
+// CheckPlan5000 is the unloading check's.
+void CheckPlan5000Stops(benchmark::State &state) {
+  TPlan plan;
+  Build(plan, false);
+  for (TPackingListItem *item : plan.List.List()) {
+    const int slice = std::min(4, int(item->Package(0)->Z / 2400));
+    item->Stop = state.range(0) ? slice + 1 : 5 - slice;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CheckPlan(plan.List, plan.Containers));
+  state.counters["problems"] = double(CheckPlan(plan.List, plan.Containers).Problems.size());
+}
+BENCHMARK(CheckPlan5000Stops)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void CarriedLoads5000(benchmark::State &state) {
   TPlan plan;

@@ -42,6 +42,7 @@ const char *RuleName(TPlanRule rule) {
   case TPlanRule::NotOnFloor: return "notOnFloor";
   case TPlanRule::LoadOnTop: return "loadOnTop";
   case TPlanRule::WeightDistribution: return "weightDistribution";
+  case TPlanRule::UnloadingOrder: return "unloadingOrder";
   case TPlanRule::NotChecked: return "notChecked";
   }
   return "unknown";

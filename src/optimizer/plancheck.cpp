@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +94,33 @@ private:
   int Cell(double v) const { return std::clamp(static_cast<int>(std::floor(v / m_cell)), 0, kMaxCells); }
   double m_cell = 1;
 };
+
+// Calls f(i, j) once for every pair of loaded packages (indices, i < j in
+// the cell's order) that overlap in the floor plane: pairs are looked for
+// among the packages of one floor cell only.
+template <typename F> void ForPairsOverlappingInPlan(const std::vector<TLoaded> &loaded, F &&f) {
+  const TFloorGrid grid(loaded);
+  std::vector<std::pair<std::uint64_t, int>> cells;
+  cells.reserve(loaded.size() * 4);
+  for (int i = 0; i < static_cast<int>(loaded.size()); ++i)
+    grid.ForCells(loaded[std::size_t(i)], [&](int cx, int cz) {
+      cells.push_back({TFloorGrid::CellKey(cx, cz), i});
+    });
+  std::sort(cells.begin(), cells.end());
+  for (std::size_t from = 0; from < cells.size();) {
+    std::size_t to = from;
+    while (to < cells.size() && cells[to].first == cells[from].first)
+      ++to;
+    const int cx = static_cast<int>(cells[from].first >> 13), cz = static_cast<int>(cells[from].first & 8191);
+    for (std::size_t i = from; i < to; ++i)
+      for (std::size_t j = i + 1; j < to; ++j) {
+        const TLoaded &a = loaded[std::size_t(cells[i].second)], &b = loaded[std::size_t(cells[j].second)];
+        if (OverlapInPlan(a, b) && grid.IsPairCell(a, b, cx, cz))
+          f(cells[i].second, cells[j].second);
+      }
+    from = to;
+  }
+}
 
 std::uint64_t HeightKey(double y) {
   return static_cast<std::uint64_t>(std::clamp<double>(std::llround(y * HeightKeysPerMm), 0, 1LL << 36));
@@ -330,6 +358,7 @@ private:
       CheckSupport(ci, cn, loaded, contacts);
     CheckLoadOnTop(ci, cn, loaded, contacts);
     CheckDangerousGoods(ci, cn, loaded);
+    CheckUnloadingOrder(ci, cn, loaded);
     if (m_options.WeightDistribution)
       CheckWeightDistribution(ci, cn, c, loaded, weight);
   }
@@ -337,35 +366,88 @@ private:
   // Overlaps and "must be on top": every pair in the same floor cell (one
   // column of packages), each pair once.
   void CheckColumns(int ci, const QString &cn, const std::vector<TLoaded> &loaded) {
-    const TFloorGrid grid(loaded);
-    std::vector<std::pair<std::uint64_t, int>> cells;
-    cells.reserve(loaded.size() * 4);
-    for (int i = 0; i < static_cast<int>(loaded.size()); ++i)
-      grid.ForCells(loaded[std::size_t(i)], [&](int cx, int cz) {
-        cells.push_back({TFloorGrid::CellKey(cx, cz), i});
-      });
-    std::sort(cells.begin(), cells.end());
-    for (std::size_t from = 0; from < cells.size();) {
+    ForPairsOverlappingInPlan(loaded, [&](int i, int j) {
+      const TLoaded &a = loaded[std::size_t(i)], &b = loaded[std::size_t(j)];
+      if (a.P->Collides(*b.P, true))
+        Report(TPlanRule::Overlap, ci, QStringLiteral("%1: %2 and %3 overlap").arg(cn, LName(a), LName(b)),
+               {a.P, b.P});
+      for (const auto &[low, high] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        if (low->P->Item->HasFlag(TopMost) && high->Y0 >= low->Y1 - Tolerance)
+          Report(
+              TPlanRule::SomethingOnTop, ci,
+              QStringLiteral("%1: %2 must be on top, but %3 lies on it").arg(cn, LName(*low), LName(*high)),
+              {low->P, high->P});
+    });
+  }
+
+  // The door is the container's open end (the far end of the length).
+  // Unloading stop by stop, a package is blocked by a package of a later
+  // stop lying above it (overlapping in the floor plane) or between it and
+  // the door (overlapping in the door plane). The door plane is searched as
+  // the floor plane of the load turned on its side, so both relations use
+  // the same floor grid.
+  void CheckUnloadingOrder(int ci, const QString &cn, const std::vector<TLoaded> &loaded) {
+    const auto stop = [&](int i) { return loaded[std::size_t(i)].P->Item->Stop; };
+    bool stops = false;
+    for (int i = 1; i < static_cast<int>(loaded.size()) && !stops; ++i)
+      stops = stop(i) != stop(0);
+    if (!stops)
+      return;
+    struct TBlock {
+      int Blocked, By;
+      bool Door; // false: on top
+      bool operator<(const TBlock &o) const {
+        return std::tie(Blocked, Door, By) < std::tie(o.Blocked, o.Door, o.By);
+      }
+    };
+    std::vector<TBlock> blocks;
+    // (earlier, later) of a pair with different stops; false for the same stop.
+    const auto order = [&](int i, int j, int &early, int &late) {
+      if (stop(i) == stop(j))
+        return false;
+      early = stop(i) < stop(j) ? i : j, late = early == i ? j : i;
+      return true;
+    };
+    ForPairsOverlappingInPlan(loaded, [&](int i, int j) {
+      int early = 0, late = 0;
+      if (order(i, j, early, late) &&
+          loaded[std::size_t(late)].Y0 >= loaded[std::size_t(early)].Y1 - Tolerance)
+        blocks.push_back({early, late, false});
+    });
+    std::vector<TLoaded> turned = loaded;
+    for (TLoaded &t : turned)
+      std::swap(t.Y0, t.Z0), std::swap(t.Y1, t.Z1);
+    ForPairsOverlappingInPlan(turned, [&](int i, int j) {
+      int early = 0, late = 0;
+      if (order(i, j, early, late) &&
+          loaded[std::size_t(late)].Z0 >= loaded[std::size_t(early)].Z1 - Tolerance)
+        blocks.push_back({early, late, true});
+    });
+    std::sort(blocks.begin(), blocks.end());
+    for (std::size_t from = 0; from < blocks.size();) {
       std::size_t to = from;
-      while (to < cells.size() && cells[to].first == cells[from].first)
+      while (to < blocks.size() && blocks[to].Blocked == blocks[from].Blocked)
         ++to;
-      const int cx = static_cast<int>(cells[from].first >> 13),
-                cz = static_cast<int>(cells[from].first & 8191);
-      for (std::size_t i = from; i < to; ++i)
-        for (std::size_t j = i + 1; j < to; ++j) {
-          const TLoaded &a = loaded[std::size_t(cells[i].second)], &b = loaded[std::size_t(cells[j].second)];
-          if (!OverlapInPlan(a, b) || !grid.IsPairCell(a, b, cx, cz))
-            continue;
-          if (a.P->Collides(*b.P, true))
-            Report(TPlanRule::Overlap, ci,
-                   QStringLiteral("%1: %2 and %3 overlap").arg(cn, LName(a), LName(b)), {a.P, b.P});
-          for (const auto &[low, high] : {std::pair{&a, &b}, std::pair{&b, &a}})
-            if (low->P->Item->HasFlag(TopMost) && high->Y0 >= low->Y1 - Tolerance)
-              Report(TPlanRule::SomethingOnTop, ci,
-                     QStringLiteral("%1: %2 must be on top, but %3 lies on it")
-                         .arg(cn, LName(*low), LName(*high)),
-                     {low->P, high->P});
-        }
+      const TLoaded &p = loaded[std::size_t(blocks[from].Blocked)], &q = loaded[std::size_t(blocks[from].By)];
+      std::vector<const TPackage *> involved{p.P};
+      for (std::size_t k = from; k < to; ++k)
+        if (std::find(involved.begin(), involved.end(), loaded[std::size_t(blocks[k].By)].P) ==
+            involved.end())
+          involved.push_back(loaded[std::size_t(blocks[k].By)].P);
+      const QString more =
+          involved.size() > 2
+              ? QStringLiteral(" (and %1 more package(s) of later stops)").arg(involved.size() - 2)
+              : QString();
+      Report(TPlanRule::UnloadingOrder, ci,
+             QStringLiteral("%1: %2 (stop %3) is blocked by %4 (stop %5) %6%7")
+                 .arg(cn, LName(p))
+                 .arg(p.P->Item->Stop)
+                 .arg(LName(q))
+                 .arg(q.P->Item->Stop)
+                 .arg(blocks[from].Door ? QStringLiteral("between it and the door")
+                                        : QStringLiteral("on top of it"),
+                      more),
+             std::move(involved));
       from = to;
     }
   }

@@ -39,6 +39,7 @@ enum class TPlanRule {
   NotOnFloor,
   LoadOnTop,          // a package carries more than its item's max. load on top
   WeightDistribution, // centre of gravity off the middle, or too much in one half
+  UnloadingOrder,     // a package of a later stop on or in front of one unloaded earlier
   NotChecked,         // a package or container the checker could not look at
 };
 
@@ -56,7 +57,9 @@ struct TPlanProblem {
   // The packages involved, the one the problem is about first (for LoadOnTop
   // the carrying package, then those resting directly on it; for
   // WeightDistribution every package with weight; none for PayloadExceeded,
-  // which is about the container). Pointers into the checked packing list:
+  // which is about the container; for UnloadingOrder the blocked package,
+  // then every package of a later stop on it or between it and the door).
+  // Pointers into the checked packing list:
   // valid until it changes.
   std::vector<const TPackage *> Packages;
   // LoadOnTop: kg carried and the limit; PayloadExceeded: kg loaded and the

@@ -110,6 +110,61 @@ TEST(PlanCheck, LoadTransferTable) {
   }
 }
 
+// The door is at the far end of the length (Z = 6000). The first box is
+// stop 1 in the middle of the floor; the second box's place, stop and
+// container decide whether the first is blocked.
+TEST(PlanCheck, UnloadingOrderTable) {
+  const struct {
+    const char *name;
+    TBox second;
+    int stop;
+    bool otherContainer, blocked;
+  } cases[] = {
+      {"a later stop in front, nearer the door", {1000, 500, 1000, 1000, 0, 2000, 10}, 2, false, true},
+      {"a later stop in front, far down the length", {500, 200, 500, 1200, 300, 5500, 10}, 3, false, true},
+      {"a later stop beside it", {1000, 500, 1000, 0, 0, 1000, 10}, 2, false, false},
+      {"a later stop in front but beside it across", {1000, 500, 1000, 0, 0, 3000, 10}, 2, false, false},
+      {"a later stop on top", {1000, 500, 1000, 1000, 500, 1000, 10}, 2, false, true},
+      {"a later stop on top, partly", {600, 500, 600, 1800, 500, 1800, 10}, 2, false, true},
+      {"a later stop under it", {1000, 500, 1000, 1000, 0, 1000, 10}, 2, false, false},
+      {"a later stop behind it, at the front wall", {1000, 500, 500, 1000, 0, 0, 10}, 2, false, false},
+      {"a later stop in the other container", {1000, 500, 1000, 1000, 0, 2000, 10}, 2, true, false},
+      {"the same stop in front", {1000, 500, 1000, 1000, 0, 2000, 10}, 1, false, false},
+      {"the same stop on top", {1000, 500, 1000, 1000, 500, 1000, 10}, 1, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TPlan plan;
+    // "under it": the first box stands on the second.
+    const bool under = std::string(c.name) == "a later stop under it";
+    TPackage *first = plan.Add({1000, 500, 1000, 1000, under ? 500.0f : 0.0f, 1000, 10});
+    TPackage *second = plan.Add(c.second);
+    second->Item->Stop = c.stop;
+    if (c.otherContainer) {
+      TContainer *other = plan.Containers.AddNew();
+      other->Width = 2400, other->Height = 2400, other->Length = 6000, other->MaxLoad = 30000;
+      second->Container = other;
+    }
+    TPlanCheckOptions o = NoDistribution();
+    o.Support = false;
+    const TPlanCheck check = CheckPlan(plan.List, plan.Containers, o);
+    std::vector<const TPlanProblem *> blocked;
+    for (const TPlanProblem &p : check.Problems)
+      if (p.Rule == TPlanRule::UnloadingOrder)
+        blocked.push_back(&p);
+    EXPECT_EQ(check.Breaks(), int(blocked.size()));
+    ASSERT_EQ(blocked.size(), c.blocked ? 1u : 0u);
+    if (c.blocked) {
+      EXPECT_EQ(blocked[0]->Packages, (std::vector<const TPackage *>{first, second}));
+      EXPECT_TRUE(
+          blocked[0]->Text.contains(QStringLiteral("package 1 of item 1 (stop 1) is blocked by package 1 "
+                                                   "of item 2 (stop %1)")
+                                        .arg(c.stop)))
+          << blocked[0]->Text.toStdString();
+    }
+  }
+}
+
 TEST(PlanCheck, LoadOnTopNamesThePackageTheLoadAndTheLimitInTheUsersUnits) {
   TPlan plan;
   const TPackage *carton = plan.Add({600, 400, 600, 0, 0, 0, 20, 50});
