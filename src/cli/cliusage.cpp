@@ -35,8 +35,10 @@ const TCommandUsage Commands[] = {
                                       compute a stowage plan for IN, in containers of TYPE
                                       (default: the first library type) when it has none
   quolt-cli optimize --br FILE --problem N [-o OUT] [--json] [--load-limits SEED]
+                    [--stops K [--seed N]]
                                       plan a benchmark problem, print the volume utilisation;
-                                      --load-limits gives its box types weights and limits
+                                      --load-limits gives its box types weights and limits,
+                                      --stops sends them to K delivery stops by seed N
   quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N]
                     [--evaluations N] [--verify]
                                       a slower, fuller plan that keeps every loading rule:

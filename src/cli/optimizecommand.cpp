@@ -7,6 +7,8 @@
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
+#include "model/packagecap.h"
+#include "model/packinglist.h"
 #include "model/xmlwriter.h"
 #include "optimizer/driver.h"
 #include "optimizer/optimizedocument.h"
@@ -40,6 +42,8 @@ bool ReadInput(TOptimizeArgs &o, TDocument &doc, const TCliHooks &hooks) {
     o.Options.Directions.insert(doc.PackingList[i], directions[static_cast<std::size_t>(i)]);
   if (o.LoadLimits >= 0)
     AssignLoadLimits(doc.PackingList, static_cast<std::uint32_t>(o.LoadLimits));
+  if (o.Stops > 0)
+    AssignStops(doc.PackingList, o.Stops, o.Options.Seed);
   return true;
 }
 
@@ -66,6 +70,14 @@ void AssignLoadLimits(TPackingList &list, std::uint32_t seed) {
   }
 }
 
+void AssignStops(TPackingList &list, int stops, std::uint32_t seed) {
+  for (int i = 0; i < list.Count(); ++i) {
+    std::uint32_t h = (seed + 0x9e3779b9u) * 2246822519u ^ (static_cast<std::uint32_t>(i) + 1) * 2654435761u;
+    h ^= h >> 16, h *= 2246822519u, h ^= h >> 13;
+    list[i]->Stop = 1 + static_cast<int>(h % static_cast<std::uint32_t>(stops));
+  }
+}
+
 QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
   o.Thorough = args.contains(QStringLiteral("--thorough"));
   for (int i = 0; i < args.size(); ++i) {
@@ -82,7 +94,9 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     const bool thoroughOnly = a == QLatin1String("--seconds") || a == QLatin1String("--seed") ||
                               a == QLatin1String("--evaluations") || a == QLatin1String("--no-support") ||
                               a == QLatin1String("--verify");
-    if (thoroughOnly && !o.Thorough)
+    // The seed also sends a benchmark's box types to their stops.
+    const bool seedForStops = a == QLatin1String("--seed") && args.contains(QStringLiteral("--stops"));
+    if (thoroughOnly && !o.Thorough && !seedForStops)
       return QStringLiteral("%1 goes with --thorough").arg(a);
     double value = 0;
     QString error;
@@ -104,6 +118,12 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     else if (a == QLatin1String("--load-limits"))
       error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
       o.LoadLimits = static_cast<long long>(value);
+    else if (a == QLatin1String("--stops"))
+      error = number(1, kStopCap, "a whole number of stops from 1 to 999", value), o.Stops = int(value),
+      error =
+          error.isEmpty() && value != std::floor(value)
+              ? QStringLiteral("--stops takes a whole number of stops from 1 to 999, not \"%1\"").arg(args[i])
+              : error;
     else if (a == QLatin1String("--seed"))
       error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
       o.Options.Seed = static_cast<std::uint32_t>(value);
@@ -123,6 +143,8 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     return QStringLiteral("--br needs --problem N");
   if (o.LoadLimits >= 0 && o.Br.isEmpty())
     return QStringLiteral("--load-limits goes with --br");
+  if (o.Stops > 0 && o.Br.isEmpty())
+    return QStringLiteral("--stops goes with --br");
   return {};
 }
 

@@ -12,6 +12,8 @@ struct TOptimizeArgs {
   bool Verify = false;   // thorough only
   // --br only: weights and load-bearing limits by this seed (AssignLoadLimits); below 0: none.
   long long LoadLimits = -1;
+  // --br only: box types assigned to this many stops (AssignStops); 0: none.
+  int Stops = 0;
   TThoroughOptions Options;
 };
 
@@ -28,6 +30,11 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o);
 // (not stackable).
 void AssignLoadLimits(class TPackingList &list, std::uint32_t seed);
 
-// quolt-cli optimize IN|--br FILE --problem N [-o OUT] [--json] [--container TYPE]
+// The scheme that sends a benchmark problem's box types to stops 1..stops,
+// the same for a seed on any machine: type i goes to stop 1 + (a hash of the
+// seed and i) mod stops, so every box of a type shares its stop.
+void AssignStops(class TPackingList &list, int stops, std::uint32_t seed);
+
+// quolt-cli optimize IN|--br FILE --problem N [--stops K] [-o OUT] [--json] [--container TYPE]
 //   [--thorough [--seconds S] [--no-support] [--seed N] [--evaluations N] [--verify]]
 int OptimizeCommand(const QStringList &args, const TCliHooks &hooks);

@@ -61,6 +61,8 @@ public:
       root.Remain.push_back(k.Count);
     if (!m_p.Incompatible.empty())
       root.Forbidden.assign(m_p.Kinds.size(), 0);
+    for (const TObstacle &o : m_p.Occupied)
+      root.Spaces.Occupy({{o.Lo[0], o.Lo[1], o.Lo[2]}, {o.Hi[0], o.Hi[1], o.Hi[2]}}, o.Top, MinSide(root));
     root.Spaces.DropThin(MinSide(root));
     for (int width = 1; !Done() && width < (1 << 24); width *= 2)
       if (!Pass(root, width))
@@ -126,9 +128,14 @@ private:
     for (int i = 0; i < static_cast<int>(spaces.size()); ++i) {
       const TSpace &sp = spaces[static_cast<std::size_t>(i)];
       const int left = sp.Lo[0], right = m_p.Size[0] - sp.Hi[0];
-      const int front = sp.Lo[2], back = m_p.Size[2] - sp.Hi[2];
+      const int front = sp.Lo[2];
+      int back = m_p.Size[2] - sp.Hi[2];
       std::array<int, 3> key{std::min(left, right), sp.Lo[1], std::min(front, back)};
       std::sort(key.begin(), key.end());
+      if (m_p.FromFront) {
+        key = {front, std::min(left, right), sp.Lo[1]};
+        back = front + 1; // the corner at the front wall
+      }
       const long long v = sp.Volume();
       if (best.Space < 0 || key < bestKey || (key == bestKey && v > bestVolume)) {
         best = {i, left <= right, front <= back};

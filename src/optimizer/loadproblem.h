@@ -22,6 +22,14 @@ struct TKind {
 struct TProblem;
 bool HasLoadLimits(const TProblem &problem);
 
+// Room the search may not use: cargo loaded before, with whatever it keeps
+// out of reach. Lo inclusive, Hi exclusive; Top (offset x, offset z, width,
+// depth, relative to Lo) is where packages may rest on it (0 width: nowhere).
+struct TObstacle {
+  int Lo[3] = {0, 0, 0}, Hi[3] = {0, 0, 0};
+  int Top[4] = {0, 0, 0, 0};
+};
+
 struct TProblem {
   int Size[3] = {0, 0, 0};
   double MaxLoad = 0; // kg; 0 or less: no limit
@@ -30,6 +38,10 @@ struct TProblem {
   // Kinds that may not share a container: Incompatible[a][b]; empty when
   // every kind goes with every other.
   std::vector<std::vector<bool>> Incompatible;
+  std::vector<TObstacle> Occupied; // taken before the search starts
+  // Fill from the front wall towards the door, the space nearest the front
+  // first: a stop's goods then take as little of the length as they can.
+  bool FromFront = false;
 };
 
 struct TPlaced {

@@ -8,7 +8,9 @@
 #include "optimizer/beamsearch.h"
 #include "optimizer/plancheck.h"
 #include "optimizer/plancopy.h"
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -131,6 +133,110 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   return result;
 }
 
+// Whether the packages left go to more than one stop.
+bool SeveralStops(const std::vector<TWork> &work) {
+  int first = 0;
+  for (const TWork &w : work)
+    if (!w.Left.empty()) {
+      if (first != 0 && w.Item->Stop != first)
+        return true;
+      first = w.Item->Stop;
+    }
+  return false;
+}
+
+// Fills one container stop by stop, the last stop first and deepest. Each
+// stop's search sees what was loaded before as room it may not use: a
+// package's place, everything under it and everything between it and the
+// front wall, for a package of an earlier stop there would lie under or
+// behind one unloaded later. Only the packages' own tops (without a
+// load-bearing limit or "must be on top") carry the next stop's goods.
+// Items that may not share the container with what is in it wait for the
+// next one. Returns the packages loaded.
+int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TThoroughOptions &o,
+                TThoroughResult &result) {
+  std::vector<int> stops;
+  for (const TWork &w : work)
+    if (!w.Left.empty())
+      stops.push_back(w.Item->Stop);
+  std::sort(stops.begin(), stops.end(), std::greater<>());
+  stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+  std::vector<TObstacle> occupied;
+  std::vector<const TPackingListItem *> inside;
+  double weight = 0;
+  long long volume = 0; // cubic units loaded so far
+  int loaded = 0;
+  const Clock::time_point started = Clock::now();
+  const double seconds = std::clamp(o.Seconds, 0.0, 1e6);
+  for (std::size_t s = 0; s < stops.size() && !result.Cancelled; ++s) {
+    std::vector<TWork> part;
+    std::vector<std::size_t> from;
+    for (std::size_t w = 0; w < work.size(); ++w) {
+      const TPackingListItem *item = work[w].Item;
+      if (work[w].Left.empty() || item->Stop != stops[s] ||
+          std::any_of(inside.begin(), inside.end(),
+                      [item](const TPackingListItem *in) { return !AreSegregationCompatible(item, in); }))
+        continue;
+      part.push_back(work[w]);
+      from.push_back(w);
+    }
+    if (part.empty())
+      continue;
+    std::vector<int> kindOfWork;
+    TProblem problem = MakeProblem(container, part, o, kindOfWork);
+    if (container.MaxLoad > 0) {
+      if (weight >= container.MaxLoad)
+        break;
+      problem.MaxLoad = container.MaxLoad - weight;
+    }
+    problem.Occupied = occupied;
+    problem.FromFront = true;
+    TSearchOptions so;
+    // Time a stop leaves unused goes to the next; evaluations are shared out.
+    so.Deadline = started + std::chrono::microseconds(
+                                static_cast<long long>(seconds * 1e6 * double(s + 1) / double(stops.size())));
+    so.MaxEvaluations =
+        o.MaxEvaluations > 0 ? std::max<long long>(1, o.MaxEvaluations / (long long)stops.size()) : 0;
+    so.Seed = o.Seed;
+    const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];
+    if (o.Progress)
+      so.Progress = [&o, &result, c, capacity, volume](long long best) {
+        if (!o.Progress(c, capacity > 0 ? 100.0 * double(volume + best) / capacity : 0))
+          result.Cancelled = true;
+        return !result.Cancelled;
+      };
+    const TLoading loading = SearchLoading(problem, so);
+    std::vector<int> workOfKind(problem.Kinds.size());
+    for (std::size_t w = 0; w < part.size(); ++w)
+      if (kindOfWork[w] >= 0)
+        workOfKind[static_cast<std::size_t>(kindOfWork[w])] = static_cast<int>(w);
+    for (const TPlaced &b : loading.Boxes) {
+      TWork &w = part[static_cast<std::size_t>(workOfKind[static_cast<std::size_t>(b.Kind)])];
+      TPackage *p = w.Left.back();
+      w.Left.pop_back();
+      p->Container = &container;
+      p->Direction = static_cast<std::uint8_t>(b.Direction);
+      p->X = float(b.Pos[0]) / UnitsPerMm, p->Y = float(b.Pos[1]) / UnitsPerMm,
+      p->Z = float(b.Pos[2]) / UnitsPerMm;
+      ++loaded;
+      const TKind &kind = problem.Kinds[static_cast<std::size_t>(b.Kind)];
+      int e[3];
+      Extents(kind, b.Direction, e);
+      weight += kind.Weight;
+      volume += 1LL * e[0] * e[1] * e[2];
+      TObstacle ob{{b.Pos[0], 0, 0}, {b.Pos[0] + e[0], b.Pos[1] + e[1], b.Pos[2] + e[2]}, {0, 0, 0, 0}};
+      if (!kind.Top && kind.MaxLoad < 0)
+        ob.Top[1] = b.Pos[2], ob.Top[2] = e[0], ob.Top[3] = e[2];
+      occupied.push_back(ob);
+      if (std::find(inside.begin(), inside.end(), w.Item) == inside.end())
+        inside.push_back(w.Item);
+    }
+    for (std::size_t w = 0; w < part.size(); ++w)
+      work[from[w]].Left = std::move(part[w].Left);
+  }
+  return loaded;
+}
+
 } // namespace
 
 TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
@@ -166,6 +272,11 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
         break;
     }
     TContainer &container = *containers[c];
+    if (SeveralStops(work)) {
+      if (LoadByStops(container, c, work, o, result) == 0 && fresh)
+        break; // what is left fits no container of this type
+      continue;
+    }
     std::vector<int> kindOfWork;
     const TProblem problem = MakeProblem(container, work, o, kindOfWork);
     // The standard plan's time counts against the first container's limit.

@@ -30,6 +30,9 @@ struct TThoroughResult {
 // opens further containers through needContainer while packages remain and a
 // fresh container takes some. The first container is filled at least as well
 // as the standard optimizer fills it when its plan keeps the same rules.
+// With items for several stops each container is filled the last stop first
+// and deepest, so it unloads stop by stop (the plan checker's unloading
+// rule); the time and evaluations of a container are shared by its stops.
 // Packages that fit nowhere are parked in front of the first container. Sets
 // the loading order; leaves empty extra containers for the caller.
 TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
