@@ -3,8 +3,10 @@
 #include "model/document.h"
 #include "model/listsort.h"
 #include "report/reports/packinglistreport.h"
+#include "report/reports/report.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -58,25 +60,63 @@ void AddSectionTitle(TReport &report, const QString &title, bool startsPage) {
   report.BeginSection(&b);
 }
 
+// The rows of image that are not all white, with a few rows around them:
+// a view from above is a long strip that would leave most of its picture empty.
+QImage CroppedToContent(const QImage &image) {
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); x += 2)
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+        top = std::min(top, y);
+        bottom = y;
+        break;
+      }
+  if (bottom < top)
+    return image;
+  const int margin = image.height() / 40;
+  top = std::max(0, top - margin);
+  bottom = std::min(image.height() - 1, bottom + margin);
+  return image.copy(0, top, image.width(), bottom - top + 1);
+}
+
+// One picture across the page, as tall as its proportions ask, at most aspect × width.
+void AddPicture(TReport &report, const QImage &image, const QString &key, float aspect) {
+  TRenderRect &pic = report.AddBlock(nullptr, nullptr);
+  pic.FixedHeight = true;
+  const float own = image.isNull() ? aspect : float(image.height()) / float(std::max(1, image.width()));
+  pic.OnLayout = [height = std::min(own, aspect)](TRenderRect &r) { r.Height = r.Width * height; };
+  pic.SetImage(key, image);
+  pic.Frame.KeepAspect = true;
+}
+
 void AddPictures(TReport &report, const QImage &angle, const QImage &top, int container) {
-  TRenderRect &row = report.AddBlock(nullptr, nullptr);
-  row.Frame.BackgroundVisible = false;
-  row.FixedHeight = true;
-  row.OnLayout = [](TRenderRect &r) { r.Height = r.Width / 2 * 0.75f; };
-  int n = 0;
-  for (const QImage &image : {angle, top}) {
-    auto *pic = new TRenderRect(&row, nullptr, nullptr);
-    pic->Kind = KindFlow;
-    pic->FixedHeight = true;
-    pic->OnLayout = [](TRenderRect &r) {
-      r.Width = r.Parent->Width / 2 - 0.01f;
-      r.Height = r.Width * 0.75f;
-    };
-    pic->Width = 0;
-    pic->Height = 0;
-    pic->SetImage(QStringLiteral("*PLAN-%1-%2").arg(container).arg(n++), image);
-    pic->Frame.KeepAspect = true;
+  AddPicture(report, angle, QStringLiteral("*PLAN-%1-0").arg(container), 0.6f);
+  AddPicture(report, top.isNull() ? top : CroppedToContent(top), QStringLiteral("*PLAN-%1-1").arg(container),
+             0.4f);
+}
+
+// The columns' titles over the lines, where the lines put their values.
+void AddColumnTitles(TReport &report) {
+  TRenderRect &b = report.AddBlock(nullptr, nullptr);
+  b.Frame.BackgroundVisible = false;
+  b.SetFont(FontFace, FontBold, 10, 0);
+  const struct {
+    int text;
+    float at;
+  } columns[] = {{5002, 0}, {5003, 10}, {5004, 115}, {5005, 133}, {5006, 151}, {5007, 169}};
+  for (const auto &c : columns) {
+    if (c.at > 0)
+      b.AddTab(c.at);
+    b.AddText(c.text == 5002 ? QStringLiteral("#") : Text(c.text));
   }
+}
+
+// count packages weighing kg, after a caption.
+void AddTotal(TReport &report, const QString &caption, int count, double kg) {
+  TRenderRect &b = TextBlock(report, FontBold, 11);
+  b.AddText(QStringLiteral("%1: %2 %3").arg(caption).arg(count).arg(Text(5149)));
+  b.AddTab(169);
+  b.AddText(FormatWeightCurrent(true, kg));
 }
 
 void AddFigure(TReport &report, const QString &caption, const QString &total, const QString &max,
@@ -96,6 +136,8 @@ void AddLines(TReport &report, TDisplayListBuilder *builder, const std::vector<T
   for (size_t i = 0; i < lines.size(); ++i) {
     TReportLine copy = TReportLine::Of(*lines[i].Item);
     copy.Quantity = lines[i].Count;
+    copy.Weight = lines[i].Count * std::max(0.0f, lines[i].Item->Weight);
+    copy.ClassLabel = true;
     TRenderRect &b = report.AddBlock(report.Keep(std::make_unique<TReportLine>(copy)), builder);
     b.Frame.BackgroundVisible = i % 2 == 1;
     b.Frame.BackgroundColor = 0xE0E0E0;
@@ -112,6 +154,7 @@ QString ContainerHeading(const TContainer &c, int index) {
 std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TContainerPicture &picture) {
   auto report = std::make_unique<TReport>();
   FillReportHeader(report->Header(), Text(1303), doc.DocumentFileName);
+  report->SetPageFooter(Text(1306));
   TDisplayListBuilder *builder = report->Own(std::make_unique<TPackingListItemBuilder>());
   int sections = 0;
   for (int i = 0; i < doc.Containers.Count(); ++i) {
@@ -128,12 +171,20 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
     AddFigure(*report, Text(5112), FormatLengthCurrent(true, stats.LoadingLength),
               FormatLengthCurrent(true, stats.MaxLength), stats.LengthPercent);
     TextBlock(*report, 0, 6); // a little space before the items
+    AddColumnTitles(*report);
     AddLines(*report, builder, LinesInLoadingOrder(doc, c, true));
+    AddTotal(*report, Text(9722), stats.Packages, stats.Weight);
   }
   const std::vector<TPlanLine> parked = LinesInLoadingOrder(doc, nullptr, false);
   if (!parked.empty()) {
     AddSectionTitle(*report, Text(1304), sections > 0);
     AddLines(*report, builder, parked);
+  }
+  const TLoadTotals totals = ComputeLoadTotals(doc.PackingList);
+  if (sections > 0) {
+    report->BeginSection(nullptr);
+    TextBlock(*report, 0, 6);
+    AddTotal(*report, Text(5125), totals.Loaded, totals.Weight);
   }
   return report;
 }

@@ -1,5 +1,6 @@
 #include "report/reports/packinglistreport.h"
 #include "model/document.h"
+#include "report/reports/hazardlabel.h"
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <QFileInfo>
@@ -95,27 +96,46 @@ void TPackingListItemBuilder::Build(TRenderRect &rect, const void *data) {
   const QString height = FormatLengthCurrent(true, line.Height);
   // The description takes what is left up to the first length column; on a
   // narrow page it gives way so that the lengths still fit on the line.
-  const float lengths = std::max(20.0f, MeasureText(width, FontFace, 0, 12).Width + ColumnGap) +
-                        std::max(20.0f, MeasureText(depth, FontFace, 0, 12).Width + ColumnGap) +
-                        MeasureText(height, FontFace, 0, 12).Width;
+  const QString weight = line.Weight >= 0 ? FormatWeightCurrent(true, line.Weight) : QString();
+  const float heightWidth = MeasureText(height, FontFace, 0, 12).Width;
+  // With a weight the lengths move closer (18 mm apart), so the weight fits at 169 mm.
+  const float step = weight.isEmpty() ? 20 : 18;
+  const float lengths = std::max(step, MeasureText(width, FontFace, 0, 12).Width + ColumnGap) +
+                        std::max(step, MeasureText(depth, FontFace, 0, 12).Width + ColumnGap) +
+                        (weight.isEmpty() ? heightWidth
+                                          : std::max(step, heightWidth + ColumnGap) +
+                                                MeasureText(weight, FontFace, 0, 12).Width);
   TRenderRect &description = Column(rect, DescriptionWidth(rect.Width, quantity.Width, lengths));
+  if (line.ClassLabel && !line.IMDGClass.isEmpty()) {
+    auto *label = new TRenderRect(&description, nullptr, nullptr);
+    label->Kind = KindFlow;
+    label->Width = 6; // the diamond and a little room before the text
+    label->Height = 5;
+    label->FixedHeight = true;
+    label->SetImage(QStringLiteral("*CLASS-") + line.IMDGClass, HazardLabelImage(line.IMDGClass, 120));
+    label->Frame.KeepAspect = true;
+  }
   AddUserText(description, line.Description);
   if (!line.IMDGClass.isEmpty())
     description.AddText(QStringLiteral(" IMDG:") + line.IMDGClass);
   if (!line.UNNumber.isEmpty())
     AddUserText(description, QStringLiteral(" ") + line.UNNumber);
   Column(rect, ColumnGap); // keeps the description off the first length
-  ValueColumn(rect, 20, width);
-  ValueColumn(rect, 20, depth);
-  ValueColumn(rect, 0, height);
+  ValueColumn(rect, step, width);
+  ValueColumn(rect, step, depth);
+  ValueColumn(rect, weight.isEmpty() ? 0 : step, height);
+  if (!weight.isEmpty())
+    ValueColumn(rect, 0, weight);
   rect.AddTab(175); // the line's own list: marks it built
 }
 
 bool TPackingListItemBuilder::FitsWidth(const TRenderRect &rect, float width) const {
-  // Columns: quantity, description, gap, width, depth, height.
-  if (rect.ChildCount() != 6)
+  // Columns: quantity, description, gap, width, depth, height (and weight).
+  if (rect.ChildCount() != 6 && rect.ChildCount() != 7)
     return false;
-  const float lengths = rect.Child(3)->Width + rect.Child(4)->Width + rect.Child(5)->Width;
+  float lengths = 0;
+  for (int i = 3; i < rect.ChildCount(); ++i)
+    lengths += rect.Child(i)->Width;
   return DescriptionWidth(width, rect.Child(0)->Width, lengths) == rect.Child(1)->Width;
 }
 

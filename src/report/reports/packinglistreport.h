@@ -13,12 +13,17 @@ struct TReportLine {
   QString IMDGClass;
   QString UNNumber;
   float Width = 0, Depth = 0, Height = 0;
+  // The line's weight in kg, printed in a column after the height; below 0 none.
+  double Weight = -1;
+  // The class as its diamond label before the description.
+  bool ClassLabel = false;
   static TReportLine Of(const TPackingListItem &item);
 };
 
 // Lays out one packing list line as columns: quantity, description (wrapped
 // within its column, with the dangerous goods class and UN number), width,
-// depth and height at 115, 135 and 155 mm in the current length unit. A
+// depth and height at 115, 135 and 155 mm in the current length unit (and
+// with a weight, the lengths at 115, 133 and 151 mm and the weight at 169). A
 // column whose text would reach the next one pushes the following columns
 // right, so values never run into each other.
 class TPackingListItemBuilder : public TDisplayListBuilder {
