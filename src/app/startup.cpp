@@ -18,8 +18,8 @@ const char *const Usage =
     "       quolt --render top|left|front|right|angle [--mode normal|xray|weight] --size WxH\n"
     "             --output FILE.png DOCUMENT\n"
     "                                       draw a picture of a plan without the window\n"
-    "       quolt --report packinglist|3dview|loadingplan --output FILE.pdf|FILE.png [--dpi N]\n"
-    "             [--layout-json FILE] DOCUMENT\n"
+    "       quolt --report packinglist|3dview|loadingplan|instructions --output FILE.pdf|FILE.png\n"
+    "             [--dpi N] [--layout-json FILE] [--steps-json FILE] DOCUMENT\n"
     "                                       make a report of a plan without the window\n"
     "       quolt --help | --version\n"
     "DOCUMENT is a plan of any kind Quolt! opens: .quolt, .ptn, .0ll, .csv, .xls, .xlsx\n";

@@ -154,6 +154,6 @@ QImage TLoadPictures::Step(const std::vector<TLoadingStep> &steps, std::size_t i
   camera.PointTo(origin + QVector3D(w / 2, 0.4f * h, middle), {0, 1, 0});
   QImage image = Render(size, error);
   if (!image.isNull())
-    image = image.convertToFormat(QImage::Format_RGB888); // thousands of them: a quarter less memory
+    image = image.convertToFormat(QImage::Format_RGB16); // thousands of them: half the memory
   return image;
 }
