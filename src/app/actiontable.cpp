@@ -93,7 +93,7 @@ const std::vector<TCommand> &TForm1::Commands() {
        [](W &w, bool) { w.ShowStandardView(TStandardView::Right); }, HasLoadView},
       {"ViewN", "Angle", 1214, "F9", 1200, kSeparatorAfter,
        [](W &w, bool) { w.ShowStandardView(TStandardView::Angle); }, HasLoadView},
-      // One of the three views at a time; choosing the checked one keeps it
+      // One of the four views at a time; choosing the checked one keeps it
       // (and returns from a report to the 3D view).
       {"ViewNormal", "ViewNormal", 1217, "", 1200, kCheckable | kChecked | kExclusive,
        [](W &w, bool) { w.SetViewMode(0); }, HasLoadView},
@@ -101,6 +101,8 @@ const std::vector<TCommand> &TForm1::Commands() {
        [](W &w, bool) { w.SetViewMode(1); }, HasLoadView},
       {"ViewWeightDistribution", "ViewWeightDistribution", 1216, "", 1200, kCheckable | kExclusive,
        [](W &w, bool) { w.SetViewMode(2); }, HasLoadView},
+      {"ViewByStop", "Colour by Stop", 1218, "", 1200, kCheckable | kExclusive,
+       [](W &w, bool) { w.SetViewMode(3); }, HasLoadView},
       {"ViewLoadAnimation", "ViewLoadAnimation", 1220, "", 1200, 0,
        [](W &w, bool) {
          w.ReturnTo3DView();

@@ -17,6 +17,7 @@
 #include "settings/ui/translateui.h"
 #include "view3d/loadview.h"
 #include "view3d/offscreen.h"
+#include "view3d/stoplegend.h"
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
@@ -382,6 +383,24 @@ void TForm1::SetViewMode(int mode) {
     m_loadView->SetMode(static_cast<TViewMode>(mode));
   ReturnTo3DView(); // after the mode: the turns' rule depends on it
   ShowWeightWarning();
+  UpdateStopLegend();
+}
+
+void TForm1::UpdateStopLegend() {
+  const bool byStop = m_loadView && m_loadView->Mode() == TViewMode::ByStop && ViewMode == 0;
+  std::vector<int> stops = byStop ? LoadedStops(m_doc.PackingList) : std::vector<int>{};
+  if (!m_stopLegend) {
+    m_stopLegend = new QLabel(m_viewArea);
+    m_stopLegend->setObjectName(QStringLiteral("StopLegend"));
+  }
+  if (stops != m_legendStops || m_stopLegend->isVisible() != !stops.empty()) {
+    m_legendStops = std::move(stops);
+    m_stopLegend->setPixmap(QPixmap::fromImage(StopLegend(m_doc.PackingList)));
+    m_stopLegend->adjustSize();
+    m_stopLegend->move(8, 8);
+    m_stopLegend->setVisible(!m_legendStops.empty());
+    m_stopLegend->raise();
+  }
 }
 
 QString TForm1::Caption() const {
@@ -402,7 +421,8 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
   state.Mode = mode;
   state.HasPackages = m_doc.PackingList.AnyPackages();
   state.AnySelected = m_doc.PackingList.AnySelected();
-  state.PackagesShown = !m_loadView || m_loadView->Mode() == TViewMode::Normal;
+  state.PackagesShown =
+      !m_loadView || m_loadView->Mode() == TViewMode::Normal || m_loadView->Mode() == TViewMode::ByStop;
   state.CanUndo = m_history->Stack().canUndo();
   state.CanRedo = m_history->Stack().canRedo();
   state.HasReport = m_reports->Report() != nullptr;
@@ -420,7 +440,9 @@ void TForm1::OnIdle() {
   if (m_lastMode < 0)
     return;
   UpdateCommandStates(ViewMode, m_lastMode == ViewMode ? m_lastPageCount : 0);
-  const bool other = Action("ViewXRay")->isChecked() || Action("ViewWeightDistribution")->isChecked();
+  const bool other = Action("ViewXRay")->isChecked() || Action("ViewWeightDistribution")->isChecked() ||
+                     Action("ViewByStop")->isChecked();
+  UpdateStopLegend();
   if (Action("ViewNormal")->isChecked() == other)
     Action("ViewNormal")->setChecked(!other);
 }

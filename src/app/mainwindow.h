@@ -170,6 +170,8 @@ public:
   void TurnSelection(int kind);
   // Normal (0), x-ray (1) or weight distribution (2) view.
   void SetViewMode(int mode);
+  // Shows the stops' colours over the view while it colours by stop.
+  void UpdateStopLegend();
   // Every view command shows the 3D view first; a report stays open behind it.
   void ReturnTo3DView();
 
@@ -220,6 +222,8 @@ private:
   QToolBar *m_reportToolBar = nullptr;
   QStackedWidget *m_modes = nullptr;
   QWidget *m_viewArea = nullptr;
+  QLabel *m_stopLegend = nullptr;
+  std::vector<int> m_legendStops; // what the legend shows
   QFrame *m_processingPanel = nullptr;
   QLabel *m_processingLabel = nullptr;
   QTreeView *m_grid = nullptr;

@@ -18,7 +18,7 @@ QTextStream &Err() {
 }
 
 const char *const RenderUsage =
-    "usage: quolt --render top|left|front|right|angle [--mode normal|xray|weight] "
+    "usage: quolt --render top|left|front|right|angle [--mode normal|xray|weight|stop] "
     "--size WxH --output FILE.png DOCUMENT\n";
 } // namespace
 

@@ -47,6 +47,7 @@ const TTextEntry kGerman[] = {
     {1215, "Röntgenblick"},
     {1216, "Gewichtsverteilung"},
     {1217, "Normal"},
+    {1218, "Farbe nach Entladestelle"},
     {1220, "Ladeanimation"},
     {1300, "Berichte"},
     {1301, "Packliste"},

@@ -47,6 +47,7 @@ const TTextEntry kEnglish[] = {
     {1215, "X-Ray"},
     {1216, "Weight Distribution"},
     {1217, "Normal"},
+    {1218, "Colour by Stop"},
     {1220, "Loading Animation"},
     {1300, "Reports"},
     {1301, "Packing List"},

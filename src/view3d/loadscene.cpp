@@ -506,16 +506,18 @@ void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
   QString name = highlighted           ? QStringLiteral("PackagePick")
                  : selected            ? QStringLiteral("PackageSelected")
                  : BreaksRule(package) ? QStringLiteral("RuleBroken")
-                                       : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
+                 : Mode == TViewMode::ByStop
+                     ? StopMaterialName(package.Item ? package.Item->Stop : 1)
+                     : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
   if ((node->Kind() == TSceneNode::TKind::Cylinder && node->ChildCount() > 0) ||
       !package.Collisions.IsEmpty())
     name = selected ? QStringLiteral("CollisionSelected") : QStringLiteral("Collision");
   node->Material = name;
   for (TSceneNode *child : node->Children())
-    child->Material = child->Tag == 1    ? QStringLiteral("Palette")
-                      : highlighted      ? QStringLiteral("PackagePick")
-                      : selected         ? QStringLiteral("CollisionSelected")
-                                         : QStringLiteral("Collision");
+    child->Material = child->Tag == 1 ? QStringLiteral("Palette")
+                      : highlighted   ? QStringLiteral("PackagePick")
+                      : selected      ? QStringLiteral("CollisionSelected")
+                                      : QStringLiteral("Collision");
   NotifyChanged();
 }
 

@@ -24,7 +24,8 @@ public:
 };
 
 // Which objects the view shows.
-enum class TViewMode { Normal, XRay, WeightDistribution };
+// ByStop: the packages as in Normal, coloured by their item's delivery stop.
+enum class TViewMode { Normal, XRay, WeightDistribution, ByStop };
 
 // The load view's scene: fixed content, one bundle per container and one
 // object per placed package, kept in step with the document. No OpenGL here.

@@ -59,6 +59,16 @@ void AddLoadViewMaterials(TMaterialLibrary &lib) {
       {"Xray", None, {0.572549f, 0.564706f, 1, 0.222f}, None, true, true},
       {"Palette", {0.231373f, 0.2f, 0.2f, 1}, {0.968627f, 0.745098f, 0.32549f, 1}, None, false, false},
   };
+  // One strong colour per stop, apart from the pastel items: a stop's goods
+  // are seen as one block. Colours repeat after kStopColors stops.
+  for (int s = 0; s < kStopColors; ++s) {
+    TMaterial m;
+    const QColor c = QColor::fromHsvF(float(s) / kStopColors, 0.75f, 0.95f);
+    m.Diffuse = QVector4D(float(c.redF()), float(c.greenF()), float(c.blueF()), 1);
+    m.Emission = QVector4D(0.05f, 0.05f, 0.05f, 1);
+    m.HiddenLine = true;
+    lib.Add(QStringLiteral("Stop-%1").arg(s), m);
+  }
   for (const TRow &r : rows) {
     TMaterial m;
     if (r.ambient.x() != Unset)
@@ -85,6 +95,16 @@ const TMaterialLibrary &LoadViewMaterials() {
 QString PackageMaterialName(int colorIndex) {
   const int i = ((colorIndex % 5) + 5) % 5;
   return QStringLiteral("Package-%1").arg(i);
+}
+
+QString StopMaterialName(int stop) {
+  return QStringLiteral("Stop-%1").arg((((stop - 1) % kStopColors) + kStopColors) % kStopColors);
+}
+
+QColor StopColor(int stop) {
+  const TMaterial *m = LoadViewMaterials().Find(StopMaterialName(stop));
+  const QVector4D d = m ? m->Diffuse : QVector4D(0.8f, 0.8f, 0.8f, 1);
+  return QColor::fromRgbF(d.x(), d.y(), d.z());
 }
 
 QColor PackageSwatchColor(int colorIndex) {

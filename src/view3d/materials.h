@@ -29,7 +29,7 @@ private:
 
 // Fills lib with the load view's materials ("Container", "Package-0".."4",
 // "PackageSelected", "PackagePick", "Collision", "CollisionSelected", "RuleBroken",
-// "Invisible", "SelectionOutline", "Xray", "Palette").
+// "Invisible", "SelectionOutline", "Xray", "Palette", "Stop-0".."Stop-7").
 void AddLoadViewMaterials(TMaterialLibrary &lib);
 
 // The load view's library, built once.
@@ -37,6 +37,12 @@ const TMaterialLibrary &LoadViewMaterials();
 
 // "Package-" followed by colorIndex mod 5 (never negative).
 QString PackageMaterialName(int colorIndex);
+
+// The colours of the "by stop" view: "Stop-" followed by (stop - 1) mod
+// kStopColors, and its diffuse colour for legends.
+constexpr int kStopColors = 8;
+QString StopMaterialName(int stop);
+QColor StopColor(int stop);
 
 // Swatch colour of a packing list colour: the diffuse colour of its package
 // material, so grid, item editor and 3D view agree.

@@ -41,7 +41,19 @@ std::vector<TPlanLine> LinesInLoadingOrder(const TDocument &doc, const TContaine
       lines.push_back({p->Item, 0});
     ++lines[it->second].Count;
   }
+  // With several stops the lines go stop by stop, the last stop first as it
+  // is loaded first; each keeps the loading order within its stop.
+  if (loaded)
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const TPlanLine &a, const TPlanLine &b) { return a.Item->Stop > b.Item->Stop; });
   return lines;
+}
+
+// Whether the plan's items go to more than one stop.
+bool SeveralStops(const TDocument &doc) {
+  const auto &items = doc.PackingList.List();
+  return std::any_of(items.begin(), items.end(),
+                     [&](const TPackingListItem *item) { return item->Stop != items.front()->Stop; });
 }
 
 TRenderRect &TextBlock(TReport &report, int style, int size, bool startsPage = false) {
@@ -132,12 +144,16 @@ void AddFigure(TReport &report, const QString &caption, const QString &total, co
     b.AddText(FormatPercent(percent));
 }
 
-void AddLines(TReport &report, TDisplayListBuilder *builder, const std::vector<TPlanLine> &lines) {
+void AddLines(TReport &report, TDisplayListBuilder *builder, const std::vector<TPlanLine> &lines,
+              bool stops) {
   for (size_t i = 0; i < lines.size(); ++i) {
     TReportLine copy = TReportLine::Of(*lines[i].Item);
     copy.Quantity = lines[i].Count;
     copy.Weight = lines[i].Count * std::max(0.0f, lines[i].Item->Weight);
     copy.ClassLabel = true;
+    if (stops)
+      copy.Description =
+          QStringLiteral("%1 %2: %3").arg(Text(5019)).arg(lines[i].Item->Stop).arg(copy.Description);
     TRenderRect &b = report.AddBlock(report.Keep(std::make_unique<TReportLine>(copy)), builder);
     b.Frame.BackgroundVisible = i % 2 == 1;
     b.Frame.BackgroundColor = 0xE0E0E0;
@@ -172,13 +188,13 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
               FormatLengthCurrent(true, stats.MaxLength), stats.LengthPercent);
     TextBlock(*report, 0, 6); // a little space before the items
     AddColumnTitles(*report);
-    AddLines(*report, builder, LinesInLoadingOrder(doc, c, true));
+    AddLines(*report, builder, LinesInLoadingOrder(doc, c, true), SeveralStops(doc));
     AddTotal(*report, Text(9722), stats.Packages, stats.Weight);
   }
   const std::vector<TPlanLine> parked = LinesInLoadingOrder(doc, nullptr, false);
   if (!parked.empty()) {
     AddSectionTitle(*report, Text(1304), sections > 0);
-    AddLines(*report, builder, parked);
+    AddLines(*report, builder, parked, SeveralStops(doc));
   }
   const TLoadTotals totals = ComputeLoadTotals(doc.PackingList);
   if (sections > 0) {
