@@ -40,13 +40,14 @@ class InstructionsTest : public QObject {
     return item;
   }
 
-  // Crates for two 20' containers, drums of class 3 among them, and a beam
-  // no container takes.
+  // Crates for two 20' containers, drums of class 3 for another stop among
+  // them, and a beam no container takes.
   static void FillTwoContainerPlan(TDocument &doc) {
     AddItem(doc, QStringLiteral("Crate"), 40, 120);
     TPackingListItem *drum = AddItem(doc, QStringLiteral("Paint drum"), 6, 210);
     drum->IMDGClass = QStringLiteral("3");
     drum->UNNumber = QStringLiteral("1263");
+    drum->Stop = 2; // a second stop: each step names its stop
     AddItem(doc, QStringLiteral("Beam"), 1, 50)->Width = 20000;
     OptimizeDocument(doc, Libraries().ContainerTypes);
   }
@@ -101,7 +102,7 @@ private slots:
          {QStringLiteral("Loading Instructions two"), QStringLiteral("Step 1"), QStringLiteral("Page 1 of"),
           ContainerHeading(*doc.Containers[0], 0), ContainerHeading(*doc.Containers[1], 1),
           QStringLiteral("UN 1263, Class 3"), FormatWeightCurrent(true, totals.Weight),
-          QStringLiteral("Not loaded"), QStringLiteral("1 × Beam")})
+          QStringLiteral("Not loaded"), QStringLiteral("1 × Beam"), QStringLiteral("Stop:")})
       QVERIFY2(text.contains(expected), qPrintable(expected));
     const int pages = int(text.count(QLatin1Char('\f')));
     QVERIFY2(text.contains(QStringLiteral("Page %1 of %1").arg(pages)), qPrintable(text.right(300)));

@@ -126,6 +126,8 @@ private slots:
       QCOMPARE(PdfPages(pdf), c.pages);
       const QString text = PdfText(pdf);
       QCOMPARE(text.count(QStringLiteral("Packing List list")), c.pages); // the header on every page
+      for (int page = 1; page <= c.pages; ++page)                         // and its number at the foot
+        QCOMPARE(text.count(QStringLiteral("Page %1 of %2").arg(page).arg(c.pages)), 1);
       for (int i = 0; i < c.items; ++i)
         QCOMPARE(text.count(QStringLiteral("Crate %1").arg(i, 3, 10, QLatin1Char('0'))), 1);
     }
@@ -277,6 +279,14 @@ private slots:
     QCOMPARE(countOn(2, "Crate"), QStringLiteral("2"));
     QCOMPARE(countOn(2, "Drum"), QStringLiteral("1"));
     QCOMPARE(countOn(3, "Drum"), QStringLiteral("1"));
+    // Column titles over each container's lines, the weight of each line, the
+    // container's total and the load's.
+    QCOMPARE(Runs(layout, "Description").size(), 2);
+    QCOMPARE(Runs(layout, "20 kg").size(), 1);             // the second container's two crates
+    QCOMPARE(Runs(layout, "Total: 3 packages").size(), 2); // three packages in each
+    QCOMPARE(Runs(layout, "Load: 6 packages").size(), 1);
+    QCOMPARE(Runs(layout, "60 kg").size(), 1);
+    QCOMPARE(Runs(layout, "Page 3 of 3").size(), 1);
     const TContainerStats stats = ComputeContainerStats(doc.PackingList, doc.Containers[0]);
     QCOMPARE(stats.Packages, 3);
     QCOMPARE(stats.LoadingLength, 2000.0 + 1000);

@@ -9,6 +9,7 @@
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -118,8 +119,9 @@ void AddContainerPage(TReport &report, const TDocument &doc, int index, const TI
              input.LoadPicture ? input.LoadPicture(index) : QImage(), 0.75f);
 }
 
+// stops: whether the plan's items go to more than one stop (then each step names its own).
 void FillStepCell(TRenderRect &cell, const TLoadingStep &step, int number, const QImage &image,
-                  std::size_t index) {
+                  std::size_t index, bool stops) {
   const TPackingListItem &item = *step.Item;
   auto *picture = new TRenderRect(&cell, nullptr, nullptr);
   picture->Kind = KindBlock;
@@ -139,6 +141,8 @@ void FillStepCell(TRenderRect &cell, const TLoadingStep &step, int number, const
   fact(Text(5150), SizeText(item));
   fact(Text(5111), FormatWeightCurrent(true, step.Weight));
   fact(Text(5159), DirectionWords(step.Direction));
+  if (stops)
+    fact(Text(5019), QString::number(item.Stop));
   if (const QString restrictions = RestrictionsText(item); !restrictions.isEmpty())
     fact(Text(5010), restrictions);
   if (!item.IMDGClass.isEmpty()) {
@@ -208,6 +212,10 @@ std::unique_ptr<TReport> BuildInstructionsReport(const TDocument &doc, const TIn
   report->SetPageFooter(Text(1306));
   ForgetStepPictures(input.Steps.size());
   AddLoadTotals(*report, doc);
+  const auto &items = doc.PackingList.List();
+  const bool stops = std::any_of(items.begin(), items.end(), [&](const TPackingListItem *item) {
+    return item->Stop != items.front()->Stop;
+  });
   int sections = 0;
   for (int c = 0; c < doc.Containers.Count(); ++c) {
     std::vector<std::size_t> steps;
@@ -237,7 +245,7 @@ std::unique_ptr<TReport> BuildInstructionsReport(const TDocument &doc, const TIn
         cell->Frame.BackgroundVisible = false;
         const std::size_t index = steps[k];
         FillStepCell(*cell, input.Steps[index], static_cast<int>(k + 1),
-                     input.StepPicture ? input.StepPicture(index) : QImage(), index);
+                     input.StepPicture ? input.StepPicture(index) : QImage(), index, stops);
       }
     }
   }
