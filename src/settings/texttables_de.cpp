@@ -206,8 +206,8 @@ const TTextEntry kGerman[] = {
     {5016, "nicht stapelbar"},
     {5017, "max. Auflast %1"},
     {5018, "keine Grenze"},
-    {5020, "%i Stück passen in %s"},
     {5019, "Entladestelle"},
+    {5020, "%i Stück passen in %s"},
     {5021, "Passt nicht in %s"},
     {5030, "Gefahrgut"},
     {5031, "IMCO-Klasse"},
@@ -406,6 +406,7 @@ const TTextEntry kGerman[] = {
     {9031, "Container"},
     {9032, "beste Auslastung bisher:"},
     {9033, "Probiere Containertyp %1 von %2..."},
+    {9034, "noch etwa %1 s für diesen Container"},
     {9100, "Welche Optimierung brauchen Sie?"},
     {9101, "Meine Ladung in Container packen"},
     {9102, "Ich kenne Größe, Gewicht und Anzahl der Packstücke und möchte die Frachtkosten durch gute "
@@ -468,7 +469,6 @@ const TTextEntry kGerman[] = {
     {10130, "Den Assistenten beim Start von Quolt! nicht öffnen"},
 };
 } // namespace
-    {9034, "noch etwa %1 s für diesen Container"},
 
 std::span<const TTextEntry> GermanTextTable() {
   return kGerman;

@@ -213,8 +213,8 @@ const TTextEntry kEnglish[] = {
     {5016, "not stackable"},
     {5017, "max. load on top %1"},
     {5018, "no limit"},
-    {5020, "%i items fit into %s"},
     {5019, "Stop"},
+    {5020, "%i items fit into %s"},
     {5021, "Does not fit into %s"},
     {5030, "Dangerous Good"},
     {5031, "IMCO Class"},
@@ -410,6 +410,7 @@ const TTextEntry kEnglish[] = {
     {9031, "Container"},
     {9032, "best utilisation so far:"},
     {9033, "Trying container type %1 of %2..."},
+    {9034, "about %1 s left for this container"},
     {9100, "What optimization do you need?"},
     {9101, "Fit my cargo into containers"},
     {9102, "I know package sizes, weight and quanities, and want to reduce freight costs by using good "
@@ -472,7 +473,6 @@ const TTextEntry kEnglish[] = {
     {10130, "Do not open the wizard when Quolt! starts"},
 };
 } // namespace
-    {9034, "about %1 s left for this container"},
 
 std::span<const TTextEntry> EnglishTextTable() {
   return kEnglish;
