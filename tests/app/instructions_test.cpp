@@ -1,5 +1,7 @@
+#include "app/mainwindow.h"
 #include "app/reportbuild.h"
 #include "app/reportcli.h"
+#include "app/reportcommands.h"
 #include "model/containerstats.h"
 #include "model/document.h"
 #include "model/libraries.h"
@@ -8,9 +10,12 @@
 #include "report/imagecache.h"
 #include "report/printdocument.h"
 #include "report/reports/loadingplanreport.h"
+#include "report/reports/packinglistreport.h"
 #include "report/reports/report.h"
 #include "reporttesting.h"
 #include "settings/units.h"
+#include "view3d/loadscene.h"
+#include "view3d/loadview.h"
 #include "view3d/offscreen.h"
 #include <QFile>
 #include <QJsonArray>
@@ -163,6 +168,37 @@ private slots:
       for (int x = 0; x < step.width(); x += 4)
         drawn += step.pixel(x, y) != qRgb(255, 255, 255);
     QVERIFY(drawn > 100);
+  }
+
+  // From the window: the 3D view report takes its picture without the
+  // selection, and Loading Instructions leaves the view its package objects.
+  void fromTheWindow() {
+    TForm1 w;
+    QStringList errors;
+    w.ShowError = [&](const QString &text) { errors << text; };
+    w.show();
+    if (!w.LoadView())
+      QSKIP("no OpenGL here: the reports with pictures have none");
+    w.OpenDroppedFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt")});
+    w.EditOptimizeExecute();
+    w.Action("ReportScreenshot")->trigger();
+    const QImage plain = ImageCache().Bitmap(QString::fromLatin1(ScreenshotKey));
+    w.EditSelectAllExecute();
+    w.Action("ReportScreenshot")->trigger();
+    QVERIFY(ImageCache().Bitmap(QString::fromLatin1(ScreenshotKey)) == plain);
+
+    w.Action("ReportInstructions")->trigger();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QVERIFY(w.Reports().PageCount() >= 2); // a container page, then its steps
+    bool firstStep = false;
+    for (const auto &v : w.Reports().Report()->LayoutDump())
+      firstStep |= v.toObject().value("text").toString().startsWith(QStringLiteral("Step 1"));
+    QVERIFY(firstStep);
+    w.Action("ReportClose")->trigger();
+    for (const TPackingListItem *item : w.Document().PackingList.List())
+      for (const TPackage *p : item->Items())
+        QVERIFY(!p->IsLoaded() || w.LoadView()->Scene().Owns(TLoadScene::PackageObject(*p)));
+    w.Document().Modified = false;
   }
 };
 
