@@ -292,6 +292,49 @@ private slots:
     QCOMPARE(stats.LoadingLength, 2000.0 + 1000);
   }
 
+  // With several stops the lines go stop by stop, the last stop first (it is
+  // loaded first), each naming its stop; the loading order holds within a stop.
+  void loadingPlanLinesGoStopByStop() {
+    TDocument doc;
+    TContainer *c = doc.Containers.AddNew();
+    c->Width = 2330, c->Height = 2356, c->Length = 12000, c->MaxLoad = 21687;
+    const struct {
+      const char *name;
+      int stop;
+      float z;
+    } items[] = {{"Crate", 1, 0}, {"Drum", 2, 1000}, {"Carton", 1, 2000}, {"Sack", 2, 3000}};
+    for (const auto &i : items) {
+      TPackingListItem *item = AddItem(doc, QString::fromLatin1(i.name), 1);
+      item->Stop = i.stop;
+      TPackage *p = item->Package(0);
+      p->Container = c;
+      p->X = p->Y = 0, p->Z = i.z;
+    }
+    const auto report = BuildLoadingPlanReport(doc, nullptr);
+    TVeskPrintDocument print;
+    print.Width = print.PaperWidth = 210;
+    print.Height = print.PaperHeight = 297;
+    report->Arrange(print);
+    const QJsonArray layout = report->LayoutDump();
+    // The line of an item: where its name stands, and every run on that line
+    // before the sizes joined (the description wraps in pieces).
+    const auto top = [&](const char *name, int stop) {
+      const QJsonArray runs = Runs(layout, QString::fromLatin1(name));
+      if (runs.size() != 1)
+        return -1.0;
+      const double at = runs[0].toObject()["top"].toDouble();
+      QString line;
+      for (const auto &v : layout)
+        if (v.toObject()["top"].toDouble() == at)
+          line += v.toObject()["text"].toString();
+      return line.contains(QStringLiteral("Stop %1: %2").arg(stop).arg(QLatin1String(name))) ? at : -1.0;
+    };
+    const double order[] = {top("Drum", 2), top("Sack", 2), top("Crate", 1), top("Carton", 1)};
+    QVERIFY(order[0] >= 0);
+    for (int i = 1; i < 4; ++i)
+      QVERIFY2(order[i] > order[i - 1], qPrintable(QString::number(i)));
+  }
+
   // A container section running over pages names its container again on each.
   void continuationPagesNameTheirContainer() {
     TDocument doc;
