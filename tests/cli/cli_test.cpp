@@ -539,6 +539,13 @@ TEST(Cli, OptimizeArgumentsAreReadAlikeInBothModes) {
       {{Sample, "--frobnicate"}, 2, "unexpected argument \"--frobnicate\""},
       {{Sample, "--container", "No Such Box"}, 2, "known types:"},
       {{}, 2, "name either a plan"},
+      {{"--br", Sample, "--problem", "1", "--stops", "0"},
+       2,
+       "--stops takes a whole number of stops from 1 to 999, not \"0\""},
+      {{"--br", Sample, "--problem", "1", "--stops", "2.5"},
+       2,
+       "--stops takes a whole number of stops from 1 to 999, not \"2.5\""},
+      {{Sample, "--stops", "3"}, 2, "--stops goes with --br"},
   };
   for (const auto &c : cases)
     for (const bool thorough : {false, true}) {
