@@ -142,8 +142,8 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
                     {"colorIndex", item->ColorIndex},
                     {"flags", FlagList(*item)},
                     {"maxLoadOnTop", item->HasLoadLimit() ? QJsonValue(item->MaxLoadOnTop) : QJsonValue()},
-                    {"imdgClass", item->IMDGClass},
                     {"stop", item->Stop},
+                    {"imdgClass", item->IMDGClass},
                     {"imdgSubClass1", item->IMDGSubClass1},
                     {"imdgSubClass2", item->IMDGSubClass2},
                     {"unNumber", item->UNNumber},
@@ -190,9 +190,9 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
       s << ", must be topmost";
     if (item->HasLoadLimit())
       s << ", max. load on top " << item->MaxLoadOnTop << " kg";
-    if (unplaced)
     if (item->Stop != 1)
       s << ", stop " << item->Stop;
+    if (unplaced)
       s << " (" << unplaced << " not loaded)";
     s << "\n";
   }
