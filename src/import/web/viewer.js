@@ -191,6 +191,8 @@
     requestAnimationFrame(function () {
       pending = false;
       renderer.render(scene, camera);
+      if (!document.body.hasAttribute('data-ready')) // for the benchmark
+        document.body.setAttribute('data-first-frame-ms', String(Math.round(performance.now())));
       document.body.setAttribute('data-ready', '1');
     });
   }
