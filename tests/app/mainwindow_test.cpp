@@ -243,6 +243,7 @@ private slots:
 
     // A second workbook whose import is cancelled leaves the open plan as it was.
     const QString before = w.Document().DocumentFileName;
+    w.AskSaveChanges = [] { return TForm1::TSaveAnswer::Discard; };
     w.RunExcelWizard = [&](TExcelWizardForm &) { ++runs; };
     w.OpenDroppedFiles({workbook});
     QCOMPARE(runs, 2);
