@@ -133,6 +133,29 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   return result;
 }
 
+// Puts the search's boxes into the container, each the next package left of
+// its kind's item, and tells placed (when given) about each. Returns how
+// many were put.
+int TakeLoading(const TLoading &loading, const std::vector<int> &kindOfWork, std::vector<TWork> &work,
+                TContainer &container, const std::function<void(const TPlaced &, const TWork &)> &placed) {
+  std::vector<std::size_t> workOfKind(kindOfWork.size());
+  for (std::size_t w = 0; w < work.size(); ++w)
+    if (kindOfWork[w] >= 0)
+      workOfKind[static_cast<std::size_t>(kindOfWork[w])] = w;
+  for (const TPlaced &b : loading.Boxes) {
+    TWork &w = work[workOfKind[static_cast<std::size_t>(b.Kind)]];
+    TPackage *p = w.Left.back();
+    w.Left.pop_back();
+    p->Container = &container;
+    p->Direction = static_cast<std::uint8_t>(b.Direction);
+    p->X = float(b.Pos[0]) / UnitsPerMm, p->Y = float(b.Pos[1]) / UnitsPerMm,
+    p->Z = float(b.Pos[2]) / UnitsPerMm;
+    if (placed)
+      placed(b, w);
+  }
+  return static_cast<int>(loading.Boxes.size());
+}
+
 // Whether the packages left go to more than one stop.
 bool SeveralStops(const std::vector<TWork> &work) {
   int first = 0;
@@ -206,19 +229,7 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
         return !result.Cancelled;
       };
     const TLoading loading = SearchLoading(problem, so);
-    std::vector<int> workOfKind(problem.Kinds.size());
-    for (std::size_t w = 0; w < part.size(); ++w)
-      if (kindOfWork[w] >= 0)
-        workOfKind[static_cast<std::size_t>(kindOfWork[w])] = static_cast<int>(w);
-    for (const TPlaced &b : loading.Boxes) {
-      TWork &w = part[static_cast<std::size_t>(workOfKind[static_cast<std::size_t>(b.Kind)])];
-      TPackage *p = w.Left.back();
-      w.Left.pop_back();
-      p->Container = &container;
-      p->Direction = static_cast<std::uint8_t>(b.Direction);
-      p->X = float(b.Pos[0]) / UnitsPerMm, p->Y = float(b.Pos[1]) / UnitsPerMm,
-      p->Z = float(b.Pos[2]) / UnitsPerMm;
-      ++loaded;
+    loaded += TakeLoading(loading, kindOfWork, part, container, [&](const TPlaced &b, const TWork &w) {
       const TKind &kind = problem.Kinds[static_cast<std::size_t>(b.Kind)];
       int e[3];
       Extents(kind, b.Direction, e);
@@ -230,7 +241,7 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
       occupied.push_back(ob);
       if (std::find(inside.begin(), inside.end(), w.Item) == inside.end())
         inside.push_back(w.Item);
-    }
+    });
     for (std::size_t w = 0; w < part.size(); ++w)
       work[from[w]].Left = std::move(part[w].Left);
   }
@@ -317,20 +328,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
         ++loaded;
       }
     } else {
-      std::vector<int> workOfKind(problem.Kinds.size());
-      for (std::size_t w = 0; w < work.size(); ++w)
-        if (kindOfWork[w] >= 0)
-          workOfKind[static_cast<std::size_t>(kindOfWork[w])] = static_cast<int>(w);
-      for (const TPlaced &b : loading.Boxes) {
-        TWork &w = work[static_cast<std::size_t>(workOfKind[static_cast<std::size_t>(b.Kind)])];
-        TPackage *p = w.Left.back();
-        w.Left.pop_back();
-        p->Container = &container;
-        p->Direction = static_cast<std::uint8_t>(b.Direction);
-        p->X = float(b.Pos[0]) / UnitsPerMm, p->Y = float(b.Pos[1]) / UnitsPerMm,
-        p->Z = float(b.Pos[2]) / UnitsPerMm;
-        ++loaded;
-      }
+      loaded = TakeLoading(loading, kindOfWork, work, container, {});
     }
     if (loaded == 0 && fresh)
       break; // what is left fits no container of this type
