@@ -5,26 +5,29 @@
 #
 #   bench/thorough_br.sh [-n N] [-s SECONDS] [-j JOBS] [-m "support nosupport"]
 #                        [-c "1 2 3 4 5 6 7"] [-d DATADIR] [-q QUOLT_CLI]
-#                        [-e EVALUATIONS] [-l SEED] [-k STOPS]
+#                        [-e EVALUATIONS] [-l SEED] [-k STOPS] [-t THREADS] [-u]
 # Defaults: 20 problems, 5 s each, one job at a time, both modes, BR1-BR15
 # (the files that are there), ../shared/benchdata beside the repository and
 # build/release/src/cli/quolt-cli. -e stops each search after that many greedy
 # completions instead of the clock (the same figures on any machine); -l gives
 # the box types weights and load-bearing limits by that seed (--load-limits);
 # -k sends the box types to that many delivery stops by seed 1 (--stops K
-# --seed 1, which also seeds the search: compare with -k 1, no stops).
+# --seed 1, which also seeds the search: compare with -k 1, no stops); -t runs
+# each search on that many threads (default: one per core); -u counts the
+# seconds as CPU time of all threads together (--cpu-seconds), not wall time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 n=20 seconds=5 jobs=1 modes="support nosupport" classes="1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"
 data="$here/../shared/benchdata" cli="$here/build/release/src/cli/quolt-cli"
-limits="" stop="" stops=""
-while getopts "n:s:j:m:c:d:q:e:l:k:" o; do
+limits="" stop="" stops="" threads="" clock="--seconds"
+while getopts "n:s:j:m:c:d:q:e:l:k:t:u" o; do
   case $o in
     n) n=$OPTARG ;; s) seconds=$OPTARG ;; j) jobs=$OPTARG ;; m) modes=$OPTARG ;;
     c) classes=$OPTARG ;; d) data=$OPTARG ;; q) cli=$OPTARG ;;
     e) stop="--evaluations $OPTARG" ;; l) limits="--load-limits $OPTARG" ;;
     k) stops="--stops $OPTARG --seed 1" ;;
-    *) sed -n 2,19p "$0"; exit 2 ;;
+    t) threads="--threads $OPTARG" ;; u) clock="--cpu-seconds" ;;
+    *) sed -n 2,22p "$0"; exit 2 ;;
   esac
 done
 [ -x "$cli" ] || { echo "no quolt-cli at $cli (build it, or pass -q)" >&2; exit 1; }
@@ -32,13 +35,13 @@ done
 for mode in $modes; do
   flag=""
   [ "$mode" = nosupport ] && flag="--no-support"
-  echo "== $mode, $n problems per class, $seconds s each"
+  echo "== $mode, $n problems per class, $seconds s each (${clock#--}${threads:+, $threads})"
   all=()
   for c in $classes; do
     f="$data/thpack$c.txt"
     [ -f "$f" ] || continue
     mean=$(seq 1 "$n" | xargs -P "$jobs" -I{} sh -c \
-      "'$cli' optimize --br '$f' --problem {} --thorough --seconds $seconds $stop $limits $stops $flag --verify | \
+      "'$cli' optimize --br '$f' --problem {} --thorough $clock $seconds $threads $stop $limits $stops $flag --verify | \
        sed -n 's/^Volume utilisation of the first container: \([0-9.]*\) %/\1/p'" |
       awk '{ s += $1; k++ } END { if (k) printf "%.2f %d", s / k, k }')
     printf "BR%-2s %s %% (%s problems)\n" "$c" "${mean% *}" "${mean#* }"

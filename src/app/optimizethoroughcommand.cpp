@@ -42,6 +42,7 @@ void TForm1::EditOptimizeThoroughlyExecute() {
     std::atomic<int> filling{0}, bestPerMille{0};
     TThoroughOptions options;
     options.Seconds = ::ThoroughSeconds;
+    options.Threads = 0; // every core: the window waits for this search alone
     options.Progress = [&](int container, double percent) {
       filling = container;
       bestPerMille = static_cast<int>(percent * 10 + 0.5);

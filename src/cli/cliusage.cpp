@@ -39,11 +39,13 @@ const TCommandUsage Commands[] = {
                                       plan a benchmark problem, print the volume utilisation;
                                       --load-limits gives its box types weights and limits,
                                       --stops sends them to K delivery stops by seed N
-  quolt-cli optimize ... --thorough [--seconds S] [--no-support] [--seed N]
-                    [--evaluations N] [--verify]
+  quolt-cli optimize ... --thorough [--seconds S | --cpu-seconds S] [--no-support] [--seed N]
+                    [--evaluations N] [--threads T] [--verify]
                                       a slower, fuller plan that keeps every loading rule:
-                                      S seconds per container (default 10), or N greedy
-                                      completions; --verify checks it like info --verify
+                                      S seconds per container (default 10; --cpu-seconds
+                                      counts the CPU time of all threads), or N greedy
+                                      completions; T threads (1-256, default one per core);
+                                      --verify checks it like info --verify
 )"},
     {"dg",
      R"(  quolt-cli dg UNNUMBER [--json]      a dangerous good and the classes it may share a container with

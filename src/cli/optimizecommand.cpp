@@ -80,6 +80,7 @@ void AssignStops(TPackingList &list, int stops, std::uint32_t seed) {
 
 QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
   o.Thorough = args.contains(QStringLiteral("--thorough"));
+  int clocks = 0;
   for (int i = 0; i < args.size(); ++i) {
     const QString &a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -91,8 +92,9 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
         return QStringLiteral("%1 takes %2, not \"%3\"").arg(a, QLatin1String(what), text.left(40));
       return {};
     };
-    const bool thoroughOnly = a == QLatin1String("--seconds") || a == QLatin1String("--seed") ||
-                              a == QLatin1String("--evaluations") || a == QLatin1String("--no-support") ||
+    const bool thoroughOnly = a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds") ||
+                              a == QLatin1String("--seed") || a == QLatin1String("--evaluations") ||
+                              a == QLatin1String("--threads") || a == QLatin1String("--no-support") ||
                               a == QLatin1String("--verify");
     // The seed also sends a benchmark's box types to their stops.
     const bool seedForStops = a == QLatin1String("--seed") && args.contains(QStringLiteral("--stops"));
@@ -113,8 +115,16 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
       (a == QLatin1String("-o") ? o.Out : a == QLatin1String("--container") ? o.Type : o.Br) = args[++i];
     else if (a == QLatin1String("--problem"))
       error = number(1, 1e9, "a problem number from 1 on", value), o.Problem = int(value);
-    else if (a == QLatin1String("--seconds"))
-      error = number(0, 86400, "seconds from 0 to 86400", value), o.Options.Seconds = value;
+    else if (a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds"))
+      error = number(0, 86400, "seconds from 0 to 86400", value), o.Options.Seconds = value,
+      o.Options.CpuSeconds = a == QLatin1String("--cpu-seconds"), ++clocks;
+    else if (a == QLatin1String("--threads"))
+      error = number(1, kMaxThreads, "a whole number of threads from 1 to 256", value),
+      o.Options.Threads = int(value),
+      error = error.isEmpty() && value != std::floor(value)
+                  ? QStringLiteral("--threads takes a whole number of threads from 1 to 256, not \"%1\"")
+                        .arg(args[i].left(40))
+                  : error;
     else if (a == QLatin1String("--load-limits"))
       error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
       o.LoadLimits = static_cast<long long>(value);
@@ -137,6 +147,8 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     if (!error.isEmpty())
       return error;
   }
+  if (clocks > 1)
+    return QStringLiteral("name one time limit: --seconds or --cpu-seconds");
   if (o.In.isEmpty() == o.Br.isEmpty())
     return QStringLiteral("name either a plan or --br FILE --problem N");
   if (!o.Br.isEmpty() && o.Problem < 1)

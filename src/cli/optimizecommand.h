@@ -36,5 +36,6 @@ void AssignLoadLimits(class TPackingList &list, std::uint32_t seed);
 void AssignStops(class TPackingList &list, int stops, std::uint32_t seed);
 
 // quolt-cli optimize IN|--br FILE --problem N [--stops K] [-o OUT] [--json] [--container TYPE]
-//   [--thorough [--seconds S] [--no-support] [--seed N] [--evaluations N] [--verify]]
+//   [--thorough [--seconds S | --cpu-seconds S] [--no-support] [--seed N] [--evaluations N]
+//   [--threads T] [--verify]]
 int OptimizeCommand(const QStringList &args, const TCliHooks &hooks);

@@ -1,8 +1,11 @@
 #include "optimizer/beamsearch.h"
 #include "optimizer/blocks.h"
 #include "optimizer/maximalspaces.h"
+#include "optimizer/workers.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -12,6 +15,7 @@ namespace thorough {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using TPlacedBlocks = std::vector<std::pair<int, std::array<int, 3>>>; // block, lowest corner
 
 struct TState {
   TMaximalSpaces Spaces;
@@ -19,11 +23,18 @@ struct TState {
   std::vector<char> Forbidden; // kinds that may no longer join this container
   double Weight = 0;
   long long Volume = 0;
-  std::vector<std::pair<int, std::array<int, 3>>> Placed; // block, lowest corner
+  TPlacedBlocks Placed;
   // With load limits, per placed block: kg that may still come on top of
   // any one of its packages (TBlock::Room less what was put on it since).
   std::vector<double> Room;
   std::uint64_t Key = 0; // the same for states holding the same blocks at the same places
+};
+
+// What one thread changes while it judges a node.
+struct TScratch {
+  std::vector<std::pair<double, int>> Scored;
+  std::vector<int> Reach; // scratch of Reach's callers
+  std::vector<char> Seen; // scratch of Reach
 };
 
 struct TChoice {
@@ -33,19 +44,18 @@ struct TChoice {
 
 class TSearch {
 public:
-  TSearch(const TProblem &p, const TSearchOptions &o) : m_p(p), m_o(o), m_limits(HasLoadLimits(p)) {}
+  TSearch(const TProblem &p, const TSearchOptions &o)
+      : m_p(p), m_o(o), m_limits(HasLoadLimits(p)), m_workers(o.Threads),
+        m_scratch(static_cast<std::size_t>(m_workers.Count())) {}
 
   TLoading Run() {
-    m_started = Clock::now();
     TBlockOptions bo;
     bo.MinFill = 1.0; // blocks with gaps lost more than they won on the benchmark sets
     // A fifth of the time (at most 3 s) for making blocks.
-    const Clock::duration budget = m_o.Deadline == Clock::time_point::max()
-                                       ? Clock::duration(std::chrono::seconds(10))
-                                       : m_o.Deadline - m_started;
-    bo.Deadline = m_started + std::min<Clock::duration>(budget / 5, std::chrono::seconds(3));
+    const double budget = m_o.Deadline.Never() ? 10 : m_o.Deadline.Left();
+    bo.Deadline = TDeadline::In(std::clamp(budget / 5, 0.0, 3.0), m_o.Deadline.Cpu);
     if (m_o.MaxEvaluations > 0)
-      bo.Deadline = Clock::time_point::max(); // the same blocks on any machine
+      bo.Deadline = TDeadline(); // the same blocks on any machine
     m_blocks = MakeBlocks(m_p, bo);
     if (m_o.Seed != 0)
       ShuffleTies();
@@ -64,6 +74,7 @@ public:
     for (const TObstacle &o : m_p.Occupied)
       root.Spaces.Occupy({{o.Lo[0], o.Lo[1], o.Lo[2]}, {o.Hi[0], o.Hi[1], o.Hi[2]}}, o.Top, MinSide(root));
     root.Spaces.DropThin(MinSide(root));
+    m_reported = Clock::now();
     for (int width = 1; !Done() && width < (1 << 24); width *= 2)
       if (!Pass(root, width))
         break; // every choice seen
@@ -79,9 +90,10 @@ private:
       return true;
     if (m_o.MaxEvaluations > 0)
       return m_evaluations >= m_o.MaxEvaluations;
-    return Clock::now() >= m_o.Deadline;
+    return m_o.Deadline.Passed();
   }
 
+  // Called on the search's own thread only.
   void Report(bool last) {
     if (!m_o.Progress)
       return;
@@ -149,9 +161,10 @@ private:
   // The placed blocks a load put on the region at height y can reach: those
   // whose tops touch it, those under them, and so on down. A superset of
   // the packages that share the load (by whole blocks), so it is safe.
-  void Reach(const TState &s, int y, int x0, int x1, int z0, int z1, std::vector<int> &out) const {
+  void Reach(const TState &s, int y, int x0, int x1, int z0, int z1, TScratch &t) const {
+    std::vector<int> &out = t.Reach;
     out.clear();
-    m_seen.assign(s.Placed.size(), 0);
+    t.Seen.assign(s.Placed.size(), 0);
     std::vector<std::array<int, 5>> todo{{y, x0, x1, z0, z1}};
     while (!todo.empty()) {
       const std::array<int, 5> r = todo.back();
@@ -159,14 +172,14 @@ private:
       if (r[0] <= 0)
         continue; // the floor
       for (std::size_t i = 0; i < s.Placed.size(); ++i) {
-        if (m_seen[i])
+        if (t.Seen[i])
           continue;
         const TBlock &b = m_blocks.Blocks[static_cast<std::size_t>(s.Placed[i].first)];
         const std::array<int, 3> &at = s.Placed[i].second;
         if (at[1] + b.Size[1] != r[0] || std::min(r[2], at[0] + b.Size[0]) <= std::max(r[1], at[0]) ||
             std::min(r[4], at[2] + b.Size[2]) <= std::max(r[3], at[2]))
           continue;
-        m_seen[i] = 1;
+        t.Seen[i] = 1;
         out.push_back(static_cast<int>(i));
         todo.push_back({at[1], at[0], at[0] + b.Size[0], at[2], at[2] + b.Size[2]});
       }
@@ -174,12 +187,12 @@ private:
   }
 
   // kg that may still be put anywhere on the space's floor.
-  double RoomBelow(const TState &s, const TSpace &sp) const {
+  double RoomBelow(const TState &s, const TSpace &sp, TScratch &t) const {
     double room = std::numeric_limits<double>::infinity();
     if (!m_limits || sp.Lo[1] <= 0)
       return room;
-    Reach(s, sp.Lo[1], sp.Lo[0], sp.Hi[0], sp.Lo[2], sp.Hi[2], m_reach);
-    for (int i : m_reach)
+    Reach(s, sp.Lo[1], sp.Lo[0], sp.Hi[0], sp.Lo[2], sp.Hi[2], t);
+    for (int i : t.Reach)
       room = std::min(room, s.Room[static_cast<std::size_t>(i)]);
     return room;
   }
@@ -203,17 +216,19 @@ private:
 
   // Up to count blocks that fit the chosen space, best first; the space is
   // dropped from s while none fits. False when no space is left.
-  bool Candidates(TState &s, TChoice &c, std::size_t count, std::vector<int> &out, bool &more) const {
+  bool Candidates(TState &s, TChoice &c, std::size_t count, std::vector<int> &out, bool &more,
+                  TScratch &t) const {
+    std::vector<std::pair<double, int>> &scored = t.Scored;
     out.clear();
     while (!s.Spaces.Spaces().empty()) {
       more = false;
       c = Pick(s);
       const TSpace &sp = s.Spaces.Spaces()[static_cast<std::size_t>(c.Space)];
-      const double roomBelow = RoomBelow(s, sp);
+      const double roomBelow = RoomBelow(s, sp, t);
       // A score never exceeds the packed volume and the blocks come largest
       // first: once a block's volume is below the count-th best score so
       // far, no later block can enter.
-      m_scored.clear();
+      scored.clear();
       auto worse = [](const auto &x, const auto &y) { return x.first > y.first; };
       // Blocks larger than the space cannot fit: start behind them.
       const auto first = std::partition_point(m_volumes.begin(), m_volumes.end(),
@@ -221,23 +236,23 @@ private:
       for (auto at = m_blocks.Order.begin() + (first - m_volumes.begin()); at != m_blocks.Order.end(); ++at) {
         const int i = *at;
         const TBlock &b = m_blocks.Blocks[static_cast<std::size_t>(i)];
-        if (m_scored.size() >= count && double(b.Volume) < m_scored.front().first) {
+        if (scored.size() >= count && double(b.Volume) < scored.front().first) {
           more = true;
           break;
         }
         if (!Fits(s, sp, b, roomBelow))
           continue;
-        m_scored.push_back({Score(sp, b), i});
-        std::push_heap(m_scored.begin(), m_scored.end(), worse);
-        if (m_scored.size() > count) {
-          std::pop_heap(m_scored.begin(), m_scored.end(), worse);
-          m_scored.pop_back();
+        scored.push_back({Score(sp, b), i});
+        std::push_heap(scored.begin(), scored.end(), worse);
+        if (scored.size() > count) {
+          std::pop_heap(scored.begin(), scored.end(), worse);
+          scored.pop_back();
           more = true;
         }
       }
-      if (!m_scored.empty()) {
-        std::sort_heap(m_scored.begin(), m_scored.end(), worse);
-        for (const auto &[score, i] : m_scored)
+      if (!scored.empty()) {
+        std::sort_heap(scored.begin(), scored.end(), worse);
+        for (const auto &[score, i] : scored)
           out.push_back(i);
         return true;
       }
@@ -295,7 +310,7 @@ private:
     }
   }
 
-  void Place(TState &s, const TChoice &c, int block) const {
+  void Place(TState &s, const TChoice &c, int block, TScratch &t) const {
     const TBlock &b = m_blocks.Blocks[static_cast<std::size_t>(block)];
     const TSpace sp = s.Spaces.Spaces()[static_cast<std::size_t>(c.Space)];
     std::array<int, 3> pos{c.Left ? sp.Lo[0] : sp.Hi[0] - b.Size[0], sp.Lo[1],
@@ -316,8 +331,8 @@ private:
     s.Weight += b.Weight;
     s.Volume += b.Volume;
     if (m_limits) {
-      Reach(s, pos[1], pos[0], pos[0] + b.Size[0], pos[2], pos[2] + b.Size[2], m_reach);
-      for (int i : m_reach)
+      Reach(s, pos[1], pos[0], pos[0] + b.Size[0], pos[2], pos[2] + b.Size[2], t);
+      for (int i : t.Reach)
         s.Room[static_cast<std::size_t>(i)] -= b.Weight;
       s.Room.push_back(b.Room);
     }
@@ -330,24 +345,55 @@ private:
   }
 
   // Completes s greedily (the largest block that fits, every time); returns
-  // the volume reached and keeps the loading when it is the best so far.
-  long long Evaluate(TState s) {
-    ++m_evaluations;
+  // the volume reached, and the blocks when that is more than bar.
+  long long Complete(TState s, TScratch &t, long long bar, TPlacedBlocks &blocks) const {
     TChoice c;
     std::vector<int> one;
     bool more = false;
-    while (Candidates(s, c, 1, one, more))
-      Place(s, c, one.front());
-    if (s.Volume > m_best.Volume) {
-      m_best.Volume = s.Volume;
-      m_best.Boxes.clear();
-      for (const auto &[block, pos] : s.Placed)
-        ExpandBlock(m_blocks.Blocks, block, pos.data(), m_best.Boxes);
-      Report(true);
-    } else {
-      Report(false);
-    }
+    while (Candidates(s, c, 1, one, more, t))
+      Place(s, c, one.front(), t);
+    if (s.Volume > bar)
+      blocks = std::move(s.Placed);
     return s.Volume;
+  }
+
+  // Judges the children by their greedy completions on all threads and
+  // takes the results in the children's order, so the outcome is that of
+  // judging them one by one. Only the clock or a stop (never which thread
+  // was faster) leaves some unjudged: value -1. False when the search must
+  // end.
+  bool Judge(const std::vector<TState> &children, std::vector<long long> &values) {
+    std::size_t n = children.size();
+    if (m_o.MaxEvaluations > 0)
+      n = std::min<std::size_t>(n,
+                                static_cast<std::size_t>(std::max(0LL, m_o.MaxEvaluations - m_evaluations)));
+    values.assign(children.size(), -1);
+    std::vector<TPlacedBlocks> blocks(n);
+    const long long bar = m_best.Volume;
+    const bool timed = m_o.MaxEvaluations <= 0;
+    const bool first = m_evaluations == 0; // one greedy loading at least, however short the time
+    m_workers.Run(n, [&](std::size_t i, int worker) {
+      if (!(first && i == 0) && (m_stopped || (timed && m_o.Deadline.Passed())))
+        return;
+      values[i] = Complete(children[i], m_scratch[static_cast<std::size_t>(worker)], bar, blocks[i]);
+      if (worker == 0)
+        Report(false);
+    });
+    for (std::size_t i = 0; i < n; ++i) {
+      if (values[i] < 0)
+        continue;
+      ++m_evaluations;
+      if (values[i] > m_best.Volume) {
+        m_best.Volume = values[i];
+        m_best.Boxes.clear();
+        for (const auto &[block, pos] : blocks[i])
+          ExpandBlock(m_blocks.Blocks, block, pos.data(), m_best.Boxes);
+        Report(true);
+      }
+    }
+    Report(false);
+    return n == children.size() && !Done() &&
+           std::none_of(values.begin(), values.end(), [](long long v) { return v < 0; });
   }
 
   // One beam pass of the given width; false when it never had to leave a
@@ -357,25 +403,28 @@ private:
     const std::size_t beam =
         static_cast<std::size_t>(std::max<std::size_t>(1, static_cast<std::size_t>(width) / branch));
     bool cut = false;
-    std::vector<TState> level{root};
+    std::vector<TState> level{root}, children;
     std::vector<int> choices;
+    std::vector<long long> values;
     while (!level.empty() && !Done()) {
-      std::vector<std::pair<long long, TState>> next;
+      children.clear();
       for (TState &node : level) {
         TChoice c;
         bool more = false;
-        if (!Candidates(node, c, branch, choices, more))
+        if (!Candidates(node, c, branch, choices, more, m_scratch[0]))
           continue;
         cut = cut || more;
         for (int block : choices) {
-          TState child = node;
-          Place(child, c, block);
-          const long long value = Evaluate(child);
-          next.emplace_back(value, std::move(child));
-          if (Done())
-            return true;
+          children.push_back(node);
+          Place(children.back(), c, block, m_scratch[0]);
         }
       }
+      const bool go = Judge(children, values);
+      if (!go)
+        return true;
+      std::vector<std::pair<long long, TState>> next;
+      for (std::size_t i = 0; i < children.size(); ++i)
+        next.emplace_back(values[i], std::move(children[i]));
       std::stable_sort(next.begin(), next.end(),
                        [](const auto &a, const auto &b) { return a.first > b.first; });
       // The same blocks placed in another order make the same state: keep one.
@@ -397,14 +446,13 @@ private:
   TBlockSet m_blocks;
   TLoading m_best;
   long long m_total = 0, m_capacity = 0, m_evaluations = 0;
-  bool m_stopped = false;
+  std::atomic<bool> m_stopped = false;
   std::vector<long long> m_volumes; // packed volume of the blocks in Order
   std::vector<int> m_fill[3];       // longest fillable length up to each length, per axis
-  mutable std::vector<std::pair<double, int>> m_scored;
   const bool m_limits;              // some kind limits the load on top
-  mutable std::vector<int> m_reach; // scratch of Reach's callers
-  mutable std::vector<char> m_seen; // scratch of Reach
-  Clock::time_point m_started, m_reported;
+  TWorkers m_workers;
+  std::vector<TScratch> m_scratch; // one per worker
+  Clock::time_point m_reported;
 };
 
 } // namespace

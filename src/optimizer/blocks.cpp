@@ -49,7 +49,7 @@ public:
   }
 
 private:
-  bool Late() const { return std::chrono::steady_clock::now() >= m_o.Deadline; }
+  bool Late() const { return m_o.Deadline.Passed(); }
 
   bool Add(TBlock &&block) {
     std::string key(reinterpret_cast<const char *>(block.Size), sizeof block.Size);

@@ -1,6 +1,6 @@
 #pragma once
+#include "optimizer/deadline.h"
 #include "optimizer/loadproblem.h"
-#include <chrono>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -35,7 +35,7 @@ struct TBlock {
 struct TBlockOptions {
   double MinFill = 0.98; // combined blocks fill at least this share of their cuboid
   int MaxBlocks = 10000; // simple and combined together
-  std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::time_point::max();
+  TDeadline Deadline;
 };
 
 struct TBlockSet {

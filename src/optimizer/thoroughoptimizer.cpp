@@ -8,6 +8,7 @@
 #include "optimizer/beamsearch.h"
 #include "optimizer/plancheck.h"
 #include "optimizer/plancopy.h"
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace thorough;
-using Clock = std::chrono::steady_clock;
 
 int Units(float mm, bool roundUp) {
   const double v = static_cast<double>(mm) * UnitsPerMm;
@@ -93,7 +93,7 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
 // Runs the standard optimizer on a copy and keeps its first container when
 // that plan keeps every rule asked for.
 TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TThoroughOptions &o,
-                     Clock::time_point deadline) {
+                     const TDeadline &deadline) {
   TFirst result;
   TPackingList copy;
   TPlanCheckOptions check;
@@ -110,7 +110,7 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   more();
   bool late = false;
   driver::OptimizeLoad(copy, containers, more, false,
-                       [&late, deadline] { return late = late || Clock::now() > deadline; });
+                       [&late, &deadline] { return late = late || deadline.Passed(); });
   if (late)
     return result; // an unfinished plan is no plan to beat
   for (TPackingListItem *item : copy.List())
@@ -156,6 +156,15 @@ int TakeLoading(const TLoading &loading, const std::vector<int> &kindOfWork, std
   return static_cast<int>(loading.Boxes.size());
 }
 
+// The search's options but its deadline.
+TSearchOptions SearchOptions(const TThoroughOptions &o) {
+  TSearchOptions so;
+  so.MaxEvaluations = o.MaxEvaluations;
+  so.Seed = o.Seed;
+  so.Threads = std::clamp(o.Threads > 0 ? o.Threads : QThread::idealThreadCount(), 1, kMaxThreads);
+  return so;
+}
+
 // Whether the packages left go to more than one stop.
 bool SeveralStops(const std::vector<TWork> &work) {
   int first = 0;
@@ -189,7 +198,7 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
   double weight = 0;
   long long volume = 0; // cubic units loaded so far
   int loaded = 0;
-  const Clock::time_point started = Clock::now();
+  const double started = TDeadline::Now(o.CpuSeconds);
   const double seconds = std::clamp(o.Seconds, 0.0, 1e6);
   for (std::size_t s = 0; s < stops.size() && !result.Cancelled; ++s) {
     std::vector<TWork> part;
@@ -214,13 +223,11 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
     }
     problem.Occupied = occupied;
     problem.FromFront = true;
-    TSearchOptions so;
+    TSearchOptions so = SearchOptions(o);
     // Time a stop leaves unused goes to the next; evaluations are shared out.
-    so.Deadline = started + std::chrono::microseconds(
-                                static_cast<long long>(seconds * 1e6 * double(s + 1) / double(stops.size())));
+    so.Deadline = {o.CpuSeconds, started + seconds * double(s + 1) / double(stops.size())};
     so.MaxEvaluations =
         o.MaxEvaluations > 0 ? std::max<long long>(1, o.MaxEvaluations / (long long)stops.size()) : 0;
-    so.Seed = o.Seed;
     const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];
     if (o.Progress)
       so.Progress = [&o, &result, c, capacity, volume](long long best) {
@@ -291,15 +298,11 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     std::vector<int> kindOfWork;
     const TProblem problem = MakeProblem(container, work, o, kindOfWork);
     // The standard plan's time counts against the first container's limit.
-    const Clock::time_point started = Clock::now();
-    TSearchOptions so;
-    so.Deadline =
-        started + std::chrono::microseconds(static_cast<long long>(std::clamp(o.Seconds, 0.0, 1e6) * 1e6));
+    TSearchOptions so = SearchOptions(o);
+    so.Deadline = TDeadline::In(std::clamp(o.Seconds, 0.0, 1e6), o.CpuSeconds);
     TFirst standard;
     if (c == 0)
       standard = StandardFirst(list, container, o, so.Deadline);
-    so.MaxEvaluations = o.MaxEvaluations;
-    so.Seed = o.Seed;
     const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];
     const double units3 = double(UnitsPerMm) * UnitsPerMm * UnitsPerMm;
     // The standard plan is the first to beat: it is shown until the search passes it.

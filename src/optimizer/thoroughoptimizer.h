@@ -8,14 +8,20 @@
 struct TDocument;
 class TContainerTypes;
 
+constexpr int kMaxThreads = 256;
+
 struct TThoroughOptions {
   double Seconds = 10;          // search time per container
-  long long MaxEvaluations = 0; // per container; when set, the run ends by work, not time
+  bool CpuSeconds = false;      // Seconds counts the CPU time of all threads together, not the wall clock
+  int Threads = 0;              // that search side by side; 0: one per core
+  long long MaxEvaluations = 0; // per container; when set, the run ends by work, not time, and the
+                                // plan is the same on any machine and any number of threads
   bool Support = true;          // every package rests wholly on the floor or on packages
   std::uint32_t Seed = 0;
   TDirectionRules Directions; // replaces the item flags where given
   // Told the container being filled (0-based) and its best utilisation so
   // far in percent; returns false to cancel (the best plan so far is kept).
+  // Called on the thread that called OptimizeThoroughly.
   std::function<bool(int container, double percent)> Progress;
 };
 

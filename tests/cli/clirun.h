@@ -1,6 +1,7 @@
 #pragma once
 // Runs quolt-cli and quolt as child processes for the command-line tests.
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -29,4 +30,18 @@ inline TRun RunProgram(const QString &program, const QStringList &args) {
 
 inline TRun Cli(const QStringList &args) {
   return RunProgram(QStringLiteral(QUOLT_CLI), args);
+}
+
+// Writes a file for a test; returns its path.
+inline QString WriteTestFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly))
+    f.write(bytes);
+  return path;
+}
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray ReadTestFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -285,23 +285,33 @@ TEST(Thorough, ManySmallPackages) {
   EXPECT_TRUE(Check(plan).empty());
 }
 
-TEST(Thorough, SameSeedSamePlan) {
-  auto run = [](std::vector<std::array<float, 4>> &out) {
-    TPlan plan;
-    AddContainer(plan.Containers, 2330, 2350, 5900);
-    AddItem(plan.List, 410, 330, 620, 60);
-    AddItem(plan.List, 720, 510, 380, 40);
-    TThoroughOptions o = Quick();
-    o.Seed = 11;
-    OptimizeThoroughly(plan.List, plan.Containers, plan.More(), o);
-    for (const TPackingListItem *item : plan.List.List())
-      for (const TPackage *p : item->Items())
-        out.push_back({p->X, p->Y, p->Z, float(p->Direction)});
-  };
-  std::vector<std::array<float, 4>> first, second;
-  run(first);
-  run(second);
-  EXPECT_EQ(first, second);
+// By evaluations the plan depends on the seed only: not on the run, nor on
+// the number of threads that judge the beam's nodes.
+TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
+  for (const bool support : {true, false}) {
+    auto run = [support](int threads) {
+      TPlan plan;
+      AddContainer(plan.Containers, 2330, 2350, 5900);
+      AddItem(plan.List, 410, 330, 620, 60);
+      AddItem(plan.List, 720, 510, 380, 40);
+      AddItem(plan.List, 1080, 300, 760, 12);
+      AddItem(plan.List, 950, 660, 310, 15);
+      TThoroughOptions o = Quick(support);
+      o.Seed = 11;
+      o.Threads = threads;
+      OptimizeThoroughly(plan.List, plan.Containers, plan.More(), o);
+      EXPECT_TRUE(Check(plan, support).empty()) << threads << " threads";
+      std::vector<std::array<float, 4>> out;
+      for (const TPackingListItem *item : plan.List.List())
+        for (const TPackage *p : item->Items())
+          out.push_back({p->X, p->Y, p->Z, float(p->Direction)});
+      return out;
+    };
+    const auto first = run(2);
+    EXPECT_EQ(run(2), first) << "support " << support;
+    EXPECT_EQ(run(1), first) << "support " << support;
+    EXPECT_EQ(run(3), first) << "support " << support;
+  }
 }
 
 TEST(Thorough, KeepsTheTimeLimitAndCancelKeepsAValidPlan) {
