@@ -83,17 +83,17 @@ const std::vector<TCommand> &TForm1::Commands() {
        TurnableInView},
       {"EditPreferences", "Preferences", 1199, "", 1100, kSeparatorAfter,
        [](W &w, bool) { w.EditPreferencesExecute(); }, nullptr},
-      {"ViewTop", "Top", 1210, "F5", 1200, 0, [](W &w, bool) { w.ShowStandardView(TStandardView::Top); },
+      {"ViewTop", "Top", 1210, "F5", 1200, kCheckable | kStandardView, [](W &w, bool) { w.ShowStandardView(TStandardView::Top); },
        HasLoadView},
-      {"ViewLeft", "Left", 1211, "F6", 1200, 0, [](W &w, bool) { w.ShowStandardView(TStandardView::Left); },
+      {"ViewLeft", "Left", 1211, "F6", 1200, kCheckable | kStandardView, [](W &w, bool) { w.ShowStandardView(TStandardView::Left); },
        HasLoadView},
-      {"ViewFront", "Front", 1213, "F7", 1200, 0,
+      {"ViewFront", "Front", 1213, "F7", 1200, kCheckable | kStandardView,
        [](W &w, bool) { w.ShowStandardView(TStandardView::Front); }, HasLoadView},
-      {"ViewRight", "Right", 1212, "F8", 1200, 0,
+      {"ViewRight", "Right", 1212, "F8", 1200, kCheckable | kStandardView,
        [](W &w, bool) { w.ShowStandardView(TStandardView::Right); }, HasLoadView},
-      {"ViewN", "Angle", 1214, "F9", 1200, kSeparatorAfter,
+      {"ViewN", "Angle", 1214, "F9", 1200, kCheckable | kStandardView | kSeparatorAfter,
        [](W &w, bool) { w.ShowStandardView(TStandardView::Angle); }, HasLoadView},
-      // One of the four views at a time; choosing the checked one keeps it
+      // One of the views at a time; choosing the checked one keeps it
       // (and returns from a report to the 3D view).
       {"ViewNormal", "ViewNormal", 1217, "", 1200, kCheckable | kChecked | kExclusive,
        [](W &w, bool) { w.SetViewMode(0); }, HasLoadView},
@@ -103,11 +103,22 @@ const std::vector<TCommand> &TForm1::Commands() {
        [](W &w, bool) { w.SetViewMode(2); }, HasLoadView},
       {"ViewByStop", "Colour by Stop", 1218, "", 1200, kCheckable | kExclusive,
        [](W &w, bool) { w.SetViewMode(3); }, HasLoadView},
+      {"ViewByDangerousGoods", "Colour by Dangerous Goods Class", 1219, "", 1200, kCheckable | kExclusive,
+       [](W &w, bool) { w.SetViewMode(4); }, HasLoadView},
+      {"ViewByWeight", "Colour by Weight", 1221, "", 1200, kCheckable | kExclusive | kSeparatorAfter,
+       [](W &w, bool) { w.SetViewMode(5); }, HasLoadView},
+      {"ViewOrthographic", "Orthographic", 1222, "", 1200, kCheckable | kOnToggle,
+       [](W &w, bool on) { w.SetOrthographic(on); }, nullptr},
+      {"ViewItemNumbers", "Show Item Numbers", 1223, "", 1200, kCheckable | kOnToggle,
+       [](W &w, bool on) { w.SetShowItemNumbers(on); }, nullptr},
+      {"ViewLegend", "Show Legend", 1224, "", 1200, kCheckable | kChecked | kOnToggle | kSeparatorAfter,
+       [](W &w, bool on) { w.SetShowLegend(on); }, nullptr},
       {"ViewLoadAnimation", "ViewLoadAnimation", 1220, "", 1200, 0,
        [](W &w, bool) {
          w.ReturnTo3DView();
          if (w.m_loadView)
            w.m_loadView->StartLoadAnimation();
+         w.SyncViewButtons(); // shows the animation bar
        },
        HasLoadView},
       {"OptionMagneticWalls", "Restrict Movement to Container", 1610, "", 1600,

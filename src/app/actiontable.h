@@ -24,6 +24,7 @@ enum TCommandFlag {
   kRecentAfter = 16,   // the Recent Files menu follows it
   kHidden = 32,        // not shown in its menu
   kExclusive = 64,     // one of the kExclusive commands is checked at a time
+  kStandardView = 128, // shows whether the view stands at its standard view (at most one)
 };
 
 // One command of the main window, all of it in one row: its design name

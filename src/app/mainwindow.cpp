@@ -17,7 +17,6 @@
 #include "settings/ui/translateui.h"
 #include "view3d/loadview.h"
 #include "view3d/offscreen.h"
-#include "view3d/stoplegend.h"
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
@@ -49,6 +48,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   CreateLayout();
   ConnectHandlers();
   ConnectRules();
+  ApplyViewSettings();
   AskSaveChanges = [this] {
     const auto answer = QMessageBox::question(this, QStringLiteral("Quolt!"), Text(7021),
                                               QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
@@ -95,6 +95,8 @@ QAction *TForm1::Action(const char *name) const {
 
 void TForm1::CreateActions() {
   auto *modes = new QActionGroup(this); // the kExclusive ones, one at a time
+  auto *views = new QActionGroup(this); // the standard views: the one shown, or none
+  views->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const TMenuSpec &m : MainMenus()) {
     QMenu *menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
     menu->setProperty("tag", m.tag);
@@ -114,6 +116,8 @@ void TForm1::CreateActions() {
       action->setVisible(!(spec.Flags & kHidden));
       if (spec.Flags & kExclusive)
         modes->addAction(action);
+      if (spec.Flags & kStandardView)
+        views->addAction(action);
       m_actions.insert(QLatin1String(spec.Name), action);
       menu->addAction(action);
       if (spec.Flags & kRecentAfter) {
@@ -272,6 +276,7 @@ void TForm1::CreateViewArea(QWidget *parent) {
     connect(m_loadView, &TLoadView::LayoutChanged, this, &TForm1::RefreshPanels);
     viewLayout->addWidget(m_loadView);
     ConnectPlacement();
+    CreateViewOverlays();
     return;
   }
   m_viewUnavailableReason =
@@ -299,6 +304,7 @@ void TForm1::ShowStandardView(TStandardView view) {
   ReturnTo3DView();
   if (m_loadView)
     m_loadView->SetView(view);
+  SyncViewButtons();
 }
 
 void TForm1::SetPlacementOption(bool TPlacementOptions::*option, bool on) {
@@ -383,24 +389,7 @@ void TForm1::SetViewMode(int mode) {
     m_loadView->SetMode(static_cast<TViewMode>(mode));
   ReturnTo3DView(); // after the mode: the turns' rule depends on it
   ShowWeightWarning();
-  UpdateStopLegend();
-}
-
-void TForm1::UpdateStopLegend() {
-  const bool byStop = m_loadView && m_loadView->Mode() == TViewMode::ByStop && ViewMode == 0;
-  std::vector<int> stops = byStop ? LoadedStops(m_doc.PackingList) : std::vector<int>{};
-  if (!m_stopLegend) {
-    m_stopLegend = new QLabel(m_viewArea);
-    m_stopLegend->setObjectName(QStringLiteral("StopLegend"));
-  }
-  if (stops != m_legendStops || m_stopLegend->isVisible() != !stops.empty()) {
-    m_legendStops = std::move(stops);
-    m_stopLegend->setPixmap(QPixmap::fromImage(StopLegend(m_doc.PackingList)));
-    m_stopLegend->adjustSize();
-    m_stopLegend->move(8, 8);
-    m_stopLegend->setVisible(!m_legendStops.empty());
-    m_stopLegend->raise();
-  }
+  UpdateLegend();
 }
 
 QString TForm1::Caption() const {
@@ -421,8 +410,7 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
   state.Mode = mode;
   state.HasPackages = m_doc.PackingList.AnyPackages();
   state.AnySelected = m_doc.PackingList.AnySelected();
-  state.PackagesShown =
-      !m_loadView || m_loadView->Mode() == TViewMode::Normal || m_loadView->Mode() == TViewMode::ByStop;
+  state.PackagesShown = !m_loadView || ShowsPackages(m_loadView->Mode());
   state.CanUndo = m_history->Stack().canUndo();
   state.CanRedo = m_history->Stack().canRedo();
   state.HasReport = m_reports->Report() != nullptr;
@@ -441,8 +429,10 @@ void TForm1::OnIdle() {
     return;
   UpdateCommandStates(ViewMode, m_lastMode == ViewMode ? m_lastPageCount : 0);
   const bool other = Action("ViewXRay")->isChecked() || Action("ViewWeightDistribution")->isChecked() ||
-                     Action("ViewByStop")->isChecked();
-  UpdateStopLegend();
+                     Action("ViewByStop")->isChecked() || Action("ViewByDangerousGoods")->isChecked() ||
+                     Action("ViewByWeight")->isChecked();
+  UpdateLegend();
+  SyncViewButtons();
   if (Action("ViewNormal")->isChecked() == other)
     Action("ViewNormal")->setChecked(!other);
 }

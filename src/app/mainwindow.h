@@ -1,5 +1,6 @@
 #pragma once
 #include "model/document.h"
+#include <QImage>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -168,10 +169,20 @@ public:
   QTreeView *Grid() const { return m_grid; }
   // Turn, Tilt Sideways, Tilt in line of the selection in the 3D view.
   void TurnSelection(int kind);
-  // Normal (0), x-ray (1) or weight distribution (2) view.
+  // Normal (0), x-ray (1), weight distribution (2), colour by stop (3), by
+  // dangerous goods class (4) or by weight (5).
   void SetViewMode(int mode);
-  // Shows the stops' colours over the view while it colours by stop.
-  void UpdateStopLegend();
+  // Shows the legend of the view's colours over it (when one is wanted).
+  void UpdateLegend();
+  // View ▸ Orthographic, Show Item Numbers, Show Legend (remembered).
+  void SetOrthographic(bool on);
+  void SetShowItemNumbers(bool on);
+  void SetShowLegend(bool on);
+  // Checks the tool bar's view button of the view shown (none after an orbit).
+  void SyncViewButtons();
+  class TAnimationBar *AnimationBar() const {
+    return m_animationBar;
+  }
   // Every view command shows the 3D view first; a report stays open behind it.
   void ReturnTo3DView();
 
@@ -222,8 +233,11 @@ private:
   QToolBar *m_reportToolBar = nullptr;
   QStackedWidget *m_modes = nullptr;
   QWidget *m_viewArea = nullptr;
-  QLabel *m_stopLegend = nullptr;
-  std::vector<int> m_legendStops; // what the legend shows
+  QLabel *m_legend = nullptr;
+  QImage m_legendImage; // what the legend shows
+  class TAnimationBar *m_animationBar = nullptr;
+  void CreateViewOverlays();
+  void ApplyViewSettings();
   QFrame *m_processingPanel = nullptr;
   QLabel *m_processingLabel = nullptr;
   QTreeView *m_grid = nullptr;

@@ -19,6 +19,7 @@ QTextStream &Err() {
 
 const char *const RenderUsage =
     "usage: quolt --render top|left|front|right|angle [--mode normal|xray|weight|stop] "
+    "[--colour item|stop|dg|weight] [--projection perspective|ortho] [--labels] "
     "--size WxH --output FILE.png DOCUMENT\n";
 } // namespace
 
@@ -32,7 +33,8 @@ bool DisplayAvailable() {
 }
 
 int RunRenderCommand(const QStringList &arguments) {
-  QString view, output, document, mode = QStringLiteral("normal");
+  QString view, output, document;
+  TPictureOptions options;
   QSize size(1280, 800);
   for (int i = 0; i < arguments.size(); ++i) {
     const QString &a = arguments[i];
@@ -47,7 +49,13 @@ int RunRenderCommand(const QStringList &arguments) {
       }
       size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
     } else if (a == QLatin1String("--mode") && hasValue) {
-      mode = arguments[++i];
+      options.Mode = arguments[++i];
+    } else if ((a == QLatin1String("--colour") || a == QLatin1String("--color")) && hasValue) {
+      options.Colour = arguments[++i];
+    } else if (a == QLatin1String("--projection") && hasValue) {
+      options.Projection = arguments[++i];
+    } else if (a == QLatin1String("--labels")) {
+      options.Labels = true;
     } else if (a == QLatin1String("--output") && hasValue) {
       output = arguments[++i];
     } else if (!a.startsWith(QLatin1Char('-')) && document.isEmpty()) {
@@ -80,7 +88,7 @@ int RunRenderCommand(const QStringList &arguments) {
   if (doc.PackingList.AllUnplaced())
     OptimizeDocument(doc, Libraries().ContainerTypes);
   QString error;
-  const int code = RenderDocumentPicture(doc, view, size, output, &error, mode);
+  const int code = RenderDocumentPicture(doc, view, size, output, &error, options);
   if (code != 0)
     Err() << "quolt: " << error << "\n";
   Err().flush();

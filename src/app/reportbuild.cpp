@@ -7,6 +7,7 @@
 #include "report/reports/instructionsreport.h"
 #include "report/reports/loadingplanreport.h"
 #include "report/reports/packinglistreport.h"
+#include "settings/settingsstore.h"
 #include "view3d/loadpictures.h"
 #include <QDate>
 #include <QLocale>
@@ -73,6 +74,7 @@ std::unique_ptr<TReport> MakeReport(TReportKind kind, TDocument &document, QStri
   if (!withPictures && kind == TReportKind::LoadingPlan)
     return BuildLoadingPlanReport(document, nullptr);
   TLoadPictures pictures(document);
+  pictures.ItemNumbers = ShowItemNumbers;
   if (kind == TReportKind::Instructions)
     return MakeInstructions(document, &pictures, error);
   if (kind == TReportKind::Screenshot) {

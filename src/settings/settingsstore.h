@@ -7,7 +7,8 @@
 // User settings kept between runs (QSettings, organisation "Vesk", application
 // "Quolt"): "LengthUnit", "WeightUnit", "VolumeUnit", "ShowWizard", "LearnMode",
 // "Language", "LanguageFile", "ThoroughSeconds", "UndoSteps", "UndoMegabytes",
-// "RecoveryMinutes", "RecentFiles", "LastFolder", "WindowGeometry", "WindowSplitter".
+// "RecoveryMinutes", "RecentFiles", "LastFolder", "WindowGeometry", "WindowSplitter",
+// "Orthographic", "ShowItemNumbers", "ShowLegend".
 // Read once at start, written once at exit.
 
 // Where QSettings keeps them.
@@ -30,6 +31,12 @@ inline constexpr int DefaultUndoMegabytes = 256;
 extern int RecoveryMinutes;
 inline constexpr int DefaultRecoveryMinutes = 2;
 inline constexpr int MaxRecoveryMinutes = 60;
+
+// The 3D view: parallel projection (also for the reports' top pictures), the
+// item numbers on the packages (also in the reports' pictures), the colour legend.
+extern bool Orthographic;
+extern bool ShowItemNumbers;
+extern bool ShowLegend;
 
 // Plans opened or saved lately, newest first, at most MaxRecentFiles; the folder the
 // file dialogs start in; the main window's geometry and splitter state (opaque bytes).

@@ -3,7 +3,9 @@
 #include "model/loadingsteps.h"
 #include "view3d/loadscene.h"
 #include "view3d/offscreen.h"
+#include "view3d/packagelabels.h"
 #include "view3d/renderer.h"
+#include <QPainter>
 
 TLoadPictures::TLoadPictures(TDocument &document) : m_document(document) {
   m_scene = std::make_unique<TLoadScene>(&document);
@@ -33,7 +35,12 @@ QImage TLoadPictures::Render(QSize size, QString *error) {
   frame.Materials = &m_scene->Materials();
   frame.FieldOfView = m_controller->FieldOfView;
   frame.Background = Qt::white;
-  return m_renderer->Render(frame, size, error);
+  QImage image = m_renderer->Render(frame, size, error);
+  if (ItemNumbers && !image.isNull()) {
+    QPainter painter(&image);
+    DrawPackageLabels(painter, PackageLabels(*m_scene, frame.FieldOfView, size.width(), size.height()));
+  }
+  return image;
 }
 
 void TLoadPictures::ShowOnly(int container) {
@@ -55,6 +62,7 @@ void TLoadPictures::EndSteps() {
 QImage TLoadPictures::Load(TStandardView view, QSize size, QString *error) {
   EndSteps();
   m_scene->SetCurrentContainer(0);
+  m_controller->SetOrthographic(view == TStandardView::Top);
   if (!m_controller->StartFlight(view)) {
     if (error)
       *error = QStringLiteral("The load has no container to show.");
@@ -86,10 +94,12 @@ QImage TLoadPictures::Container(int index, TStandardView view, QSize size, QStri
     camera.Position = centre + QVector3D(0, 0.8f * std::max(l, 1.33f * w) + h, 0); // walls whole
     camera.SetFrame({0, -1, 0}, {1, 0, 0});
     camera.PointTo(centre, {1, 0, 0});
+    camera.FocusDistance = (camera.AbsolutePosition() - centre).length();
   } else {
     camera.Position = centre + QVector3D(-1.1f * w - 0.3f * l, 1.2f * h + 0.25f * l, 0.75f * l);
     camera.PointTo(centre, {0, 1, 0});
   }
+  camera.Orthographic = view == TStandardView::Top;
   QImage image = Render(size, error);
   ShowOnly(-1);
   return image;
@@ -150,6 +160,7 @@ QImage TLoadPictures::Step(const std::vector<TLoadingStep> &steps, std::size_t i
   const float middle = (std::min(back, front) + front) / 2000;
   const float distance = 1.9f * std::max(h, w * 0.55f);
   TCameraNode &camera = m_scene->Camera();
+  camera.Orthographic = false; // the crew's view from the door
   camera.Position = origin + QVector3D(w * 0.25f, 1.3f * h, front / 1000 + distance);
   camera.PointTo(origin + QVector3D(w / 2, 0.4f * h, middle), {0, 1, 0});
   QImage image = Render(size, error);

@@ -23,9 +23,13 @@ public:
   TLoadPictures(const TLoadPictures &) = delete;
   TLoadPictures &operator=(const TLoadPictures &) = delete;
 
-  // The whole load as the standard view shows it.
+  // The item numbers on the packages' visible faces of every picture.
+  bool ItemNumbers = false;
+
+  // The whole load as the standard view shows it; from above as a true plan.
   QImage Load(TStandardView view, QSize size, QString *error);
-  // One container alone: from above (its length across the picture) or at an angle.
+  // One container alone: from above as a true plan (its length across the
+  // picture) or at an angle.
   QImage Container(int index, TStandardView view, QSize size, QString *error);
   // Step index of steps (LoadingSteps of the document) seen from the door
   // side of its container: the packages of earlier steps of that container in

@@ -2,6 +2,7 @@
 #include "model/containerstats.h"
 #include "model/document.h"
 #include "view3d/collisions.h"
+#include "view3d/colourscales.h"
 #include "view3d/viewmath.h"
 #include <algorithm>
 #include <limits>
@@ -236,6 +237,8 @@ void TLoadScene::RefreshScene(bool rebuild, bool updateAll) {
   m_selectionCube->Reparent(nullptr);
   if (!m_document)
     return;
+  if (Mode == TViewMode::ByWeight)
+    LoadedWeightRange(m_document->PackingList, &LightestPackage, &HeaviestPackage);
   TContainers &containers = m_document->Containers;
   TPackingList &list = m_document->PackingList;
   for (int i = 0; i < containers.Count(); ++i)
@@ -498,6 +501,21 @@ void TLoadScene::UpdateSceneObject(TPackage &package, bool markCollisions) {
   NotifyChanged();
 }
 
+bool ShowsPackages(TViewMode mode) {
+  return mode != TViewMode::XRay && mode != TViewMode::WeightDistribution;
+}
+
+QString TLoadScene::ColourMaterialName(const TPackage &package) const {
+  const TPackingListItem *item = package.Item;
+  switch (Mode) {
+  case TViewMode::ByStop: return StopMaterialName(item ? item->Stop : 1);
+  case TViewMode::ByDangerousGoods: return DangerousGoodsMaterialName(item ? DangerousGoodsClass(*item) : 0);
+  case TViewMode::ByWeight:
+    return WeightMaterialName(WeightBand(package.Weight(), LightestPackage, HeaviestPackage));
+  default: return PackageMaterialName(item ? item->ColorIndex : 0);
+  }
+}
+
 void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
   TSceneNode *node = PackageObject(package);
   if (!node)
@@ -506,9 +524,7 @@ void TLoadScene::ApplyPackageMaterial(TPackage &package, bool highlighted) {
   QString name = highlighted           ? QStringLiteral("PackagePick")
                  : selected            ? QStringLiteral("PackageSelected")
                  : BreaksRule(package) ? QStringLiteral("RuleBroken")
-                 : Mode == TViewMode::ByStop
-                     ? StopMaterialName(package.Item ? package.Item->Stop : 1)
-                     : PackageMaterialName(package.Item ? package.Item->ColorIndex : 0);
+                                       : ColourMaterialName(package);
   if ((node->Kind() == TSceneNode::TKind::Cylinder && node->ChildCount() > 0) ||
       !package.Collisions.IsEmpty())
     name = selected ? QStringLiteral("CollisionSelected") : QStringLiteral("Collision");

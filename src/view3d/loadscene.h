@@ -24,8 +24,11 @@ public:
 };
 
 // Which objects the view shows.
-// ByStop: the packages as in Normal, coloured by their item's delivery stop.
-enum class TViewMode { Normal, XRay, WeightDistribution, ByStop };
+// ByStop, ByDangerousGoods, ByWeight: the packages as in Normal, coloured by
+// their item's delivery stop, dangerous goods class or package weight.
+enum class TViewMode { Normal, XRay, WeightDistribution, ByStop, ByDangerousGoods, ByWeight };
+// Whether the mode draws the packages themselves (not x-ray or weight blocks).
+bool ShowsPackages(TViewMode mode);
 
 // The load view's scene: fixed content, one bundle per container and one
 // object per placed package, kept in step with the document. No OpenGL here.
@@ -49,6 +52,8 @@ public:
   TCameraNode &Camera() const { return *m_camera; }
 
   TViewMode Mode = TViewMode::Normal;
+  // The package weights the ByWeight colours span (kg); RefreshScene sets them.
+  double LightestPackage = 0, HeaviestPackage = 0;
   // The analysis views plug in here (both may be empty).
   std::function<void(TContainer &)> BuildXRay;
   std::function<THeightFieldNode::TSample(TContainer &, float x, float y)> LoadHeight;
@@ -115,6 +120,8 @@ private:
   void PlacePackageObject(TPackage &package);
   void PlaceGravityMarker(const TContainer &container, TCylinderNode &marker) const;
   void FinishPackageObject(TPackage &package);
+  // The package's colour in the current mode (no selection or warnings).
+  QString ColourMaterialName(const TPackage &package) const;
 
   TDocument *m_document;
   std::unordered_set<const TPackage *> m_ruleBreakers;

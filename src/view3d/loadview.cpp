@@ -3,8 +3,10 @@
 #include "settings/units.h"
 #include "view3d/analysisviews.h"
 #include "view3d/frametimer.h"
+#include "view3d/packagelabels.h"
 #include "view3d/viewmath.h"
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -23,6 +25,24 @@ TLoadView::TLoadView(TDocument *document, QWidget *parent)
 void TLoadView::SyncPaneSize() {
   m_controller.ViewWidth = width();
   m_controller.ViewHeight = height();
+}
+
+void TLoadView::SetOrthographic(bool on) {
+  m_controller.SetOrthographic(on);
+  update();
+}
+
+void TLoadView::SetShowItemNumbers(bool on) {
+  m_itemNumbers = on;
+  update();
+}
+
+void TLoadView::paintGL() {
+  TSceneViewer::paintGL();
+  if (!m_itemNumbers || !GLReady())
+    return;
+  QPainter painter(this);
+  DrawPackageLabels(painter, PackageLabels(m_scene, m_controller.FieldOfView, width(), height()));
 }
 
 void TLoadView::SetMode(TViewMode mode) {
@@ -72,11 +92,29 @@ void TLoadView::SetView(TStandardView view) {
   if (m_controller.StartFlight(view))
     m_timer->SetEnabled(true);
   update();
+  emit ViewChanged();
 }
 
 void TLoadView::StartLoadAnimation() {
   m_controller.StartAnimation();
   m_timer->SetEnabled(true);
+  update();
+}
+
+void TLoadView::SetAnimationPaused(bool paused) {
+  m_controller.SetAnimationPaused(paused);
+  if (!paused && m_controller.AnimationRunning())
+    m_timer->SetEnabled(true);
+  update();
+}
+
+void TLoadView::StepAnimation(int direction) {
+  m_controller.StepAnimation(direction);
+  update();
+}
+
+void TLoadView::EndLoadAnimation() {
+  m_controller.EndAnimation();
   update();
 }
 
@@ -108,11 +146,8 @@ void TLoadView::Zoom(int wheelDelta) {
 
 void TLoadView::MouseRay(const QPointF &point, QVector3D *start, QVector3D *direction) const {
   const TCameraNode &camera = m_scene.Camera();
-  if (start)
-    *start = camera.AbsolutePosition();
-  if (direction)
-    *direction = ScreenToVector(camera, m_controller.FieldOfView, width(), height(),
-                                static_cast<float>(point.x()), static_cast<float>(height() - point.y()));
+  ScreenRay(camera, m_controller.FieldOfView, width(), height(), static_cast<float>(point.x()),
+            static_cast<float>(height() - point.y()), start, direction);
 }
 
 void TLoadView::wheelEvent(QWheelEvent *event) {
@@ -122,6 +157,15 @@ void TLoadView::wheelEvent(QWheelEvent *event) {
 
 void TLoadView::mousePressEvent(QMouseEvent *event) {
   SyncPaneSize();
+  // Orbit with the middle button, or Alt with the left one on a touchpad.
+  if (event->button() == Qt::MiddleButton ||
+      (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier))) {
+    m_orbiting = true;
+    m_controller.BeginOrbit(static_cast<float>(event->position().x()),
+                            static_cast<float>(event->position().y()));
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     m_placement.Press(event->position(), event->modifiers() & Qt::ControlModifier);
     event->accept();
@@ -139,6 +183,16 @@ void TLoadView::mousePressEvent(QMouseEvent *event) {
 }
 
 void TLoadView::mouseMoveEvent(QMouseEvent *event) {
+  if (m_orbiting && (event->buttons() & (Qt::MiddleButton | Qt::LeftButton))) {
+    const bool wasOrbited = m_controller.Orbited();
+    m_controller.Orbit(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+    if (!wasOrbited && m_controller.Orbited())
+      emit ViewChanged();
+    event->accept();
+    update();
+    return;
+  }
+  m_orbiting = false;
   if (m_panning && (event->buttons() & Qt::RightButton)) {
     m_controller.Pan(static_cast<float>(event->position().x()), static_cast<float>(event->position().y()),
                      width(), height());
@@ -162,6 +216,11 @@ void TLoadView::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void TLoadView::mouseReleaseEvent(QMouseEvent *event) {
+  if (m_orbiting && (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton)) {
+    m_orbiting = false; // a click without a drag leaves everything as it was
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     m_placement.Release(event->modifiers() & Qt::ControlModifier);
     event->accept();

@@ -49,6 +49,11 @@ public:
   // Stops it, leaving the packages shown or hidden as the last frame did.
   void StopLoadAnimation();
   bool AnimationRunning() const { return m_controller.AnimationRunning(); }
+  // The animation bar's controls (see TViewController).
+  void SetAnimationPaused(bool paused);
+  void StepAnimation(int direction);
+  // Shows the whole load again and ends the animation.
+  void EndLoadAnimation();
 
   // Wheel zoom about FocusCenter (120 per notch; away from the user zooms
   // out by 1.05 per notch), for wheel events the main window forwards.
@@ -59,6 +64,12 @@ public:
 
   // Hides the selection outline (after a drag ends).
   void ClearSelectionOutline();
+
+  // Parallel projection of the standard views (picking works in both).
+  void SetOrthographic(bool on);
+  // The item numbers on the packages' visible faces.
+  void SetShowItemNumbers(bool on);
+  bool ShowItemNumbers() const { return m_itemNumbers; }
 
   // Normal, x-ray or weight distribution; rebuilds the scene.
   void SetMode(TViewMode mode);
@@ -75,10 +86,13 @@ public:
 
 signals:
   void LayoutChanged();
+  // The camera left the standard view it was at (an orbit), or flew to one.
+  void ViewChanged();
   // A double click with the left button (the main window edits the item).
   void DoubleClicked();
 
 protected:
+  void paintGL() override;
   void resizeEvent(QResizeEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
@@ -97,4 +111,6 @@ private:
   TPlacementController m_placement;
   TFrameTimer *m_timer;
   bool m_panning = false;
+  bool m_orbiting = false;
+  bool m_itemNumbers = false;
 };

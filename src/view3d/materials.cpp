@@ -1,4 +1,5 @@
 #include "view3d/materials.h"
+#include "view3d/colourscales.h"
 
 const TMaterial *TMaterialLibrary::Find(const QString &name) const {
   const auto it = m_materials.find(name);
@@ -59,16 +60,21 @@ void AddLoadViewMaterials(TMaterialLibrary &lib) {
       {"Xray", None, {0.572549f, 0.564706f, 1, 0.222f}, None, true, true},
       {"Palette", {0.231373f, 0.2f, 0.2f, 1}, {0.968627f, 0.745098f, 0.32549f, 1}, None, false, false},
   };
-  // One strong colour per stop, apart from the pastel items: a stop's goods
-  // are seen as one block. Colours repeat after kStopColors stops.
-  for (int s = 0; s < kStopColors; ++s) {
+  const auto addPlain = [&lib](const QString &name, const QColor &c) {
     TMaterial m;
-    const QColor c = QColor::fromHsvF(float(s) / kStopColors, 0.75f, 0.95f);
     m.Diffuse = QVector4D(float(c.redF()), float(c.greenF()), float(c.blueF()), 1);
     m.Emission = QVector4D(0.05f, 0.05f, 0.05f, 1);
     m.HiddenLine = true;
-    lib.Add(QStringLiteral("Stop-%1").arg(s), m);
-  }
+    lib.Add(name, m);
+  };
+  // One strong colour per stop, apart from the pastel items: a stop's goods
+  // are seen as one block. Colours repeat after kStopColors stops.
+  for (int s = 0; s < kStopColors; ++s)
+    addPlain(QStringLiteral("Stop-%1").arg(s), QColor::fromHsvF(float(s) / kStopColors, 0.75f, 0.95f));
+  for (int k = 0; k <= 9; ++k)
+    addPlain(DangerousGoodsMaterialName(k), DangerousGoodsColor(k));
+  for (int b = 0; b < kWeightBands; ++b)
+    addPlain(WeightMaterialName(b), WeightBandColor(b));
   for (const TRow &r : rows) {
     TMaterial m;
     if (r.ambient.x() != Unset)

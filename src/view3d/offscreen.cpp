@@ -3,9 +3,10 @@
 #include "model/document.h"
 #include "view3d/analysisviews.h"
 #include "view3d/loadscene.h"
+#include "view3d/packagelabels.h"
 #include "view3d/renderer.h"
-#include "view3d/stoplegend.h"
 #include "view3d/viewcontroller.h"
+#include "view3d/viewlegend.h"
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -167,25 +168,70 @@ QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, 
   return RenderFrameImage(frame, size, error);
 }
 
+namespace {
+// The scene mode the picture options ask for; false with error set when a
+// name is unknown or the two do not go together.
+bool PictureMode(const TPictureOptions &options, TViewMode *mode, QString *error) {
+  const QString m = options.Mode.trimmed().toLower(), c = options.Colour.trimmed().toLower();
+  static const struct {
+    const char *name;
+    TViewMode mode;
+  } modes[] = {{"normal", TViewMode::Normal},
+               {"xray", TViewMode::XRay},
+               {"weight", TViewMode::WeightDistribution},
+               {"stop", TViewMode::ByStop}},
+    colours[] = {{"item", TViewMode::Normal},
+                 {"stop", TViewMode::ByStop},
+                 {"dg", TViewMode::ByDangerousGoods},
+                 {"weight", TViewMode::ByWeight}};
+  const auto find = [](const auto &table, const QString &name, TViewMode *out) {
+    for (const auto &row : table)
+      if (name == QLatin1String(row.name)) {
+        *out = row.mode;
+        return true;
+      }
+    return false;
+  };
+  TViewMode colour = TViewMode::Normal;
+  if (!find(modes, m, mode)) {
+    SetError(error,
+             QStringLiteral("Unknown mode \"%1\"; use normal, xray, weight or stop.").arg(options.Mode));
+    return false;
+  }
+  if (!find(colours, c, &colour)) {
+    SetError(error,
+             QStringLiteral("Unknown colour \"%1\"; use item, stop, dg or weight.").arg(options.Colour));
+    return false;
+  }
+  if (colour != TViewMode::Normal) {
+    if (*mode != TViewMode::Normal && *mode != colour) {
+      SetError(error,
+               QStringLiteral("The colour \"%1\" goes with the normal mode only.").arg(options.Colour));
+      return false;
+    }
+    *mode = colour;
+  }
+  return true;
+}
+} // namespace
+
 int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, const QString &outputPng,
-                          QString *error, const QString &mode) {
+                          QString *error, const TPictureOptions &options) {
   TStandardView standard;
   if (!ParseStandardView(view, &standard)) {
     SetError(error, QStringLiteral("Unknown view \"%1\"; use top, left, front, right or angle.").arg(view));
     return 1;
   }
-  TLoadScene scene(&document);
-  const QString m = mode.trimmed().toLower();
-  if (m == QLatin1String("xray"))
-    scene.Mode = TViewMode::XRay;
-  else if (m == QLatin1String("weight"))
-    scene.Mode = TViewMode::WeightDistribution;
-  else if (m == QLatin1String("stop"))
-    scene.Mode = TViewMode::ByStop;
-  else if (m != QLatin1String("normal")) {
-    SetError(error, QStringLiteral("Unknown mode \"%1\"; use normal, xray, weight or stop.").arg(mode));
+  const QString projection = options.Projection.trimmed().toLower();
+  if (projection != QLatin1String("perspective") && projection != QLatin1String("ortho")) {
+    SetError(error,
+             QStringLiteral("Unknown projection \"%1\"; use perspective or ortho.").arg(options.Projection));
     return 1;
   }
+  TLoadScene scene(&document);
+  if (!PictureMode(options, &scene.Mode, error))
+    return 1;
+  scene.Camera().Orthographic = projection == QLatin1String("ortho");
   InstallAnalysisViews(scene);
   TViewController controller(scene);
   scene.LayOutContainers();
@@ -196,8 +242,13 @@ int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, 
   controller.StartFlight(standard);
   controller.FinishFlight();
   QImage image = RenderSceneImage(scene, size, controller.FieldOfView, error);
-  if (scene.Mode == TViewMode::ByStop && !image.isNull())
-    QPainter(&image).drawImage(8, 8, StopLegend(document.PackingList));
+  if (!image.isNull()) {
+    QPainter painter(&image);
+    if (options.Labels)
+      DrawPackageLabels(painter, PackageLabels(scene, controller.FieldOfView, size.width(), size.height()));
+    if (const QImage legend = ViewLegend(scene.Mode, document, 0); !legend.isNull())
+      painter.drawImage(8, 8, legend);
+  }
   // Leave the document without objects of a scene that is about to go.
   for (TPackingListItem *item : document.PackingList.List())
     for (TPackage *p : item->Items())

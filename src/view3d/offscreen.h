@@ -51,6 +51,16 @@ QImage RenderSceneImage(const TLoadScene &scene, QSize size, float fieldOfView, 
 // 1 with error set (unknown view, bad size, no OpenGL, unwritable file).
 // The document's package objects are rebuilt; the caller refreshes its own
 // view afterwards if it shows the same document.
-// mode: "normal", "xray" or "weight" (the analysis views).
+// How the picture is drawn, as the command line names it: Mode "normal",
+// "xray", "weight" (the analysis views) or "stop"; Colour of the packages in
+// the normal mode "item", "stop", "dg" or "weight"; Projection "perspective"
+// or "ortho"; Labels: the item numbers on the packages. A mode or colour
+// with a legend draws it in the top left corner.
+struct TPictureOptions {
+  QString Mode = QStringLiteral("normal");
+  QString Colour = QStringLiteral("item");
+  QString Projection = QStringLiteral("perspective");
+  bool Labels = false;
+};
 int RenderDocumentPicture(TDocument &document, const QString &view, QSize size, const QString &outputPng,
-                          QString *error, const QString &mode = QStringLiteral("normal"));
+                          QString *error, const TPictureOptions &options = {});

@@ -46,11 +46,8 @@ TPackage *TPlacementController::CurrentPackage() const {
 void TPlacementController::Ray(QPointF point, QVector3D *start, QVector3D *direction) const {
   const TCameraNode &camera = m_scene.Camera();
   const int h = std::max(m_camera.ViewHeight, 1);
-  if (start)
-    *start = camera.AbsolutePosition();
-  if (direction)
-    *direction = ScreenToVector(camera, m_camera.FieldOfView, m_camera.ViewWidth, h,
-                                static_cast<float>(point.x()), static_cast<float>(h - point.y()));
+  ScreenRay(camera, m_camera.FieldOfView, m_camera.ViewWidth, h, static_cast<float>(point.x()),
+            static_cast<float>(h - point.y()), start, direction);
 }
 
 bool TPlacementController::FloorPoint(QPointF point, QVector3D *hit) const {
@@ -332,25 +329,27 @@ void TPlacementController::RubberBandStep(QPointF point) {
   const double l = std::min(point.x(), m_mouseDown.x()), r = std::max(point.x(), m_mouseDown.x());
   const double t = std::min(point.y(), m_mouseDown.y()), b = std::max(point.y(), m_mouseDown.y());
   const QPointF screen[4] = {{l, b}, {l, t}, {r, t}, {r, b}};
-  const QVector3D eye = m_scene.Camera().AbsolutePosition();
   const QVector3D normal = m_scene.Camera().AbsoluteMatrix().mapVector(QVector3D(0, 0, 1)).normalized();
-  QVector3D corner[4], dir[4];
+  QVector3D corner[4], start[4], dir[4];
   for (int i = 0; i < 4; ++i) {
-    Ray(screen[i], nullptr, &dir[i]);
-    if (!IntersectRayPlane(eye, dir[i], QVector3D(0, 0, 0), normal, &corner[i]))
-      corner[i] = eye + dir[i];
+    Ray(screen[i], &start[i], &dir[i]);
+    if (!IntersectRayPlane(start[i], dir[i], QVector3D(0, 0, 0), normal, &corner[i]))
+      corner[i] = start[i] + dir[i];
   }
   lines.Nodes.assign({corner[0], corner[1], corner[2], corner[3], corner[0]});
-  // The pyramid from the eye through the rectangle, positive inside.
-  QVector3D middle;
-  Ray(QPointF((l + r) / 2, (t + b) / 2), nullptr, &middle);
+  // The solid swept by the rays through the rectangle (a pyramid from the eye,
+  // or a slab in parallel projection), positive inside.
+  QVector3D middleStart, middleDir;
+  Ray(QPointF((l + r) / 2, (t + b) / 2), &middleStart, &middleDir);
+  const QVector3D middle = middleStart + middleDir;
   TPlane planes[4];
   const int pairs[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
   for (int i = 0; i < 4; ++i) {
-    QVector3D n = QVector3D::crossProduct(dir[pairs[i][0]], dir[pairs[i][1]]);
-    if (QVector3D::dotProduct(n, middle) < 0)
+    const int a = pairs[i][0], b = pairs[i][1];
+    QVector3D n = QVector3D::crossProduct(dir[a], start[b] + dir[b] - start[a]);
+    if (QVector3D::dotProduct(n, middle - start[a]) < 0)
       n = -n;
-    planes[i] = {n, QVector3D::dotProduct(n, eye)};
+    planes[i] = {n, QVector3D::dotProduct(n, start[a])};
   }
   const bool degenerate = r - l < 1 || b - t < 1;
   ForEachPackage(m_scene.Document(), [&](TPackage &p) {

@@ -174,6 +174,11 @@ public:
   float DepthOfView = 100000;
   float FocalLength = 50;
   float NearPlaneBias = 1;
+  // Parallel projection (true plans and elevations). Its scale is the one the
+  // perspective view has at FocusDistance metres along the line of sight, so
+  // switching keeps the framing; the view controller keeps it up to date.
+  bool Orthographic = false;
+  float FocusDistance = 10;
   // Turns the camera to look at target (absolute), with up as reference up.
   void PointTo(const QVector3D &target, const QVector3D &up);
   QMatrix4x4 ViewMatrix() const;

@@ -1,9 +1,13 @@
 #include "view3d/viewcontroller.h"
 #include "model/document.h"
+#include "model/loadingsteps.h"
 #include "view3d/loadscene.h"
 #include "view3d/viewmath.h"
 #include <QMatrix4x4>
+#include <QQuaternion>
 #include <QString>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,6 +93,7 @@ bool TViewController::StartFlight(TStandardView view) {
   FitTargetDistance(showAll, current);
   m_flightTimeLeft = FlightSeconds;
   m_atStandardView = true;
+  m_orbited = false;
   m_lastView = view;
   return true;
 }
@@ -152,15 +157,69 @@ void TViewController::StartAnimation() {
   TDocument *doc = m_scene.Document();
   m_scene.RefreshScene(true, true);
   m_animationRunning = true;
+  m_animationPaused = false;
   m_animationPosition = 0;
   m_animationSpeed = PackagesPerSecond;
+  m_stepEnds.clear();
   if (doc) {
     try {
       doc->PackingList.NumberInLoadingOrder(doc->Containers);
+      for (const TLoadingStep &step : LoadingSteps(doc->PackingList, doc->Containers)) {
+        int last = 0;
+        for (const TPackage *p : step.Packages)
+          last = std::max(last, p->LoadIndex);
+        m_stepEnds.push_back(last);
+      }
+      std::sort(m_stepEnds.begin(), m_stepEnds.end());
     } catch (...) {
       // A package with an invalid direction cannot be ordered: keep the old numbers.
     }
   }
+}
+
+void TViewController::ShowAnimationUpTo(double position) {
+  TDocument *doc = m_scene.Document();
+  if (!doc)
+    return;
+  const double n = std::trunc(position);
+  for (TPackingListItem *item : doc->PackingList.List())
+    for (TPackage *p : item->Items())
+      if (TSceneNode *node = TLoadScene::PackageObject(*p))
+        node->Visible = p->LoadIndex <= n;
+}
+
+void TViewController::EndAnimation() {
+  TDocument *doc = m_scene.Document();
+  if (m_animationRunning && doc)
+    ShowAnimationUpTo(doc->PackingList.PackageCount());
+  m_animationRunning = m_animationPaused = false;
+}
+
+void TViewController::SetAnimationSpeed(double factor) {
+  m_animationFactor = std::isfinite(factor) ? std::clamp(factor, 0.25, 8.0) : 1.0;
+}
+
+void TViewController::StepAnimation(int direction) {
+  TDocument *doc = m_scene.Document();
+  if (!m_animationRunning || !doc || direction == 0)
+    return;
+  m_animationPaused = true;
+  const int count = doc->PackingList.PackageCount();
+  int n = static_cast<int>(std::trunc(m_animationPosition));
+  if (AnimationUnit == TAnimationUnit::LoadingStep && !m_stepEnds.empty()) {
+    if (direction > 0) {
+      const auto next = std::upper_bound(m_stepEnds.begin(), m_stepEnds.end(), n);
+      n = next == m_stepEnds.end() ? count : *next;
+    } else {
+      const auto at = std::lower_bound(m_stepEnds.begin(), m_stepEnds.end(), n);
+      n = at == m_stepEnds.begin() ? 0 : *(at - 1);
+    }
+  } else {
+    n += direction > 0 ? 1 : -1;
+  }
+  n = std::clamp(n, 0, count);
+  m_animationPosition = n;
+  ShowAnimationUpTo(n);
 }
 
 bool TViewController::Advance(double dt) {
@@ -173,23 +232,76 @@ bool TViewController::Advance(double dt) {
     camera.Position = Lerp(m_start.Position, m_target.Position, f);
     const QVector3D up = Lerp(m_start.Up, m_target.Up, f);
     camera.SetFrame(Lerp(m_start.Direction, m_target.Direction, f), up);
-    if (m_lookAt != TLookAt::None)
-      camera.PointTo(TargetPoint(), up);
+    if (m_lookAt != TLookAt::None) {
+      const QVector3D target = TargetPoint();
+      camera.PointTo(target, up);
+      camera.FocusDistance = (target - camera.AbsolutePosition()).length();
+    }
   }
   TDocument *doc = m_scene.Document();
   if (!doc)
     m_animationRunning = false;
-  if (m_animationRunning) {
-    m_animationPosition += dt * m_animationSpeed;
-    const double n = std::trunc(m_animationPosition);
-    for (TPackingListItem *item : doc->PackingList.List())
-      for (TPackage *p : item->Items())
-        if (TSceneNode *node = TLoadScene::PackageObject(*p))
-          node->Visible = p->LoadIndex <= n;
-    if (doc->PackingList.PackageCount() <= n)
-      m_animationRunning = false;
+  if (m_animationRunning && !m_animationPaused) {
+    m_animationPosition += dt * m_animationSpeed * m_animationFactor;
+    ShowAnimationUpTo(m_animationPosition);
+    // The last package shown: the animation pauses at its end, so the
+    // steps back still work until it is ended.
+    if (doc->PackingList.PackageCount() <= std::trunc(m_animationPosition)) {
+      m_animationPosition = doc->PackingList.PackageCount();
+      m_animationPaused = true;
+    }
   }
-  return m_flightTimeLeft > 0 || m_animationRunning;
+  return m_flightTimeLeft > 0 || (m_animationRunning && !m_animationPaused);
+}
+
+QVector3D TViewController::ViewFocus() const {
+  const TCameraNode &camera = m_scene.Camera();
+  const QVector3D fwd = camera.AbsoluteMatrix().mapVector(QVector3D(0, 0, 1)).normalized();
+  return camera.AbsolutePosition() + fwd * camera.FocusDistance;
+}
+
+void TViewController::BeginOrbit(float x, float y) {
+  m_orbitX = x;
+  m_orbitY = y;
+}
+
+void TViewController::Orbit(float x, float y) {
+  const float dx = x - m_orbitX, dy = y - m_orbitY;
+  m_orbitX = x;
+  m_orbitY = y;
+  if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
+    return;
+  m_flightTimeLeft = 0; // the user takes over from a flight
+  m_atStandardView = false;
+  m_orbited = true;
+  TCameraNode &camera = m_scene.Camera();
+  const QMatrix4x4 a = camera.AbsoluteMatrix();
+  const QVector3D fwd = a.mapVector(QVector3D(0, 0, 1)).normalized();
+  const QVector3D up = a.mapVector(QVector3D(0, 1, 0)).normalized();
+  const QVector3D focus = ViewFocus();
+  // Elevation of the line of sight, 90 degrees straight down; a drag down
+  // shows more from above, the load turning with the mouse.
+  const float elevation = qRadiansToDegrees(std::asin(std::clamp(-fwd.y(), -1.0f, 1.0f)));
+  const float wanted = std::clamp(elevation + dy * OrbitDegreesPerPixel, -85.0f, 90.0f);
+  QVector3D right = QVector3D::crossProduct(fwd, up);
+  if (right.length() < 1e-6f)
+    right = QVector3D(1, 0, 0);
+  right.normalize();
+  const QQuaternion q = QQuaternion::fromAxisAndAngle(QVector3D(0, 1, 0), -dx * OrbitDegreesPerPixel) *
+                        QQuaternion::fromAxisAndAngle(right, -(wanted - elevation));
+  QVector3D position = focus + q.rotatedVector(camera.AbsolutePosition() - focus);
+  camera.SetFrame(q.rotatedVector(fwd), q.rotatedVector(up));
+  if (camera.Parent())
+    position = camera.Parent()->AbsoluteToLocal(position);
+  camera.Position = position;
+}
+
+void TViewController::SetOrthographic(bool on) {
+  m_scene.Camera().Orthographic = on;
+}
+
+bool TViewController::Orthographic() const {
+  return m_scene.Camera().Orthographic;
 }
 
 void TViewController::Zoom(int wheelDelta) {
@@ -199,6 +311,7 @@ void TViewController::Zoom(int wheelDelta) {
   const QVector3D f = m_scene.FocusCenter().AbsolutePosition();
   const QVector3D c = camera.AbsolutePosition();
   QVector3D p = f + k * (c - f);
+  camera.FocusDistance *= k; // the parallel view zooms with the distance
   if (camera.Parent())
     p = camera.Parent()->AbsoluteToLocal(p);
   camera.Position = p;
@@ -206,8 +319,9 @@ void TViewController::Zoom(int wheelDelta) {
 
 bool TViewController::RayThrough(float x, float y, int width, int height, QVector3D *point) const {
   const TCameraNode &camera = m_scene.Camera();
-  const QVector3D dir = ScreenToVector(camera, FieldOfView, width, height, x, static_cast<float>(height) - y);
-  return IntersectRayPlane(camera.AbsolutePosition(), dir, QVector3D(0, 0, 0), m_panNormal, point);
+  QVector3D start, dir;
+  ScreenRay(camera, FieldOfView, width, height, x, static_cast<float>(height) - y, &start, &dir);
+  return IntersectRayPlane(start, dir, QVector3D(0, 0, 0), m_panNormal, point);
 }
 
 void TViewController::BeginPan(float x, float y, int width, int height) {

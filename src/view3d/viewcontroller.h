@@ -1,5 +1,6 @@
 #pragma once
 #include <QVector3D>
+#include <vector>
 
 class TLoadScene;
 
@@ -29,8 +30,20 @@ public:
   void StartAnimation();
   // Leaves the package objects as the last frame set them.
   void StopAnimation() { m_animationRunning = false; }
+  // Shows every package and stops.
+  void EndAnimation();
   bool AnimationRunning() const { return m_animationRunning; }
   double AnimationPosition() const { return m_animationPosition; }
+  // While it runs: paused frames keep the position; a step shows exactly the
+  // packages up to the next (or back to the previous) unit and pauses.
+  void SetAnimationPaused(bool paused) { m_animationPaused = paused; }
+  bool AnimationPaused() const { return m_animationPaused; }
+  enum class TAnimationUnit { Package, LoadingStep };
+  TAnimationUnit AnimationUnit = TAnimationUnit::Package;
+  void StepAnimation(int direction);
+  // A factor of the normal three packages per second, kept in 0.25 ... 8.
+  void SetAnimationSpeed(double factor);
+  double AnimationSpeed() const { return m_animationFactor; }
 
   // One frame dt seconds after the previous; returns whether more frames
   // are needed (a flight or the animation still runs).
@@ -43,6 +56,21 @@ public:
   // Right-button pan in a view of width x height pixels; y counts from the top.
   void BeginPan(float x, float y, int width, int height);
   void Pan(float x, float y, int width, int height);
+
+  // Orbit (middle button, or Alt with the left): the camera turns about the
+  // view's focus, the point FocusDistance ahead on its line of sight, and
+  // keeps its distance. Sideways turns about the vertical, up and down about
+  // the camera's right-hand axis, never over the top or under the floor.
+  static constexpr float OrbitDegreesPerPixel = 0.4f;
+  void BeginOrbit(float x, float y);
+  void Orbit(float x, float y);
+  QVector3D ViewFocus() const;
+  // Whether the camera was turned away from the last standard view.
+  bool Orbited() const { return m_orbited; }
+
+  // Parallel projection for true plans and elevations, same framing.
+  void SetOrthographic(bool on);
+  bool Orthographic() const;
 
   float FieldOfView = 120; // degrees, nominal (see HalfViewTangent)
   // The pane the camera fills, in pixels: standard views choose their
@@ -74,6 +102,12 @@ private:
   bool m_animationRunning = false;
   double m_animationSpeed = 3.0;
   double m_animationPosition = 0;
+  double m_animationFactor = 1;
+  bool m_animationPaused = false;
+  std::vector<int> m_stepEnds; // last LoadIndex of each loading step, ascending
+  float m_orbitX = 0, m_orbitY = 0;
+  bool m_orbited = false;
+  void ShowAnimationUpTo(double position);
   QVector3D m_grabPoint, m_panNormal;
   bool m_atStandardView = false;
   TStandardView m_lastView = TStandardView::Top;

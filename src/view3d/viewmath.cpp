@@ -71,33 +71,62 @@ float HalfViewTangent(float fieldOfViewDegrees) {
   return std::tan(qDegreesToRadians(fov) / 2) / 2.5f;
 }
 
-QMatrix4x4 ProjectionMatrix(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height) {
-  const float w = static_cast<float>(std::max(width, 1));
-  const float h = static_cast<float>(std::max(height, 1));
-  const float t = HalfViewTangent(fieldOfViewDegrees) * NearPlane;
-  const float halfW = w >= h ? t : t * w / h;
-  const float halfH = w >= h ? t * h / w : t;
-  const float far = std::clamp(camera.DepthOfView, NearPlane * 10, FarLimit);
-  QMatrix4x4 p;
-  p.frustum(-halfW, halfW, -halfH, halfH, NearPlane, far);
-  return p;
-}
-
-QVector3D ScreenToVector(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height, float x,
-                         float yFromBottom) {
+namespace {
+// Half the pane's width and height at unit distance along the line of sight.
+void HalfPane(float fieldOfViewDegrees, int width, int height, float *halfW, float *halfH) {
   const float w = static_cast<float>(std::max(width, 1));
   const float h = static_cast<float>(std::max(height, 1));
   const float t = HalfViewTangent(fieldOfViewDegrees);
-  const float halfW = w >= h ? t : t * w / h;
-  const float halfH = w >= h ? t * h / w : t;
-  // Eye-space direction through the pixel, then into the world.
-  const float ex = (2 * x / w - 1) * halfW;
-  const float ey = (2 * yFromBottom / h - 1) * halfH;
+  *halfW = w >= h ? t : t * w / h;
+  *halfH = w >= h ? t * h / w : t;
+}
+
+float OrthoScale(const TCameraNode &camera) {
+  const float d = camera.FocusDistance;
+  return std::isfinite(d) && d > NearPlane ? std::min(d, FarLimit) : NearPlane;
+}
+} // namespace
+
+QMatrix4x4 ProjectionMatrix(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height) {
+  float halfW = 0, halfH = 0;
+  HalfPane(fieldOfViewDegrees, width, height, &halfW, &halfH);
+  const float far = std::clamp(camera.DepthOfView, NearPlane * 10, FarLimit);
+  QMatrix4x4 p;
+  if (camera.Orthographic) {
+    const float s = OrthoScale(camera);
+    // Objects a little behind the camera's plane still show: a parallel view
+    // has no eye point they could hide behind.
+    p.ortho(-halfW * s, halfW * s, -halfH * s, halfH * s, -100, far);
+  } else {
+    p.frustum(-halfW * NearPlane, halfW * NearPlane, -halfH * NearPlane, halfH * NearPlane, NearPlane, far);
+  }
+  return p;
+}
+
+void ScreenRay(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height, float x,
+               float yFromBottom, QVector3D *start, QVector3D *direction) {
+  float halfW = 0, halfH = 0;
+  HalfPane(fieldOfViewDegrees, width, height, &halfW, &halfH);
+  // Eye-space offsets of the pixel at unit distance, then into the world.
+  const float ex = (2 * x / static_cast<float>(std::max(width, 1)) - 1) * halfW;
+  const float ey = (2 * yFromBottom / static_cast<float>(std::max(height, 1)) - 1) * halfH;
   const QMatrix4x4 a = camera.AbsoluteMatrix();
   const QVector3D right = -a.mapVector(QVector3D(1, 0, 0)); // camera's right on screen
   const QVector3D up = a.mapVector(QVector3D(0, 1, 0));
   const QVector3D fwd = a.mapVector(QVector3D(0, 0, 1));
-  return (fwd + ex * right + ey * up).normalized();
+  const QVector3D eye = camera.AbsolutePosition();
+  if (camera.Orthographic) {
+    const float s = OrthoScale(camera);
+    if (start)
+      *start = eye + (ex * right + ey * up) * s - fwd.normalized() * 100;
+    if (direction)
+      *direction = fwd.normalized();
+    return;
+  }
+  if (start)
+    *start = eye;
+  if (direction)
+    *direction = (fwd + ex * right + ey * up).normalized();
 }
 
 bool IntersectRayPlane(const QVector3D &start, const QVector3D &direction, const QVector3D &planePoint,

@@ -11,13 +11,16 @@ class TSceneNode;
 // setting: tan(nominal / 2) / 4 across the longer side of the view.
 float HalfViewTangent(float fieldOfViewDegrees);
 
-// Perspective projection of camera for a view of width x height pixels.
+// Projection of camera (perspective, or parallel when it is Orthographic)
+// for a view of width x height pixels.
 QMatrix4x4 ProjectionMatrix(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height);
 
-// World direction (normalised) of the ray from the camera through the view
-// point (x, y); y counts from the bottom of the view.
-QVector3D ScreenToVector(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height, float x,
-                         float yFromBottom);
+// The world ray through the view point (x, y); y counts from the bottom of
+// the view. In perspective it starts at the camera; in parallel projection it
+// starts in the camera's plane and runs along the line of sight. The
+// direction is normalised.
+void ScreenRay(const TCameraNode &camera, float fieldOfViewDegrees, int width, int height, float x,
+               float yFromBottom, QVector3D *start, QVector3D *direction);
 
 // Intersection of the ray with the plane through planePoint with the given
 // normal; false when the ray runs parallel to it or the plane lies behind.

@@ -6,6 +6,8 @@
 #include "view3d/offscreen.h"
 #include <QAction>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QtTest>
 #include <dlfcn.h>
 
@@ -73,6 +75,74 @@ private slots:
     w.show();
     QTest::qWait(1500);
     QVERIFY(ShowsMoreThanBackground(w));
+  }
+
+  // The view buttons show the view that is shown; the switches, the legend
+  // and the animation bar follow their commands.
+  void viewButtonsLegendAndAnimationBar() {
+    if (!OpenGLAvailable(nullptr))
+      QSKIP("no OpenGL here");
+    TForm1 w;
+    w.ShowError = [](const QString &text) { qWarning("error shown: %s", qPrintable(text)); };
+    w.OpenStartupFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt")});
+    w.show();
+    const char *const buttons[] = {"ViewTop", "ViewLeft", "ViewFront", "ViewRight", "ViewN"};
+    const auto checked = [&] {
+      QStringList names;
+      for (const char *b : buttons)
+        if (w.Action(b)->isChecked())
+          names << QLatin1String(b);
+      return names;
+    };
+    w.Action("ViewN")->trigger();
+    w.resize(1000, 700); // a resize shows the top view again
+    QTest::qWait(50);
+    QCOMPARE(checked(), QStringList{"ViewTop"});
+    for (const char *b : buttons) {
+      w.Action(b)->trigger();
+      QCOMPARE(checked(), QStringList{QLatin1String(b)});
+      w.Action(b)->trigger(); // choosing it again keeps it shown
+      QCOMPARE(checked(), QStringList{QLatin1String(b)});
+    }
+    // An orbit with the middle button leaves every standard view.
+    TLoadView *view = w.LoadView();
+    const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+    };
+    const QVector3D eye = view->Scene().Camera().AbsolutePosition();
+    send(QEvent::MouseButtonPress, {300, 300}, Qt::MiddleButton, Qt::MiddleButton);
+    send(QEvent::MouseButtonRelease, {300, 300}, Qt::MiddleButton, Qt::NoButton);
+    QCOMPARE(view->Scene().Camera().AbsolutePosition(), eye); // a click does nothing
+    QCOMPARE(checked(), QStringList{"ViewN"});
+    send(QEvent::MouseButtonPress, {300, 300}, Qt::MiddleButton, Qt::MiddleButton);
+    send(QEvent::MouseMove, {360, 320}, Qt::NoButton, Qt::MiddleButton);
+    send(QEvent::MouseButtonRelease, {360, 320}, Qt::MiddleButton, Qt::NoButton);
+    QVERIFY(view->Scene().Camera().AbsolutePosition() != eye);
+    QCOMPARE(checked(), QStringList{});
+
+    w.Action("ViewOrthographic")->setChecked(true);
+    QVERIFY(view->Controller().Orthographic());
+    w.Action("ViewOrthographic")->setChecked(false);
+    QVERIFY(!view->Controller().Orthographic());
+
+    w.Action("ViewByDangerousGoods")->trigger();
+    auto *legend = w.findChild<QLabel *>(QStringLiteral("ViewLegend"));
+    QVERIFY(legend && legend->isVisible());
+    w.Action("ViewLegend")->setChecked(false);
+    QVERIFY(!legend->isVisible());
+    w.Action("ViewLegend")->setChecked(true);
+    w.Action("ViewNormal")->trigger();
+    QVERIFY(!legend->isVisible()); // the item colours need no legend
+
+    w.Action("ViewLoadAnimation")->trigger();
+    auto *bar = w.findChild<QWidget *>(QStringLiteral("AnimationBar"));
+    QVERIFY(bar && bar->isVisible());
+    w.findChild<QToolButton *>(QStringLiteral("AnimationStepForward"))->click();
+    QVERIFY(view->Controller().AnimationPaused());
+    w.findChild<QToolButton *>(QStringLiteral("AnimationEnd"))->click();
+    QVERIFY(!w.AnimationRunning());
+    QVERIFY(!bar->isVisible());
   }
 };
 

@@ -3,6 +3,8 @@
 #include "view3d/viewcontroller.h"
 #include "view3d/viewmath.h"
 #include <QCoreApplication>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -56,6 +58,11 @@ struct CameraFixture : ::testing::Test {
     timer.Tick();
   }
   QVector3D Eye() const { return scene.Camera().AbsolutePosition(); }
+  QVector3D RayDirection(int w, int h, float x, float y) const {
+    QVector3D start, direction;
+    ScreenRay(scene.Camera(), 120, w, h, x, y, &start, &direction);
+    return direction;
+  }
 };
 
 TEST_F(CameraFixture, FlightEndsAtTheTargetAfterOneSecondEvenWhenRestarted) {
@@ -185,12 +192,10 @@ TEST_F(CameraFixture, PanKeepsTheGrabbedPointUnderTheMouse) {
   controller.BeginPan(300, 200, 800, 600);
   const QVector3D normal = scene.Camera().Direction();
   QVector3D grabbed;
-  ASSERT_TRUE(IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 300, 400), {}, normal,
-                                &grabbed));
+  ASSERT_TRUE(IntersectRayPlane(Eye(), RayDirection(800, 600, 300, 400), {}, normal, &grabbed));
   controller.Pan(420, 260, 800, 600);
   QVector3D under;
-  ASSERT_TRUE(
-      IntersectRayPlane(Eye(), ScreenToVector(scene.Camera(), 120, 800, 600, 420, 340), {}, normal, &under));
+  ASSERT_TRUE(IntersectRayPlane(Eye(), RayDirection(800, 600, 420, 340), {}, normal, &under));
   ExpectNear(under, grabbed, 1e-3f);
   ExpectNear(scene.Camera().Direction(), normal);
 }
@@ -217,7 +222,7 @@ TEST_F(CameraFixture, AnimationShowsPackagesOneByOneInLoadingOrder) {
       EXPECT_EQ(TLoadScene::PackageObject(*p)->Visible, p->LoadIndex < count);
   }
   EXPECT_EQ(lastShown, 10);
-  EXPECT_FALSE(controller.AnimationRunning());
+  EXPECT_TRUE(controller.AnimationPaused()); // at its end, still open for steps back
   EXPECT_EQ(item->Package(0)->LoadIndex, 9); // Z = 4500: loaded last
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(shown.front(), 1);      // package 0 in the first frame
@@ -241,17 +246,111 @@ TEST_F(CameraFixture, StoppedAnimationLeavesPackagesAsTheyWere) {
   EXPECT_EQ(visible, 2);
 }
 
-TEST_F(CameraFixture, ScreenRaysMeetWhatTheProjectionDrawsThere) {
+TEST_F(CameraFixture, ScreenRaysMeetWhatTheProjectionDrawsThereInBothProjections) {
   Start(TStandardView::Angle);
   Frame(1);
   const int w = 640, h = 400;
-  const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), 120, w, h) * scene.Camera().ViewMatrix();
-  for (const QVector3D world : {QVector3D(0, 0, 0), QVector3D(1, 2, -3), QVector3D(-2.5f, 0.3f, 4)}) {
-    const QVector3D ndc = m.map(world);
-    const float x = (ndc.x() + 1) / 2 * w, y = (ndc.y() + 1) / 2 * h;
-    const QVector3D ray = ScreenToVector(scene.Camera(), 120, w, h, x, y);
-    ExpectNear(ray, (world - Eye()).normalized(), 1e-4f);
+  for (bool orthographic : {false, true}) {
+    controller.SetOrthographic(orthographic);
+    const QMatrix4x4 m = ProjectionMatrix(scene.Camera(), 120, w, h) * scene.Camera().ViewMatrix();
+    for (const QVector3D world : {QVector3D(0, 0, 0), QVector3D(1, 2, -3), QVector3D(-2.5f, 0.3f, 4)}) {
+      const QVector3D ndc = m.map(world);
+      const float x = (ndc.x() + 1) / 2 * w, y = (ndc.y() + 1) / 2 * h;
+      QVector3D start, direction;
+      ScreenRay(scene.Camera(), 120, w, h, x, y, &start, &direction);
+      // The ray passes through the point drawn at that pixel.
+      const QVector3D v = world - start;
+      ExpectNear(v - QVector3D::dotProduct(v, direction) * direction, {}, 2e-3f);
+      if (orthographic)
+        ExpectNear(direction, scene.Camera().Direction().normalized());
+    }
   }
+}
+
+TEST_F(CameraFixture, OrthographicKeepsTheFramingAndZoomsWithTheWheel) {
+  Start(TStandardView::Top);
+  Frame(1);
+  const int w = 800, h = 500;
+  const QVector3D focus = controller.ViewFocus();
+  const auto ndcOf = [&](const QVector3D &p) {
+    return (ProjectionMatrix(scene.Camera(), 120, w, h) * scene.Camera().ViewMatrix()).map(p);
+  };
+  // The point looked at and a point beside it at the focus' depth appear
+  // where they did in perspective.
+  const QVector3D beside = focus + QVector3D(0, 0, 1);
+  const QVector3D perspective = ndcOf(beside);
+  controller.SetOrthographic(true);
+  ExpectNear(ndcOf(beside) * QVector3D(1, 1, 0), perspective * QVector3D(1, 1, 0), 1e-3f);
+  controller.Zoom(-120 * 5); // towards the user: closer, larger
+  const auto onScreen = [&] { return ((ndcOf(beside) - ndcOf(focus)) * QVector3D(1, 1, 0)).length(); };
+  EXPECT_GT(onScreen(), (perspective * QVector3D(1, 1, 0)).length() * 1.2f);
+}
+
+TEST_F(CameraFixture, OrbitTurnsAboutTheFocusAndKeepsTheDistance) {
+  Start(TStandardView::Front); // a level line of sight
+  Frame(1);
+  const QVector3D focus = controller.ViewFocus();
+  const QVector3D before = Eye() - focus;
+  ASSERT_TRUE(controller.AtStandardView());
+
+  controller.BeginOrbit(100, 100);
+  controller.Orbit(100, 100); // a click without a drag
+  ExpectNear(Eye() - focus, before);
+  EXPECT_FALSE(controller.Orbited());
+
+  controller.Orbit(150, 100); // 50 pixels sideways
+  const QVector3D after = Eye() - focus;
+  EXPECT_NEAR(after.length(), before.length(), 1e-3f);
+  const float degrees = qRadiansToDegrees(
+      std::acos(std::clamp(QVector3D::dotProduct(after.normalized(), before.normalized()), -1.0f, 1.0f)));
+  EXPECT_NEAR(degrees, 50 * TViewController::OrbitDegreesPerPixel, 0.05f);
+  EXPECT_NEAR(after.y(), before.y(), 1e-3f); // about the vertical
+  ExpectNear(controller.ViewFocus(), focus, 1e-3f);
+  ExpectNear(scene.Camera().Direction().normalized(), -after.normalized(), 1e-3f); // still looks at it
+  EXPECT_TRUE(controller.Orbited());
+  EXPECT_FALSE(controller.AtStandardView());
+
+  controller.Orbit(150, 100 + 10000); // far down: stops straight above the focus
+  const QVector3D top = Eye() - focus;
+  EXPECT_NEAR(top.length(), before.length(), 1e-3f);
+  EXPECT_NEAR(top.normalized().y(), 1, 1e-4f);
+
+  ASSERT_TRUE(controller.StartFlight(TStandardView::Top));
+  EXPECT_FALSE(controller.Orbited());
+}
+
+TEST_F(CameraFixture, AnimationStepsPausesAndEnds) {
+  TPackingListItem *item = AddItem(doc, 500, 500, 500);
+  for (int i = 0; i < 6; ++i)
+    Place(item, first, 0, 0, 500.0f * i);
+  const auto shown = [&] {
+    int n = 0;
+    for (TPackage *p : item->Items())
+      n += TLoadScene::PackageObject(*p)->Visible ? 1 : 0;
+    return n;
+  };
+  controller.StartAnimation();
+  controller.SetAnimationSpeed(100); // kept at 8 times
+  EXPECT_EQ(controller.AnimationSpeed(), 8);
+  controller.Advance(0.1); // 2.4 packages
+  EXPECT_EQ(shown(), 3);   // numbers 0, 1 and 2
+  controller.StepAnimation(1);
+  EXPECT_TRUE(controller.AnimationPaused());
+  EXPECT_EQ(shown(), 4);
+  controller.Advance(10); // paused: nothing moves
+  EXPECT_EQ(shown(), 4);
+  controller.StepAnimation(-1);
+  controller.StepAnimation(-1);
+  EXPECT_EQ(shown(), 2);
+  // One item in one direction is one loading step: a step shows all of it.
+  controller.AnimationUnit = TViewController::TAnimationUnit::LoadingStep;
+  controller.StepAnimation(1);
+  EXPECT_EQ(shown(), 6);
+  controller.StepAnimation(-1);
+  EXPECT_EQ(shown(), 1); // back to the start: only number 0
+  controller.EndAnimation();
+  EXPECT_EQ(shown(), 6);
+  EXPECT_FALSE(controller.AnimationRunning());
 }
 
 TEST(StandardViews, NamesParse) {

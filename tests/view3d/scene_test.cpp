@@ -332,7 +332,7 @@ TEST_F(SceneFixture, SelectionCubeHangsUnderTheCurrentContainer) {
 
 TEST(SceneMaterials, LibraryAndSwatchesAgree) {
   const TMaterialLibrary &lib = LoadViewMaterials();
-  EXPECT_EQ(lib.Count(), 23); // with the eight stop colours
+  EXPECT_EQ(lib.Count(), 41); // with the colours of stops, dangerous goods classes and weights
   const TMaterial *container = lib.Find("Container");
   ASSERT_NE(container, nullptr);
   EXPECT_TRUE(container->Blended);

@@ -1,0 +1,79 @@
+// The view menu's switches, the legend over the view, the view buttons' state
+// and the animation bar.
+#include "app/animationbar.h"
+#include "app/mainwindow.h"
+#include "settings/settingsstore.h"
+#include "view3d/loadview.h"
+#include "view3d/viewlegend.h"
+#include <QAction>
+#include <QLabel>
+#include <QPixmap>
+
+void TForm1::CreateViewOverlays() {
+  m_animationBar = new TAnimationBar(*m_loadView, m_viewArea);
+  connect(m_loadView, &TLoadView::ViewChanged, this, &TForm1::SyncViewButtons);
+  connect(m_loadView, &TLoadView::LayoutChanged, this, &TForm1::SyncViewButtons);
+}
+
+void TForm1::ApplyViewSettings() {
+  // Setting a check runs its command, which stores the same value again.
+  const bool orthographic = Orthographic, numbers = ShowItemNumbers, legend = ShowLegend;
+  Action("ViewOrthographic")->setChecked(orthographic);
+  Action("ViewItemNumbers")->setChecked(numbers);
+  Action("ViewLegend")->setChecked(legend);
+  SetOrthographic(orthographic);
+  SetShowItemNumbers(numbers);
+}
+
+void TForm1::SetOrthographic(bool on) {
+  Orthographic = on;
+  if (m_loadView)
+    m_loadView->SetOrthographic(on);
+}
+
+void TForm1::SetShowItemNumbers(bool on) {
+  ShowItemNumbers = on;
+  if (m_loadView)
+    m_loadView->SetShowItemNumbers(on);
+}
+
+void TForm1::SetShowLegend(bool on) {
+  ShowLegend = on;
+  UpdateLegend();
+}
+
+void TForm1::SyncViewButtons() {
+  static const struct {
+    const char *action;
+    TStandardView view;
+  } buttons[] = {{"ViewTop", TStandardView::Top},
+                 {"ViewLeft", TStandardView::Left},
+                 {"ViewFront", TStandardView::Front},
+                 {"ViewRight", TStandardView::Right},
+                 {"ViewN", TStandardView::Angle}};
+  const bool standard = m_loadView && !m_loadView->Controller().Orbited();
+  const TStandardView shown = m_loadView ? m_loadView->Controller().LastView() : TStandardView::Top;
+  for (const auto &b : buttons)
+    if (QAction *a = Action(b.action); a->isChecked() != (standard && shown == b.view))
+      a->setChecked(standard && shown == b.view);
+  if (m_animationBar)
+    m_animationBar->Sync();
+}
+
+void TForm1::UpdateLegend() {
+  QImage image;
+  if (m_loadView && ViewMode == 0 && ShowLegend)
+    image = ViewLegend(m_loadView->Mode(), m_doc, m_loadView->CurrentContainer());
+  if (!m_legend) {
+    m_legend = new QLabel(m_viewArea);
+    m_legend->setObjectName(QStringLiteral("ViewLegend"));
+    m_legend->move(8, 8);
+  }
+  if (image == m_legendImage && m_legend->isVisible() == !image.isNull())
+    return;
+  m_legendImage = image;
+  m_legend->setPixmap(QPixmap::fromImage(image));
+  m_legend->adjustSize();
+  m_legend->setVisible(!image.isNull());
+  m_legend->raise();
+}
