@@ -320,6 +320,30 @@ TEST_F(PlacementFixture, HoverHighlightsAndDescribes) {
   EXPECT_NE(TLoadScene::PackageObject(*p)->Material, QStringLiteral("PackagePick"));
 }
 
+// A parallel top view: the package under a pixel is picked, a rubber band
+// selects what lies inside it, and a drag moves by the floor under the mouse.
+TEST_F(PlacementFixture, PickingBandAndDragInOrthographicProjection) {
+  TPackage *p = Box(500, 0, 1000, 1200, 800, 1000), *q = Box(500, 0, 3500, 500, 500, 500);
+  camera.SetOrthographic(true);
+  Show();
+  EXPECT_FALSE(placement.Hover(Top(p)).isEmpty());
+  EXPECT_EQ(placement.CurrentPackage(), p);
+  EXPECT_TRUE(placement.Hover(PixelIn(c1, 2100, 0, 2500)).isEmpty()); // beside it, on the floor
+  placement.Hover(Top(q));
+  EXPECT_EQ(placement.CurrentPackage(), q);
+
+  const QPointF from = PixelIn(c1, 300, 0, 3300), to = PixelIn(c1, 1200, 0, 4200);
+  placement.Press(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())), false);
+  placement.Move(QPointF(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+  placement.Release(false);
+  EXPECT_TRUE(q->Selected);
+  EXPECT_FALSE(p->Selected);
+
+  Drag(p, 300, 0);
+  EXPECT_NEAR(p->X, 800, 1);
+  EXPECT_NEAR(p->Z, 1000, 1);
+}
+
 // The weight view's cell values against their worked figures.
 TEST(AnalysisViews, WeightCells) {
   TDocument doc;
