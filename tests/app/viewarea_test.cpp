@@ -106,7 +106,8 @@ private slots:
     }
     // An orbit with the middle button leaves every standard view.
     TLoadView *view = w.LoadView();
-    const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const auto send = [view](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                             Qt::MouseButtons buttons) {
       QMouseEvent e(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
       QApplication::sendEvent(view, &e);
     };
