@@ -1,5 +1,8 @@
-// 3D view timings on a generated load of 5,000 packages: a full scene
-// refresh (objects and collisions) and one rendered frame at 1280 x 800.
+// 3D view timings on generated loads of 5,000, 20,000 and 100,000 packages:
+// a full scene refresh (objects and collisions), building the scene's
+// geometry, and rendered frames at 1280 x 800, with the scene unchanged
+// (the camera moving) and right after a change. Each reports the process's
+// peak memory so far (run one size alone with --benchmark_filter for its own).
 // With --pictures DIR it saves top and angle pictures instead (for a look).
 #include "model/document.h"
 #include "view3d/loadscene.h"
@@ -15,8 +18,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
+
+// Peak resident memory of the process so far, in MB.
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
 
 // 40' standard container.
 constexpr float Width = 2330, Height = 2389, Length = 12015;
@@ -118,12 +129,21 @@ void BM_RefreshScene(benchmark::State &state) {
       collisions += p->Collisions.Count();
   state.counters["containers"] = doc.Containers.Count();
   state.counters["collision_entries"] = collisions;
+  state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_RefreshScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshScene)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What changes between two measured frames.
+enum TFrameChange {
+  CameraMoves,  // the scene stays, the camera moves a millimetre: the usual frame of a flight or orbit
+  PackageTurns, // one package changes colour: the frame after an edit or a selection
+};
+
+// Args: packages, view (0 top, 1 angle), TFrameChange.
 void BM_RenderFrame(benchmark::State &state) {
   TLoadedScene load(static_cast<int>(state.range(0)),
                     state.range(1) == 0 ? TStandardView::Top : TStandardView::Angle);
+  const auto change = static_cast<TFrameChange>(state.range(2));
 
   QOffscreenSurface surface;
   surface.setFormat(LoadViewSurfaceFormat());
@@ -150,11 +170,21 @@ void BM_RenderFrame(benchmark::State &state) {
   for (int i = 0; i < 2; ++i)
     renderer.Render(frame);
   context.functions()->glFinish();
+  TCameraNode &camera = load.Scene.Camera();
+  TSceneNode *package = TLoadScene::PackageObject(*load.Doc.PackingList.List().front()->Items().front());
+  const QString material = package->Material;
+  bool odd = false;
   for (auto _ : state) {
+    odd = !odd;
+    if (change == CameraMoves)
+      camera.Position += QVector3D(odd ? 0.001f : -0.001f, 0, 0);
+    else
+      package->Material = odd ? QStringLiteral("PackageSelected") : material;
     renderer.Render(frame);
     context.functions()->glFinish();
   }
   state.counters["draw_calls"] = renderer.LastDrawCalls();
+  state.counters["peak_MB"] = PeakMegabytes();
   renderer.Release();
   fbo.release();
   context.doneCurrent();
@@ -170,10 +200,15 @@ void BM_BuildFrameGeometry(benchmark::State &state) {
   }
   state.counters["vertices"] = static_cast<double>(geometry.Vertices.size());
   state.counters["indices"] = static_cast<double>(geometry.Indices.size());
+  state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_BuildFrameGeometry)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFrameGeometry)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_RenderFrame)->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)
+    ->ArgsProduct({{5000, 20000, 100000}, {0, 1}, {CameraMoves, PackageTurns}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int SavePictures(const char *dir) {
   for (int count : {60, 5000}) {

@@ -1,0 +1,346 @@
+#include "view3d/framegeometry.h"
+#include "view3d/materials.h"
+#include "view3d/scenenode.h"
+#include <QtMath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace {
+constexpr int CylinderSegments = 24;
+constexpr int MaxLights = 8;
+const QVector3D GlobalAmbient(0.2f, 0.2f, 0.2f);
+
+using TVertex = TFrameGeometry::TVertex;
+using TIndices = std::vector<unsigned>;
+using TVertices = std::vector<TVertex>;
+
+// A rigid placement as plain floats (column-major), fast to apply.
+struct TPlacement {
+  float M[16];
+  explicit TPlacement(const QMatrix4x4 &m) { std::copy(m.constData(), m.constData() + 16, M); }
+  QVector3D Point(float x, float y, float z) const {
+    return {M[0] * x + M[4] * y + M[8] * z + M[12], M[1] * x + M[5] * y + M[9] * z + M[13],
+            M[2] * x + M[6] * y + M[10] * z + M[14]};
+  }
+  QVector3D Vector(float x, float y, float z) const {
+    return {M[0] * x + M[4] * y + M[8] * z, M[1] * x + M[5] * y + M[9] * z, M[2] * x + M[6] * y + M[10] * z};
+  }
+};
+
+unsigned char Byte(float f) {
+  return static_cast<unsigned char>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+}
+
+// A lit colour as the vertex stores it.
+struct TColour {
+  unsigned char R, G, B, A;
+};
+
+// Colours of a surface and the lights of the scene: the fixed lighting sum.
+class TShader {
+public:
+  TShader(const std::vector<TFrameLight> &lights, const QVector3D &ambientLight)
+      : m_lights(lights), m_ambientLight(ambientLight),
+        m_perFace(std::none_of(lights.begin(), lights.end(), [](const TFrameLight &l) { return l.Omni; })) {}
+  void Use(const QVector4D &ambient, const QVector4D &diffuse, const QVector4D &emission) {
+    m_base = emission.toVector3D() + m_ambientLight * ambient.toVector3D();
+    m_diffuse = diffuse.toVector3D();
+    m_alpha = diffuse.w();
+  }
+  // Whether one colour serves a whole flat face (no light has a position).
+  bool PerFace() const { return m_perFace; }
+  TColour Colour(const QVector3D &p, const QVector3D &normal) const {
+    QVector3D c = m_base;
+    for (const TFrameLight &l : m_lights) {
+      const QVector3D to = l.Omni ? (l.Vector - p).normalized() : l.Vector;
+      const float d = QVector3D::dotProduct(normal, to);
+      if (d > 0)
+        c += d * l.Diffuse * m_diffuse;
+    }
+    return {Byte(c.x()), Byte(c.y()), Byte(c.z()), Byte(m_alpha)};
+  }
+  // u, v in halves (0..2); 1 means no edge near.
+  TVertex Vertex(const QVector3D &p, const TColour &c, unsigned char u = 1, unsigned char v = 1) const {
+    if (!m_edges)
+      u = v = 1;
+    return {p.x(), p.y(), p.z(), c.R, c.G, c.B, c.A, u, v};
+  }
+  TVertex Vertex(const QVector3D &p, const QVector3D &normal, unsigned char u = 1,
+                 unsigned char v = 1) const {
+    return Vertex(p, Colour(p, normal), u, v);
+  }
+  // Whether the faces that follow show their edges.
+  void SetEdges(bool on) { m_edges = on; }
+
+private:
+  const std::vector<TFrameLight> &m_lights;
+  QVector3D m_ambientLight, m_base, m_diffuse;
+  float m_alpha = 1;
+  bool m_perFace;
+  bool m_edges = false;
+};
+
+const std::array<std::pair<float, float>, CylinderSegments + 1> &Circle() {
+  static const auto table = [] {
+    std::array<std::pair<float, float>, CylinderSegments + 1> t{};
+    for (int i = 0; i <= CylinderSegments; ++i) {
+      const double a = 2 * M_PI * i / CylinderSegments;
+      t[static_cast<std::size_t>(i)] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+    }
+    return t;
+  }();
+  return table;
+}
+
+// All six faces, counter-clockwise seen from outside (the renderer culls the
+// back ones); the edges, when asked for, join the faces' own corner vertices.
+void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, const QVector3D &size,
+            const TShader &shader) {
+  const float h[3] = {size.x() / 2, size.y() / 2, size.z() / 2};
+  QVector3D corner[8];
+  for (int i = 0; i < 8; ++i)
+    corner[i] = at.Point(i & 1 ? h[0] : -h[0], i & 2 ? h[1] : -h[1], i & 4 ? h[2] : -h[2]);
+  unsigned cornerVertex[8];
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = 1 << ((axis + 1) % 3), w = 1 << ((axis + 2) % 3);
+    for (int side = 0; side < 2; ++side) {
+      const int fixed = side ? (1 << axis) : 0;
+      float n[3] = {0, 0, 0};
+      n[axis] = side ? 1.0f : -1.0f;
+      const QVector3D normal = at.Vector(n[0], n[1], n[2]);
+      const auto base = static_cast<unsigned>(v.size());
+      const int order[2][4] = {{fixed, fixed | w, fixed | u | w, fixed | u},
+                               {fixed, fixed | u, fixed | u | w, fixed | w}};
+      const unsigned char uv[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+      const TColour faceColour = shader.PerFace() ? shader.Colour(corner[fixed], normal) : TColour{};
+      for (int i = 0; i < 4; ++i) {
+        const QVector3D &p = corner[order[side][i]];
+        v.push_back(shader.PerFace() ? shader.Vertex(p, faceColour, uv[i][0], uv[i][1])
+                                     : shader.Vertex(p, normal, uv[i][0], uv[i][1]));
+        cornerVertex[order[side][i]] = base + static_cast<unsigned>(i);
+      }
+      tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
+  if (!edges)
+    return;
+  for (unsigned i = 0; i < 8; ++i)
+    for (unsigned bit : {1u, 2u, 4u})
+      if (!(i & bit))
+        edges->insert(edges->end(), {cornerVertex[i], cornerVertex[i | bit]});
+}
+
+void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius,
+                 float height, const TShader &shader) {
+  const auto &circle = Circle();
+  const float y0 = -height / 2, y1 = height / 2;
+  const auto side = static_cast<unsigned>(v.size());
+  for (const auto &[c, s] : circle) {
+    const QVector3D normal = at.Vector(c, 0, s);
+    v.push_back(shader.Vertex(at.Point(radius * c, y0, radius * s), normal, 1, 0));
+    v.push_back(shader.Vertex(at.Point(radius * c, y1, radius * s), normal, 1, 2));
+  }
+  for (unsigned i = 0; i < CylinderSegments; ++i) {
+    const unsigned b0 = side + 2 * i, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
+    tris.insert(tris.end(), {b0, t0, t1, b0, t1, b1});
+    if (edges)
+      edges->insert(edges->end(), {b0, b1, t0, t1});
+  }
+  for (float y : {y0, y1}) {
+    const QVector3D normal = at.Vector(0, y > 0 ? 1.0f : -1.0f, 0);
+    const auto centre = static_cast<unsigned>(v.size());
+    v.push_back(shader.Vertex(at.Point(0, y, 0), normal)); // U from 1 at the centre to 2 at the rim
+    for (const auto &[c, s] : circle)
+      v.push_back(shader.Vertex(at.Point(radius * c, y, radius * s), normal, 2, 1));
+    for (unsigned i = 0; i < CylinderSegments; ++i)
+      if (y > 0)
+        tris.insert(tris.end(), {centre, centre + 2 + i, centre + 1 + i});
+      else
+        tris.insert(tris.end(), {centre, centre + 1 + i, centre + 2 + i});
+  }
+}
+
+void AddHeightField(TVertices &v, TIndices &tris, const TPlacement &at, const THeightFieldNode &f,
+                    const std::vector<TFrameLight> &lights) {
+  const int cols = f.Columns, rows = f.Rows;
+  if (cols < 2 || rows < 2 ||
+      f.Samples.size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows))
+    return;
+  const auto sample = [&](int c, int r) -> const THeightFieldNode::TSample & {
+    return f
+        .Samples[static_cast<std::size_t>(std::clamp(r, 0, rows - 1) * cols + std::clamp(c, 0, cols - 1))];
+  };
+  const auto base = static_cast<unsigned>(v.size());
+  TShader shader(lights, GlobalAmbient);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const THeightFieldNode::TSample &s = sample(c, r);
+      // Normal from the neighbours' heights, in the field's frame, turned to face its -direction side.
+      const float dx = (sample(c + 1, r).Height - sample(c - 1, r).Height) / (2 * f.XStep);
+      const float dy = (sample(c, r + 1).Height - sample(c, r - 1).Height) / (2 * f.YStep);
+      const QVector3D normal = at.Vector(dx, dy, -1).normalized();
+      shader.Use(s.Color, s.Color, {0, 0, 0, 1}); // the sample colour drives ambient and diffuse
+      v.push_back(shader.Vertex(at.Point(f.XMin + c * f.XStep, f.YMin + r * f.YStep, s.Height), normal));
+    }
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      const unsigned i = base + static_cast<unsigned>(r * cols + c), right = i + 1,
+                     up = i + static_cast<unsigned>(cols), diagonal = up + 1;
+      tris.insert(tris.end(), {i, right, diagonal, i, diagonal, up});
+    }
+}
+
+void Append(TIndices &to, const TIndices &from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+} // namespace
+
+void TFrameGeometry::Build(const TFrameInput &frame) {
+  Vertices.clear();
+  Indices.clear();
+  Lights.clear();
+  m_blended.clear();
+  AmbientLight = GlobalAmbient;
+  OpaqueFirst = OpaqueCount = SurfaceFirst = SurfaceCount = EdgeFirst = EdgeCount = 0;
+  BlendFirst = BlendCount = BlendEdgeFirst = BlendEdgeCount = 0;
+  if (!frame.Root)
+    return;
+
+  struct TObject {
+    const TSceneNode *Node;
+    QMatrix4x4 World;
+    const TMaterial *Material;
+  };
+  std::vector<TObject> objects;
+  struct TItem {
+    const TSceneNode *Node;
+    QMatrix4x4 Parent;
+  };
+  std::vector<TItem> stack{{frame.Root, QMatrix4x4()}};
+  // Neighbouring packages mostly share a material: look its name up once.
+  const QString *lastName = nullptr;
+  const TMaterial *lastMaterial = nullptr;
+  while (!stack.empty()) {
+    const TItem item = stack.back();
+    stack.pop_back();
+    const TSceneNode *node = item.Node;
+    if (!node || !node->Visible)
+      continue;
+    const QMatrix4x4 world = item.Parent * node->LocalMatrix();
+    for (auto it = node->Children().rbegin(); it != node->Children().rend(); ++it)
+      stack.push_back({*it, world});
+    switch (node->Kind()) {
+    case TSceneNode::TKind::Light: {
+      const auto *l = static_cast<const TLightNode *>(node);
+      if (l->Shining && static_cast<int>(Lights.size()) < MaxLights) {
+        const bool omni = l->Style == TLightNode::TStyle::Omni;
+        Lights.push_back({omni ? world.map(QVector3D()) : world.mapVector(QVector3D(0, 0, 1)).normalized(),
+                          omni, l->Diffuse.toVector3D()});
+        AmbientLight += l->Ambient.toVector3D();
+      }
+      break;
+    }
+    case TSceneNode::TKind::HeightField: objects.push_back({node, world, nullptr}); break;
+    case TSceneNode::TKind::Box:
+    case TSceneNode::TKind::Cylinder: {
+      if (!lastName || *lastName != node->Material) {
+        lastName = &node->Material;
+        lastMaterial = frame.Materials ? frame.Materials->Find(node->Material) : nullptr;
+      }
+      const TMaterial *m = lastMaterial;
+      if (m && m->Diffuse.w() > 0) // no material, or fully transparent: nothing to see
+        objects.push_back({node, world, m});
+      break;
+    }
+    default: break; // line loops change often (the rubber band): drawn per frame
+    }
+  }
+
+  // Opaque triangles go straight to Indices; the other ranges follow them.
+  TIndices surfaces, edges, blendTris, blendEdges;
+  Vertices.reserve(objects.size() * 24);
+  Indices.reserve(objects.size() * 36);
+  edges.reserve(objects.size() * 24);
+  TShader shader(Lights, AmbientLight);
+  for (const TObject &o : objects) {
+    const TPlacement at(o.World);
+    if (o.Node->Kind() == TSceneNode::TKind::HeightField) {
+      AddHeightField(Vertices, surfaces, at, *static_cast<const THeightFieldNode *>(o.Node), Lights);
+      continue;
+    }
+    const TMaterial &m = *o.Material;
+    shader.Use(m.Ambient, m.Diffuse, m.Emission);
+    shader.SetEdges(m.HiddenLine);
+    TIndices &tris = m.Blended ? blendTris : Indices;
+    TIndices *lines = m.HiddenLine ? (m.Blended ? &blendEdges : &edges) : nullptr;
+    const std::size_t tri0 = tris.size(), edge0 = lines ? lines->size() : 0;
+    if (o.Node->Kind() == TSceneNode::TKind::Cylinder) {
+      const auto *c = static_cast<const TCylinderNode *>(o.Node);
+      const float r = std::max(c->TopRadius, c->BottomRadius);
+      if (r > 0 && c->Height > 0)
+        AddCylinder(Vertices, tris, lines, at, r, c->Height, shader);
+    } else {
+      const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size;
+      if (size.x() > 0 && size.y() > 0 && size.z() > 0)
+        AddBox(Vertices, tris, lines, at, size, shader);
+    }
+    if (m.Blended)
+      m_blended.push_back(
+          {o.World.map(QVector3D()), tri0, tris.size() - tri0, edge0, lines ? lines->size() - edge0 : 0});
+  }
+
+  OpaqueCount = Indices.size();
+  Indices.reserve(Indices.size() + surfaces.size() + edges.size() + blendTris.size() + blendEdges.size());
+  SurfaceFirst = Indices.size();
+  Append(Indices, surfaces);
+  SurfaceCount = surfaces.size();
+  EdgeFirst = Indices.size();
+  Append(Indices, edges);
+  EdgeCount = edges.size();
+  BlendFirst = Indices.size();
+  Append(Indices, blendTris);
+  BlendCount = blendTris.size();
+  BlendEdgeFirst = Indices.size();
+  Append(Indices, blendEdges);
+  BlendEdgeCount = blendEdges.size();
+  for (TBlended &b : m_blended) {
+    b.TriFirst += BlendFirst;
+    b.EdgeFirst += BlendEdgeFirst;
+  }
+}
+
+void TFrameGeometry::SortBlended(const QVector3D &eye, std::vector<unsigned> &indices) const {
+  indices.clear();
+  if (m_blended.empty())
+    return;
+  std::vector<std::pair<float, std::size_t>> order(m_blended.size());
+  for (std::size_t i = 0; i < m_blended.size(); ++i)
+    order[i] = {(m_blended[i].Centre - eye).lengthSquared(), i};
+  // Far first; equally far ones keep their scene order.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto &a, const auto &b) { return a.first > b.first; });
+  indices.reserve(BlendCount + BlendEdgeCount);
+  const auto append = [&](std::size_t first, std::size_t count) {
+    const auto from = Indices.begin() + static_cast<std::ptrdiff_t>(first);
+    indices.insert(indices.end(), from, from + static_cast<std::ptrdiff_t>(count));
+  };
+  for (const auto &[distance, i] : order)
+    append(m_blended[i].TriFirst, m_blended[i].TriCount);
+  for (const auto &[distance, i] : order)
+    append(m_blended[i].EdgeFirst, m_blended[i].EdgeCount);
+}
+
+void TFrameGeometry::AddLineNodes(const TLinesNode &loop, const QMatrix4x4 &at,
+                                  std::vector<TVertex> &vertices, std::vector<unsigned> &triangles) const {
+  if (!(loop.NodeSize > 0))
+    return;
+  TShader shader(Lights, AmbientLight);
+  shader.Use(loop.Color, loop.Color, loop.Color);
+  for (const QVector3D &p : loop.Nodes) {
+    QMatrix4x4 cube = at;
+    cube.translate(p);
+    AddBox(vertices, triangles, nullptr, TPlacement(cube), QVector3D(1, 1, 1) * loop.NodeSize, shader);
+  }
+}

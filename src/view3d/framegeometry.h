@@ -1,0 +1,76 @@
+#pragma once
+#include <QColor>
+#include <QMatrix4x4>
+#include <QVector3D>
+#include <cstddef>
+#include <vector>
+
+class TCameraNode;
+class TLinesNode;
+class TMaterialLibrary;
+class TSceneNode;
+
+// What one frame draws.
+struct TFrameInput {
+  const TSceneNode *Root = nullptr;
+  const TCameraNode *Camera = nullptr;
+  const TMaterialLibrary *Materials = nullptr;
+  QColor Background{240, 251, 255};
+  float FieldOfView = 120;   // nominal degrees, see HalfViewTangent
+  int Width = 1, Height = 1; // pixels
+};
+
+// A light as the lighting sum sees it.
+struct TFrameLight {
+  QVector3D Vector; // towards the light (parallel) or its position (omni)
+  bool Omni;
+  QVector3D Diffuse;
+};
+
+// The scene's geometry in world space with lighting applied, built without
+// OpenGL and independent of the eye: all objects share one vertex buffer and
+// a few index ranges, so it is built once per change of the scene and drawn
+// from any camera. (Software OpenGL handles a few big draws far better than
+// thousands of instances, and flat faces under parallel lights need no
+// per-pixel light.) Closed solids keep all faces; the renderer culls the
+// back ones. Only the blended objects' order depends on the eye (SortBlended).
+struct TFrameGeometry {
+  // U, V run 0..2 (0..1 in halves) across a face with hidden-line edges:
+  // the fragment shader paints its visible edges where they approach 0 or 2
+  // (1 elsewhere).
+  struct TVertex {
+    float X, Y, Z;
+    unsigned char R, G, B, A; // lit colour, 0..255
+    unsigned char U = 1, V = 1;
+  };
+  std::vector<TVertex> Vertices;
+  std::vector<unsigned> Indices;
+  // Ranges in Indices: opaque closed solids (counter-clockwise outside),
+  // open surfaces (height fields), hidden-line edges of opaque objects, then
+  // the blended objects' triangles and their hidden-line edges, both in scene
+  // order until SortBlended puts them far to near.
+  std::size_t OpaqueFirst = 0, OpaqueCount = 0;
+  std::size_t SurfaceFirst = 0, SurfaceCount = 0;
+  std::size_t EdgeFirst = 0, EdgeCount = 0;
+  std::size_t BlendFirst = 0, BlendCount = 0;
+  std::size_t BlendEdgeFirst = 0, BlendEdgeCount = 0;
+  // The lights of the scene, for geometry added per frame (AddLineNodes).
+  std::vector<TFrameLight> Lights;
+  QVector3D AmbientLight;
+
+  void Build(const TFrameInput &frame);
+  // The blended range (triangles, then edges) with objects far to near from
+  // eye, so nearer translucent faces blend over farther ones. Empty when
+  // nothing is blended.
+  void SortBlended(const QVector3D &eye, std::vector<unsigned> &indices) const;
+  // The node cubes of a line loop (world placement at) as opaque triangles.
+  void AddLineNodes(const TLinesNode &loop, const QMatrix4x4 &at, std::vector<TVertex> &vertices,
+                    std::vector<unsigned> &triangles) const;
+
+private:
+  struct TBlended {
+    QVector3D Centre;
+    std::size_t TriFirst, TriCount, EdgeFirst, EdgeCount; // in Indices
+  };
+  std::vector<TBlended> m_blended;
+};
