@@ -87,6 +87,7 @@ bool TForm1::AnimationRunning() const {
 void TForm1::StopLoadAnimation() {
   if (m_loadView)
     m_loadView->StopLoadAnimation();
+  SyncViewButtons(); // hides the animation bar
 }
 
 QAction *TForm1::Action(const char *name) const {

@@ -144,6 +144,10 @@ private slots:
     w.findChild<QToolButton *>(QStringLiteral("AnimationEnd"))->click();
     QVERIFY(!w.AnimationRunning());
     QVERIFY(!bar->isVisible());
+    w.Action("ViewLoadAnimation")->trigger();
+    QVERIFY(bar->isVisible());
+    w.Action("ViewXRay")->trigger(); // another view stops it
+    QVERIFY(!bar->isVisible());
   }
 };
 
