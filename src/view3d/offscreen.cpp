@@ -141,14 +141,7 @@ QImage TOffscreenRenderer::Render(TFrameInput frame, QSize size, QString *error)
   }
   frame.Width = size.width();
   frame.Height = size.height();
-  s.Renderer.Render(frame);
-  // Blended materials leave alpha below 1; the window ignores it, but the
-  // picture would be un-premultiplied into pale colours. Make it opaque.
-  QOpenGLFunctions *gl = s.Context.Context.functions();
-  gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  gl->glClearColor(0, 0, 0, 1);
-  gl->glClear(GL_COLOR_BUFFER_BIT);
-  gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  s.Renderer.Render(frame); // an opaque frame
   QImage image = s.Framebuffer->toImage();
   s.Framebuffer->release();
   return image.convertToFormat(QImage::Format_RGB32);

@@ -249,6 +249,12 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
   DrawLines(frame, viewProj);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  // Blended and highlighted materials leave alpha below 1: a window grab or a
+  // picture would un-premultiply it into garish colours. The frame is opaque.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void TSceneRenderer::DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewProj) {
