@@ -15,8 +15,9 @@
 namespace {
 const char *const Usage =
     "usage: quolt [FILE...]                 open the plans (all into one plan) in the window\n"
-    "       quolt --render top|left|front|right|angle [--mode normal|xray|weight] --size WxH\n"
-    "             --output FILE.png DOCUMENT\n"
+    "       quolt --render top|left|front|right|angle [--mode normal|xray|weight|stop]\n"
+    "             [--colour item|stop|dg|weight] [--projection perspective|ortho] [--labels]\n"
+    "             --size WxH --output FILE.png DOCUMENT\n"
     "                                       draw a picture of a plan without the window\n"
     "       quolt --report packinglist|3dview|loadingplan|instructions --output FILE.pdf|FILE.png\n"
     "             [--dpi N] [--layout-json FILE] [--steps-json FILE] DOCUMENT\n"

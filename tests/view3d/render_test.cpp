@@ -148,17 +148,35 @@ TEST(Render, DocumentPictureIsSavedOrTheErrorSaysWhy) {
   EXPECT_EQ(image.size(), QSize(400, 300));
   EXPECT_EQ(load.lilac->SceneObject, nullptr); // the picture's objects went with it
 
+  // Every picture option together draws too.
+  TPictureOptions all;
+  all.Colour = "dg";
+  all.Projection = "ortho";
+  all.Labels = true;
+  ASSERT_EQ(RenderDocumentPicture(load.doc, "top", {400, 300}, png, &error, all), 0) << error.toStdString();
+
+  const auto with = [](const char *mode, const char *colour, const char *projection) {
+    TPictureOptions o;
+    o.Mode = mode;
+    o.Colour = colour;
+    o.Projection = projection;
+    return o;
+  };
   struct Case {
     const char *view;
     QSize size;
     QString file;
+    TPictureOptions options;
     const char *inError;
-  } cases[] = {{"sideways", {400, 300}, png, "Unknown view"},
-               {"top", {0, 300}, png, "size"},
-               {"top", {400, 300}, dir.filePath("missing/dir/x.png"), "could not be written"}};
+  } cases[] = {{"sideways", {400, 300}, png, {}, "Unknown view"},
+               {"top", {0, 300}, png, {}, "size"},
+               {"top", {400, 300}, dir.filePath("missing/dir/x.png"), {}, "could not be written"},
+               {"top", {400, 300}, png, with("normal", "red", "ortho"), "Unknown colour"},
+               {"top", {400, 300}, png, with("normal", "item", "fisheye"), "Unknown projection"},
+               {"top", {400, 300}, png, with("xray", "weight", "ortho"), "normal mode only"}};
   for (const Case &k : cases) {
     error.clear();
-    EXPECT_EQ(RenderDocumentPicture(load.doc, k.view, k.size, k.file, &error), 1);
+    EXPECT_EQ(RenderDocumentPicture(load.doc, k.view, k.size, k.file, &error, k.options), 1);
     EXPECT_TRUE(error.contains(k.inError)) << error.toStdString();
   }
 }
