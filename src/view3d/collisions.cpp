@@ -29,6 +29,48 @@ struct TEntry {
 constexpr int MaxCellsPerPackage = 64;
 constexpr double MaxCellIndex = 1 << 20; // 21 bits per axis in a key
 
+using TCellKey = std::pair<std::uint64_t, std::uint32_t>; // cell, package
+
+std::int64_t CellCoordinate(std::uint64_t key, int axis) {
+  return static_cast<std::int64_t>(key >> (42 - 21 * axis) & 0x1fffff);
+}
+
+// Sorts keys by cell, packages ascending within a cell (what std::sort does to
+// the pairs), in linear time when the cells in use span a small block, which
+// a container full of packages always does.
+void SortKeys(std::vector<TCellKey> &keys) {
+  if (keys.empty())
+    return;
+  std::int64_t lo[3], size[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const auto [min, max] =
+        std::minmax_element(keys.begin(), keys.end(), [axis](const auto &a, const auto &b) {
+          return CellCoordinate(a.first, axis) < CellCoordinate(b.first, axis);
+        });
+    lo[axis] = CellCoordinate(min->first, axis);
+    size[axis] = CellCoordinate(max->first, axis) - lo[axis] + 1;
+  }
+  const double cells = double(size[0]) * double(size[1]) * double(size[2]);
+  if (cells > 4.0 * double(keys.size()) + 4096) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  const auto slot = [&](std::uint64_t key) {
+    return static_cast<std::size_t>(
+        ((CellCoordinate(key, 0) - lo[0]) * size[1] + CellCoordinate(key, 1) - lo[1]) * size[2] +
+        CellCoordinate(key, 2) - lo[2]);
+  };
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(cells) + 1, 0);
+  for (const TCellKey &k : keys)
+    ++start[slot(k.first) + 1];
+  for (std::size_t i = 1; i < start.size(); ++i)
+    start[i] += start[i - 1];
+  std::vector<TCellKey> sorted(keys.size());
+  for (const TCellKey &k : keys) // keys come in package order: the sort is stable
+    sorted[start[slot(k.first)]++] = k;
+  keys.swap(sorted);
+}
+
 template <class TTest> void FindInContainer(const TEntry *begin, const TEntry *end, const TTest &test) {
   const std::size_t n = static_cast<std::size_t>(end - begin);
   double cell[3];
@@ -48,7 +90,7 @@ template <class TTest> void FindInContainer(const TEntry *begin, const TEntry *e
   };
   std::vector<TSpan> spans(n);
   std::vector<std::size_t> large;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys; // cell, package
+  std::vector<TCellKey> keys;
   keys.reserve(n * 8);
   for (std::size_t i = 0; i < n; ++i) {
     const TEntry &e = begin[i];
@@ -76,7 +118,7 @@ template <class TTest> void FindInContainer(const TEntry *begin, const TEntry *e
           keys.emplace_back(std::uint64_t(x) << 42 | std::uint64_t(y) << 21 | std::uint64_t(z),
                             static_cast<std::uint32_t>(i));
   }
-  std::sort(keys.begin(), keys.end());
+  SortKeys(keys);
   for (std::size_t from = 0; from < keys.size();) {
     std::size_t to = from;
     while (to < keys.size() && keys[to].first == keys[from].first)

@@ -6,6 +6,7 @@
 #include "view3d/viewmath.h"
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 // The drawn box is this much smaller than the package on every axis (mm), so
@@ -56,6 +57,19 @@ bool SafeCollides(const TPackage &a, const TPackage &b) {
 int BaseParts(const TSceneNode &node) {
   return static_cast<int>(std::count_if(node.Children().begin(), node.Children().end(),
                                         [](const TSceneNode *c) { return c->Tag == 1; }));
+}
+
+// The material names of the colour modes are composed strings; neighbouring
+// packages mostly ask for the same one, so the last answer is kept (a refresh
+// of 100,000 packages would otherwise compose 100,000 strings).
+template <QString (*Name)(int)> QString LastName(int key) {
+  thread_local int lastKey = 0;
+  thread_local QString last;
+  if (last.isNull() || key != lastKey) {
+    last = Name(key);
+    lastKey = key;
+  }
+  return last;
 }
 
 std::unique_ptr<TBoxNode> NewBox(const QString &name, void *tag, const QString &material) {
@@ -315,8 +329,13 @@ void TLoadScene::RefreshScene(bool rebuild, bool updateAll) {
 
 void TLoadScene::PlaceGravityMarker(const TContainer &container, TCylinderNode &marker) const {
   // A post standing where the load's centre of gravity lies over the floor.
+  // Only the weight view shows it: the statistics walk the whole packing
+  // list, once per container, which other views need not pay for.
+  marker.Visible = false;
+  if (Mode != TViewMode::WeightDistribution)
+    return;
   const TContainerStats stats = ComputeContainerStats(m_document->PackingList, &container);
-  marker.Visible = Mode == TViewMode::WeightDistribution && stats.HasCentreOfGravity;
+  marker.Visible = stats.HasCentreOfGravity;
   if (!marker.Visible)
     return;
   const float h = std::max(0.0f, container.Height) / 1000;
@@ -327,7 +346,16 @@ void TLoadScene::PlaceGravityMarker(const TContainer &container, TCylinderNode &
 }
 
 TSceneNode *TLoadScene::PackageObject(const TPackage &package) {
-  return dynamic_cast<TSceneNode *>(package.SceneObject.get());
+  // A refresh asks this a dozen times per package: the objects this scene
+  // makes are recognised by their exact type before the general cast.
+  TSceneObject *object = package.SceneObject.get();
+  if (!object)
+    return nullptr;
+  if (typeid(*object) == typeid(TPackageBox))
+    return static_cast<TPackageBox *>(object);
+  if (typeid(*object) == typeid(TPackageCylinder))
+    return static_cast<TPackageCylinder *>(object);
+  return dynamic_cast<TSceneNode *>(object);
 }
 
 void TLoadScene::CreateSceneObject(TPackage &package) {
@@ -508,11 +536,12 @@ bool ShowsPackages(TViewMode mode) {
 QString TLoadScene::ColourMaterialName(const TPackage &package) const {
   const TPackingListItem *item = package.Item;
   switch (Mode) {
-  case TViewMode::ByStop: return StopMaterialName(item ? item->Stop : 1);
-  case TViewMode::ByDangerousGoods: return DangerousGoodsMaterialName(item ? DangerousGoodsClass(*item) : 0);
+  case TViewMode::ByStop: return LastName<StopMaterialName>(item ? item->Stop : 1);
+  case TViewMode::ByDangerousGoods:
+    return LastName<DangerousGoodsMaterialName>(item ? DangerousGoodsClass(*item) : 0);
   case TViewMode::ByWeight:
-    return WeightMaterialName(WeightBand(package.Weight(), LightestPackage, HeaviestPackage));
-  default: return PackageMaterialName(item ? item->ColorIndex : 0);
+    return LastName<WeightMaterialName>(WeightBand(package.Weight(), LightestPackage, HeaviestPackage));
+  default: return LastName<PackageMaterialName>(item ? item->ColorIndex : 0);
   }
 }
 

@@ -81,6 +81,25 @@ TEST(Collisions, SweepFindsExactlyTheAllPairsCollisions) {
   Libraries().Segregation.Clear();
 }
 
+// A few small packages in the corners of a long container leave most of the
+// grid empty, so the cells are sorted another way than in a full container.
+TEST(Collisions, SparseLoadFindsExactlyTheAllPairsCollisions) {
+  TDocument doc;
+  TContainer *c = AddContainer(doc, 2330, 2389, 12015);
+  TPackingListItem *item = AddItem(doc, 100, 100, 100);
+  for (int k = 0; k < 12; ++k) {
+    const float x = k % 2 ? 2200 : 0, y = k % 3 ? 2200 : 0, z = 1000.0f * k;
+    Place(item, c, x, y, z);
+    if (k % 4 == 0)
+      Place(item, c, x + 50, y, z + 50); // overlaps the one before
+    if (k % 4 == 1)
+      Place(item, c, x, y, z + 100); // only touches
+  }
+  const TPairSet expected = AllPairs(doc.PackingList);
+  EXPECT_EQ(expected.size(), 3u);
+  EXPECT_EQ(Normalised(FindCollidingPairs(doc.PackingList)), expected);
+}
+
 TEST(Collisions, RefreshGivesTheSameSymmetricListsAsOneUpdateAtATime) {
   TDocument batch, single;
   Generate(batch, 42);
