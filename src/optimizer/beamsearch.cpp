@@ -15,6 +15,7 @@ namespace thorough {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::size_t kManyKinds = 20;
 using TPlacedBlocks = std::vector<std::pair<int, std::array<int, 3>>>; // block, lowest corner
 
 struct TState {
@@ -50,7 +51,11 @@ public:
 
   TLoading Run() {
     TBlockOptions bo;
-    bo.MinFill = 1.0; // blocks with gaps lost more than they won on the benchmark sets
+    // Without support, many kinds make few perfect blocks: blocks of two
+    // that fill 98 % of their cuboid then won 0.7 to 1.5 points on the
+    // benchmark sets of 50 to 100 kinds. With support, or with few kinds,
+    // blocks with gaps lost more than they won.
+    bo.MinFill = !m_p.Support && m_p.Kinds.size() > kManyKinds ? 0.98 : 1.0;
     // A fifth of the time (at most 3 s) for making blocks.
     const double budget = m_o.Deadline.Never() ? 10 : m_o.Deadline.Left();
     bo.Deadline = TDeadline::In(std::clamp(budget / 5, 0.0, 3.0), m_o.Deadline.Cpu);

@@ -286,19 +286,23 @@ TEST(Thorough, ManySmallPackages) {
 }
 
 // By evaluations the plan depends on the seed only: not on the run, nor on
-// the number of threads that judge the beam's nodes.
+// the number of threads that judge the beam's nodes. Many kinds without
+// support take blocks with gaps.
 TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
-  for (const bool support : {true, false}) {
-    auto run = [support](int threads) {
+  for (const auto &[support, kinds] : {std::pair{true, 4}, std::pair{false, 4}, std::pair{false, 24}}) {
+    auto run = [support, kinds](int threads) {
       TPlan plan;
       AddContainer(plan.Containers, 2330, 2350, 5900);
-      AddItem(plan.List, 410, 330, 620, 60);
-      AddItem(plan.List, 720, 510, 380, 40);
-      AddItem(plan.List, 1080, 300, 760, 12);
-      AddItem(plan.List, 950, 660, 310, 15);
+      const float sides[][3] = {{410, 330, 620}, {720, 510, 380}, {1080, 300, 760}, {950, 660, 310}};
+      for (int k = 0; k < kinds; ++k) {
+        const float *s = sides[k % 4];
+        const float grow = 1 + 0.07f * float(k / 4);
+        AddItem(plan.List, s[0] * grow, s[1], s[2] / grow, kinds > 4 ? 5 : 40);
+      }
       TThoroughOptions o = Quick(support);
       o.Seed = 11;
       o.Threads = threads;
+      o.MaxEvaluations = kinds > 4 ? 100 : o.MaxEvaluations; // enough for several widths
       OptimizeThoroughly(plan.List, plan.Containers, plan.More(), o);
       EXPECT_TRUE(Check(plan, support).empty()) << threads << " threads";
       std::vector<std::array<float, 4>> out;
@@ -308,9 +312,10 @@ TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
       return out;
     };
     const auto first = run(2);
-    EXPECT_EQ(run(2), first) << "support " << support;
-    EXPECT_EQ(run(1), first) << "support " << support;
-    EXPECT_EQ(run(3), first) << "support " << support;
+    SCOPED_TRACE(testing::Message() << "support " << support << ", " << kinds << " kinds");
+    EXPECT_EQ(run(2), first);
+    EXPECT_EQ(run(1), first);
+    EXPECT_EQ(run(3), first);
   }
 }
 
