@@ -192,6 +192,27 @@ void AddHeightField(TVertices &v, TIndices &tris, const TPlacement &at, const TH
     }
 }
 
+// What one object adds: vertices, triangle indices and edge indices.
+struct TCounts {
+  std::size_t Vertices = 0, Triangles = 0, Edges = 0;
+};
+
+TCounts CountsOf(const TSceneNode &node) {
+  switch (node.Kind()) {
+  case TSceneNode::TKind::Box: return {24, 36, 24};
+  case TSceneNode::TKind::Cylinder:
+    return {2 * (CylinderSegments + 1) + 2 * (CylinderSegments + 2), 12 * CylinderSegments,
+            4 * CylinderSegments};
+  case TSceneNode::TKind::HeightField: {
+    const auto &f = static_cast<const THeightFieldNode &>(node);
+    const std::size_t cols = static_cast<std::size_t>(std::max(f.Columns, 0)),
+                      rows = static_cast<std::size_t>(std::max(f.Rows, 0));
+    return {cols * rows, cols > 1 && rows > 1 ? 6 * (cols - 1) * (rows - 1) : 0, 0};
+  }
+  default: return {};
+  }
+}
+
 void Append(TIndices &to, const TIndices &from) {
   to.insert(to.end(), from.begin(), from.end());
 }
@@ -259,10 +280,23 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   }
 
   // Opaque triangles go straight to Indices; the other ranges follow them.
+  // Every buffer is sized once: at 100,000 packages they hold hundreds of
+  // megabytes, and growing them copies and touches fresh pages again and again.
   TIndices surfaces, edges, blendTris, blendEdges;
-  Vertices.reserve(objects.size() * 24);
-  Indices.reserve(objects.size() * 36);
-  edges.reserve(objects.size() * 24);
+  TCounts opaque, surface, blended;
+  for (const TObject &o : objects) {
+    const TCounts c = CountsOf(*o.Node);
+    TCounts &to = !o.Material ? surface : o.Material->Blended ? blended : opaque;
+    to.Vertices += c.Vertices;
+    to.Triangles += c.Triangles;
+    to.Edges += o.Material && o.Material->HiddenLine ? c.Edges : 0;
+  }
+  Vertices.reserve(opaque.Vertices + surface.Vertices + blended.Vertices);
+  Indices.reserve(opaque.Triangles + surface.Triangles + opaque.Edges + blended.Triangles + blended.Edges);
+  surfaces.reserve(surface.Triangles);
+  edges.reserve(opaque.Edges);
+  blendTris.reserve(blended.Triangles);
+  blendEdges.reserve(blended.Edges);
   TShader shader(Lights, AmbientLight);
   for (const TObject &o : objects) {
     const TPlacement at(o.World);
@@ -292,7 +326,6 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   }
 
   OpaqueCount = Indices.size();
-  Indices.reserve(Indices.size() + surfaces.size() + edges.size() + blendTris.size() + blendEdges.size());
   SurfaceFirst = Indices.size();
   Append(Indices, surfaces);
   SurfaceCount = surfaces.size();

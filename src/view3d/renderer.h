@@ -41,6 +41,8 @@ public:
 
 private:
   void Upload(const TFrameInput &frame);
+  // Fills the bound buffer of target with bytes of data; stored is its size.
+  void Store(unsigned target, std::size_t &stored, const void *data, std::size_t bytes);
   void UploadLineNodes();
   void Draw(unsigned mode, std::size_t first, std::size_t count);
   void DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewProj);
@@ -59,4 +61,5 @@ private:
   QVector3D m_sortedFor;
   std::vector<unsigned> m_sorted;
   std::size_t m_cubeIndices = 0;
+  std::size_t m_vertexBytes = 0, m_indexBytes = 0; // sizes of the scene's buffers
 };
