@@ -28,21 +28,34 @@ void main() {
 const char *FlatFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vEdge;
-uniform int uUseColor;
-uniform vec4 uColor;
 uniform vec4 uEdgeColor;
 out vec4 fragColor;
 void main() {
-  if (uUseColor != 0) {
-    fragColor = uColor;
-    return;
-  }
   // Pixels to the nearest face border along U and V.
   vec2 pixels = min(vEdge, 1.0 - vEdge) / max(fwidth(vEdge), vec2(1e-6));
   if (min(pixels.x, pixels.y) < 1.25)
     fragColor = vec4(uEdgeColor.rgb, max(vColor.a, uEdgeColor.a));
   else
     fragColor = vColor;
+}
+)";
+
+// The hidden edges: position only, one colour. Software OpenGL sets up every
+// interpolated value for each of hundreds of thousands of lines, so the
+// edges leave out the faces' colour and edge coordinates they do not use.
+const char *EdgeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char *EdgeFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = uColor;
 }
 )";
 
@@ -89,8 +102,9 @@ TSceneRenderer::~TSceneRenderer() = default;
 bool TSceneRenderer::Initialize(QString *error) {
   initializeOpenGLFunctions();
   m_flat = Program(FlatVertex, FlatFragment, error);
-  m_lines = m_flat ? Program(LineVertex, LineFragment, error) : nullptr;
-  if (!m_flat || !m_lines)
+  m_edges = m_flat ? Program(EdgeVertex, EdgeFragment, error) : nullptr;
+  m_lines = m_edges ? Program(LineVertex, LineFragment, error) : nullptr;
+  if (!m_flat || !m_edges || !m_lines)
     return false;
   // The scene's buffers, and a small pair for the line loops' node cubes.
   for (auto [vao, vbo, ibo] :
@@ -128,6 +142,7 @@ void TSceneRenderer::Release() {
   for (unsigned buffer : {m_vbo, m_ibo, m_cubeVbo, m_cubeIbo, m_lineVbo})
     glDeleteBuffers(1, &buffer);
   m_flat.reset();
+  m_edges.reset();
   m_lines.reset();
   m_built = false;
   m_ready = false;
@@ -221,7 +236,6 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
 
   m_flat->bind();
   m_flat->setUniformValue("uViewProj", viewProj);
-  m_flat->setUniformValue("uUseColor", 0);
   m_flat->setUniformValue("uEdgeColor", VisibleEdge);
   // Opaque faces, pushed back a little so the hidden edges behind them lose.
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -242,18 +256,19 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
 
   // The hidden edges, faint (the visible ones were painted with the faces).
   glLineWidth(2.0f);
-  m_flat->setUniformValue("uUseColor", 1);
+  m_edges->bind();
+  m_edges->setUniformValue("uViewProj", viewProj);
+  m_edges->setUniformValue("uColor", HiddenEdge);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  m_flat->setUniformValue("uColor", HiddenEdge);
   Draw(GL_LINES, g.EdgeFirst, g.EdgeCount);
   Draw(GL_LINES, g.BlendEdgeFirst, g.BlendEdgeCount);
   glDepthFunc(GL_LEQUAL);
 
   // Blended faces back to front without writing depth.
-  m_flat->setUniformValue("uUseColor", 0);
+  m_flat->bind();
   Draw(GL_TRIANGLES, g.BlendFirst, g.BlendCount);
   glDepthMask(GL_TRUE);
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -48,7 +48,7 @@ private:
   void DrawLines(const TFrameInput &frame, const QMatrix4x4 &viewProj);
 
   bool m_ready = false;
-  std::unique_ptr<QOpenGLShaderProgram> m_flat, m_lines;
+  std::unique_ptr<QOpenGLShaderProgram> m_flat, m_edges, m_lines;
   unsigned m_vao = 0, m_vbo = 0, m_ibo = 0;
   unsigned m_cubeVao = 0, m_cubeVbo = 0, m_cubeIbo = 0;
   unsigned m_lineVao = 0, m_lineVbo = 0;
