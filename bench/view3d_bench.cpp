@@ -1,8 +1,9 @@
 // 3D view timings on generated loads of 5,000, 20,000 and 100,000 packages:
 // a full scene refresh (objects and collisions), building the scene's
-// geometry, and rendered frames at 1280 x 800, with the scene unchanged
-// (the camera moving) and right after a change. Each reports the process's
-// peak memory so far (run one size alone with --benchmark_filter for its own).
+// geometry, the scene fingerprint every frame takes, and rendered frames at
+// 1280 x 800, with the scene unchanged (the camera moving) and right after a
+// change. Each reports the process's peak memory so far (run one size alone
+// with --benchmark_filter for its own).
 // With --pictures DIR it saves top and angle pictures instead (for a look).
 #include "model/document.h"
 #include "view3d/loadscene.h"
@@ -202,6 +203,17 @@ void BM_BuildFrameGeometry(benchmark::State &state) {
   state.counters["indices"] = static_cast<double>(geometry.Indices.size());
   state.counters["peak_MB"] = PeakMegabytes();
 }
+// The walk every frame makes to learn whether the scene changed.
+void BM_SceneFingerprint(benchmark::State &state) {
+  TLoadedScene load(static_cast<int>(state.range(0)), TStandardView::Top);
+  TSceneFingerprint fingerprint;
+  for (auto _ : state) {
+    fingerprint.Take(&load.Scene.Root(), &load.Scene.Materials());
+    benchmark::DoNotOptimize(fingerprint.Digest);
+  }
+}
+BENCHMARK(BM_SceneFingerprint)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_BuildFrameGeometry)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RenderFrame)
