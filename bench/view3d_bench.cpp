@@ -190,11 +190,14 @@ void BM_RenderFrame(benchmark::State &state) {
   fbo.release();
   context.doneCurrent();
 }
-// The CPU half of a frame alone: world-space geometry with lighting.
+// The CPU half of a frame after a change: world-space geometry with lighting.
 void BM_BuildFrameGeometry(benchmark::State &state) {
   TLoadedScene load(static_cast<int>(state.range(0)), TStandardView::Top);
   const TFrameInput frame = load.Frame({1280, 800});
   TFrameGeometry geometry;
+  // The renderer rebuilds into the buffers of the build before; the very
+  // first build of a large scene pays a page fault per fresh page on top.
+  geometry.Build(frame);
   for (auto _ : state) {
     geometry.Build(frame);
     benchmark::DoNotOptimize(geometry.Vertices.data());

@@ -29,8 +29,11 @@ struct TPlacement {
   }
 };
 
+// Rounds half away from zero as std::lround does, without its library call
+// (millions of times per build).
 unsigned char Byte(float f) {
-  return static_cast<unsigned char>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+  const float v = std::clamp(f, 0.0f, 1.0f) * 255, whole = std::trunc(v);
+  return static_cast<unsigned char>(whole + (v - whole >= 0.5f ? 1.0f : 0.0f));
 }
 
 // A lit colour as the vertex stores it.
