@@ -140,8 +140,8 @@ enum TFrameChange {
   PackageTurns, // one package changes colour: the frame after an edit or a selection
 };
 
-// Args: packages, view (0 top, 1 angle), TFrameChange.
-void BM_RenderFrame(benchmark::State &state) {
+// Args: packages, view (0 top, 1 angle), TFrameChange; frames of size.
+void RenderFrames(benchmark::State &state, QSize size) {
   TLoadedScene load(static_cast<int>(state.range(0)),
                     state.range(1) == 0 ? TStandardView::Top : TStandardView::Angle);
   const auto change = static_cast<TFrameChange>(state.range(2));
@@ -155,7 +155,6 @@ void BM_RenderFrame(benchmark::State &state) {
     state.SkipWithError("no OpenGL context");
     return;
   }
-  const QSize size(1280, 800);
   QOpenGLFramebufferObjectFormat format;
   format.setAttachment(QOpenGLFramebufferObject::Depth);
   QOpenGLFramebufferObject fbo(size, format);
@@ -190,6 +189,14 @@ void BM_RenderFrame(benchmark::State &state) {
   fbo.release();
   context.doneCurrent();
 }
+void BM_RenderFrame(benchmark::State &state) {
+  RenderFrames(state, {1280, 800});
+}
+// The same frames at 128 x 80: what is left is the driver's work per vertex
+// and primitive, which no saving of pixels can reduce.
+void BM_RenderTinyFrame(benchmark::State &state) {
+  RenderFrames(state, {128, 80});
+}
 // The CPU half of a frame after a change: world-space geometry with lighting.
 void BM_BuildFrameGeometry(benchmark::State &state) {
   TLoadedScene load(static_cast<int>(state.range(0)), TStandardView::Top);
@@ -221,6 +228,11 @@ BENCHMARK(BM_BuildFrameGeometry)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(bench
 
 BENCHMARK(BM_RenderFrame)
     ->ArgsProduct({{5000, 20000, 100000}, {0, 1}, {CameraMoves, PackageTurns}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTinyFrame)
+    ->ArgsProduct({{20000, 100000}, {1}, {CameraMoves}})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
