@@ -2,7 +2,11 @@
 #include "generatedload.h"
 #include "optimizer/countfitting.h"
 #include "optimizer/driver.h"
+#include "optimizer/thoroughoptimizer.h"
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
 
 namespace {
 
@@ -78,6 +82,57 @@ void BM_OptimizeNothingFits(benchmark::State &state) {
 BENCHMARK(BM_OptimizeNothingFits)
     ->Args({1, 100000})
     ->Args({10, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
+
+// Optimize thoroughly with a short search per container (range(2) in
+// milliseconds) on 2 threads: the wall time against containers x budget, the
+// time outside the searches, the longest wait between two progress calls
+// (Cancel's reaction time) and the process's peak memory.
+void BM_OptimizeThoroughly(benchmark::State &state) {
+  const int items = static_cast<int>(state.range(0)), packages = static_cast<int>(state.range(1));
+  TPackingList list;
+  Generate(list, items, packages);
+  TContainers containers;
+  TThoroughResult result;
+  double seconds = 0, longestGap = 0;
+  for (auto _ : state) {
+    containers.Clear();
+    AddStandard(containers);
+    TThoroughOptions o;
+    o.Seconds = double(state.range(2)) / 1000;
+    o.Threads = 2;
+    auto last = std::chrono::steady_clock::now();
+    const auto started = last;
+    auto gap = [&last, &longestGap] {
+      const auto now = std::chrono::steady_clock::now();
+      longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+      last = now;
+    };
+    o.Progress = [&gap](int, double) {
+      gap();
+      return true;
+    };
+    result = OptimizeThoroughly(
+        list, containers, [&containers] { AddStandard(containers); }, o);
+    gap();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+  RemoveEmptyExtraContainers(list, containers);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["containers"] = containers.Count();
+  state.counters["parked"] = result.Parked;
+  state.counters["utilisation"] = MeanUtilisation(list, containers);
+  state.counters["search_s"] = result.SearchSeconds;
+  state.counters["overhead_s"] = seconds - result.SearchSeconds;
+  state.counters["longest_gap_ms"] = longestGap * 1000;
+  state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_OptimizeThoroughly)
+    ->Args({100, 10000, 200})
+    ->Args({100, 100000, 200})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(1);

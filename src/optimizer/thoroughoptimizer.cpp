@@ -10,6 +10,7 @@
 #include "optimizer/plancopy.h"
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -92,8 +93,9 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
 
 // Runs the standard optimizer on a copy and keeps its first container when
 // that plan keeps every rule asked for.
+// Cancel is asked every 50 ms while it runs.
 TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TThoroughOptions &o,
-                     const TDeadline &deadline) {
+                     const TDeadline &deadline, TThoroughResult &progress) {
   TFirst result;
   TPackingList copy;
   TPlanCheckOptions check;
@@ -109,8 +111,15 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   };
   more();
   bool late = false;
+  auto asked = std::chrono::steady_clock::now();
+  const auto cancelled = [&] {
+    if (!o.Progress || std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(50))
+      return false;
+    asked = std::chrono::steady_clock::now();
+    return progress.Cancelled = progress.Cancelled || !o.Progress(0, 0);
+  };
   driver::OptimizeLoad(copy, containers, more, false,
-                       [&late, &deadline] { return late = late || deadline.Passed(); });
+                       [&] { return late = late || deadline.Passed() || cancelled(); });
   if (late)
     return result; // an unfinished plan is no plan to beat
   for (TPackingListItem *item : copy.List())
@@ -154,6 +163,13 @@ int TakeLoading(const TLoading &loading, const std::vector<int> &kindOfWork, std
       placed(b, w);
   }
   return static_cast<int>(loading.Boxes.size());
+}
+
+TLoading TimedSearch(const TProblem &problem, const TSearchOptions &so, TThoroughResult &result) {
+  const auto started = std::chrono::steady_clock::now();
+  TLoading loading = SearchLoading(problem, so);
+  result.SearchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return loading;
 }
 
 // The search's options but its deadline.
@@ -235,7 +251,7 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
           result.Cancelled = true;
         return !result.Cancelled;
       };
-    const TLoading loading = SearchLoading(problem, so);
+    const TLoading loading = TimedSearch(problem, so, result);
     loaded += TakeLoading(loading, kindOfWork, part, container, [&](const TPlaced &b, const TWork &w) {
       const TKind &kind = problem.Kinds[static_cast<std::size_t>(b.Kind)];
       int e[3];
@@ -302,7 +318,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     so.Deadline = TDeadline::In(std::clamp(o.Seconds, 0.0, 1e6), o.CpuSeconds);
     TFirst standard;
     if (c == 0)
-      standard = StandardFirst(list, container, o, so.Deadline);
+      standard = StandardFirst(list, container, o, so.Deadline, result);
     const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];
     const double units3 = double(UnitsPerMm) * UnitsPerMm * UnitsPerMm;
     // The standard plan is the first to beat: it is shown until the search passes it.
@@ -315,7 +331,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
           result.Cancelled = true;
         return !result.Cancelled;
       };
-    const TLoading loading = SearchLoading(problem, so);
+    const TLoading loading = TimedSearch(problem, so, result);
     if (standard.Volume * units3 <= double(loading.Volume))
       standard.Packages.clear();
     int loaded = 0;

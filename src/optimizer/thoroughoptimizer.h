@@ -27,7 +27,8 @@ struct TThoroughOptions {
 
 struct TThoroughResult {
   bool Cancelled = false;
-  int Parked = 0; // packages that fit nowhere
+  int Parked = 0;           // packages that fit nowhere
+  double SearchSeconds = 0; // wall time inside the searches for the containers (the rest is overhead)
 };
 
 // Fills the containers one after the other with a block-building beam search,

@@ -366,6 +366,32 @@ TEST(Thorough, KeepsTheTimeLimitAndCancelKeepsAValidPlan) {
 
 namespace {
 
+// The standard plan for the first container takes long on a long list; Cancel
+// is asked while it runs, not only once it is done.
+TEST(Thorough, CancelIsAskedWhileTheStandardPlanRuns) {
+  TPlan plan;
+  AddContainer(plan.Containers, 2330, 2389, 12015);
+  std::minstd_rand random(7);
+  std::uniform_int_distribution<int> side(20, 120);
+  for (int i = 0; i < 100; ++i)
+    AddItem(plan.List, 10.0f * side(random), 10.0f * side(random), 10.0f * side(random), 60);
+  TThoroughOptions o;
+  o.Seconds = 60;
+  const auto start = std::chrono::steady_clock::now();
+  double firstCall = -1;
+  o.Progress = [&](int, double) {
+    if (firstCall < 0)
+      firstCall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return false;
+  };
+  const TThoroughResult r = OptimizeThoroughly(plan.List, plan.Containers, plan.More(), o);
+  EXPECT_TRUE(r.Cancelled);
+  EXPECT_GE(firstCall, 0);
+  EXPECT_LT(firstCall, 1.0); // 50 ms asked for; generous for a sanitizer build
+  EXPECT_EQ(plan.Containers.Count(), 1);
+  EXPECT_TRUE(Check(plan).empty());
+}
+
 TEST(Thorough, PackagesWithoutLoadableSizeStayNotLoaded) {
   for (const float size : {0.0f, 0.00001f, 0.4f}) {
     TPlan plan;
