@@ -61,6 +61,13 @@ public:
     bo.Deadline = TDeadline::In(std::clamp(budget / 5, 0.0, 3.0), m_o.Deadline.Cpu);
     if (m_o.MaxEvaluations > 0)
       bo.Deadline = TDeadline(); // the same blocks on any machine
+    // Making blocks may take seconds: Cancel is asked meanwhile too, at
+    // once and then every 50 ms.
+    m_reported = Clock::time_point();
+    bo.Stopped = [this] {
+      Report(false);
+      return m_stopped.load();
+    };
     m_blocks = MakeBlocks(m_p, bo);
     if (m_o.Seed != 0)
       ShuffleTies();

@@ -49,7 +49,7 @@ public:
   }
 
 private:
-  bool Late() const { return m_o.Deadline.Passed(); }
+  bool Late() const { return m_o.Deadline.Passed() || (m_o.Stopped && m_o.Stopped()); }
 
   bool Add(TBlock &&block) {
     std::string key(reinterpret_cast<const char *>(block.Size), sizeof block.Size);

@@ -1,6 +1,7 @@
 #pragma once
 #include "optimizer/deadline.h"
 #include "optimizer/loadproblem.h"
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ struct TBlockOptions {
   double MinFill = 0.98; // combined blocks fill at least this share of their cuboid
   int MaxBlocks = 10000; // simple and combined together
   TDeadline Deadline;
+  // Asked as often as the deadline; true ends the making (a Cancel).
+  std::function<bool()> Stopped;
 };
 
 struct TBlockSet {

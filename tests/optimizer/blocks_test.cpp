@@ -1,6 +1,7 @@
 // Blocks of the thorough search: whatever they combine, their packages lie
 // inside the cuboid without overlapping, fill the share asked, and the top
 // they offer is wholly covered by packages at the block's height.
+#include "optimizer/beamsearch.h"
 #include "optimizer/blocks.h"
 #include <gtest/gtest.h>
 
@@ -86,6 +87,36 @@ TEST(Blocks, CombinedBlocksHoldTheirPackagesAndTheirTop) {
       }
       EXPECT_GT(combined, 0); // the case is about combined blocks
     }
+}
+
+} // namespace
+
+namespace {
+
+// Making blocks for a hundred mixed kinds takes long; the search asks for
+// Cancel while it does (before any loading exists), and a stop makes fewer.
+TEST(Blocks, CancelIsAskedWhileBlocksAreMade) {
+  const TProblem p = Mixed(false, 100);
+  int asked = 0;
+  TBlockOptions o;
+  o.MinFill = 0.98;
+  o.Stopped = [&asked] { return ++asked > 5; };
+  const std::size_t stopped = MakeBlocks(p, o).Blocks.size();
+  EXPECT_GT(asked, 5);
+  o.Stopped = nullptr;
+  EXPECT_LT(stopped, MakeBlocks(p, o).Blocks.size());
+
+  TSearchOptions search;
+  search.MaxEvaluations = 50;
+  long long first = -1;
+  search.Progress = [&first](long long best) {
+    if (first < 0)
+      first = best;
+    return false;
+  };
+  const TLoading loading = SearchLoading(p, search);
+  EXPECT_EQ(first, 0); // told before the first loading was made
+  EXPECT_LE(loading.Volume, 1LL * p.Size[0] * p.Size[1] * p.Size[2]);
 }
 
 } // namespace
