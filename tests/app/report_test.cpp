@@ -74,6 +74,15 @@ class ReportTest : public QObject {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   }
 
+  // The loading plan without pictures, laid out on A4.
+  static std::unique_ptr<TReport> LoadingPlanOnA4(const TDocument &doc) {
+    auto report = BuildLoadingPlanReport(doc, nullptr);
+    TVeskPrintDocument print;
+    print.Width = print.PaperWidth = 210;
+    print.Height = print.PaperHeight = 297;
+    report->Arrange(print);
+    return report;
+  }
   static QJsonArray Runs(const QJsonArray &layout, const QString &text) {
     QJsonArray found;
     for (const auto &v : layout)
@@ -250,11 +259,7 @@ private slots:
     drums->Package(0)->Container = doc.Containers[1];
     drums->Package(0)->X = drums->Package(0)->Y = drums->Package(0)->Z = 100;
     // The second drum stays parked.
-    const auto report = BuildLoadingPlanReport(doc, nullptr);
-    TVeskPrintDocument print;
-    print.Width = print.PaperWidth = 210;
-    print.Height = print.PaperHeight = 297;
-    report->Arrange(print);
+    const auto report = LoadingPlanOnA4(doc);
     const QJsonArray layout = report->LayoutDump();
     QCOMPARE(Runs(layout, "Box 1 – 20' Standard Container").size(), 1);
     QCOMPARE(Runs(layout, "Box 2 – 20' Standard Container").size(), 1);
@@ -310,11 +315,7 @@ private slots:
       p->Container = c;
       p->X = p->Y = 0, p->Z = i.z;
     }
-    const auto report = BuildLoadingPlanReport(doc, nullptr);
-    TVeskPrintDocument print;
-    print.Width = print.PaperWidth = 210;
-    print.Height = print.PaperHeight = 297;
-    report->Arrange(print);
+    const auto report = LoadingPlanOnA4(doc);
     const QJsonArray layout = report->LayoutDump();
     // The line of an item: where its name stands, and every run on that line
     // before the sizes joined (the description wraps in pieces).
@@ -346,11 +347,7 @@ private slots:
       p->Container = c;
       p->X = p->Y = 0, p->Z = 100.0f * i;
     }
-    const auto report = BuildLoadingPlanReport(doc, nullptr);
-    TVeskPrintDocument print;
-    print.Width = print.PaperWidth = 210;
-    print.Height = print.PaperHeight = 297;
-    report->Arrange(print);
+    const auto report = LoadingPlanOnA4(doc);
     QVERIFY(report->PageCount() >= 2);
     const QJsonArray layout = report->LayoutDump();
     QSet<int> pages;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 struct TRun {
   int code;
@@ -35,8 +36,8 @@ inline TRun Cli(const QStringList &args) {
 // Writes a file for a test; returns its path.
 inline QString WriteTestFile(const QString &path, const QByteArray &bytes) {
   QFile f(path);
-  if (f.open(QIODevice::WriteOnly))
-    f.write(bytes);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
   return path;
 }
 

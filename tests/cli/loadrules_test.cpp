@@ -9,13 +9,6 @@
 
 namespace {
 
-QString Write(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-  return path;
-}
-
 // A 200 kg drum standing on a carton limited to 50 kg.
 const char *const kDrumOnCarton =
     "<quolt><container id=\"c1\"><width>2330</width><height>2356</height><length>5918</length>"
@@ -31,7 +24,7 @@ const char *const kDrumOnCarton =
 
 TEST(CliLoadRules, VerifyNamesTheCartonTheLoadAndTheLimit) {
   QTemporaryDir dir;
-  const QString file = Write(dir.filePath("drum.quolt"), kDrumOnCarton);
+  const QString file = WriteTestFile(dir.filePath("drum.quolt"), kDrumOnCarton);
   const TRun r = Cli({"info", file, "--verify"});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(
@@ -62,14 +55,14 @@ TEST(CliLoadRules, VerifyNamesTheCartonTheLoadAndTheLimit) {
 
 TEST(CliLoadRules, APackageWithoutContainerIsNotCheckedAndNotKept) {
   QTemporaryDir dir;
-  const QString file = Write(dir.filePath("lost.quolt"),
-                             "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
-                             "<length>5918</length></container>"
-                             "<packinglist><packinglistitem><width>600</width><height>400</height>"
-                             "<depth>600</depth><package><container ref=\"c9\"/><direction>1</direction>"
-                             "<position-x>0</position-x>"
-                             "<position-y>0</position-y><position-z>0</position-z></package>"
-                             "</packinglistitem></packinglist></quolt>");
+  const QString file = WriteTestFile(
+      dir.filePath("lost.quolt"), "<quolt><container id=\"c1\"><width>2330</width><height>2356</height>"
+                                  "<length>5918</length></container>"
+                                  "<packinglist><packinglistitem><width>600</width><height>400</height>"
+                                  "<depth>600</depth><package><container ref=\"c9\"/><direction>1</direction>"
+                                  "<position-x>0</position-x>"
+                                  "<position-y>0</position-y><position-z>0</position-z></package>"
+                                  "</packinglistitem></packinglist></quolt>");
   const TRun r = Cli({"info", file, "--verify"});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.out.contains("not checked: package 1 of item 1 has a place but no container"))
@@ -79,17 +72,18 @@ TEST(CliLoadRules, APackageWithoutContainerIsNotCheckedAndNotKept) {
 
 TEST(CliLoadRules, ThoroughPlansWithLimitsAndTopmostPassVerify) {
   QTemporaryDir dir;
-  const QString in = Write(dir.filePath("list.quolt"),
-                           "<quolt><packinglist>"
-                           "<packinglistitem><width>1200</width><height>800</height><depth>1000</depth>"
-                           "<weight>400</weight><package/><package/><package/><package/><package/><package/>"
-                           "<maxloadontop>300</maxloadontop></packinglistitem>"
-                           "<packinglistitem><width>600</width><height>500</height><depth>400</depth>"
-                           "<weight>60</weight><topmost/><package/><package/><package/><package/>"
-                           "</packinglistitem>"
-                           "<packinglistitem><width>400</width><height>300</height><depth>600</depth>"
-                           "<weight>30</weight><package/><package/><package/><package/><package/><package/>"
-                           "<maxloadontop>0</maxloadontop></packinglistitem></packinglist></quolt>");
+  const QString in =
+      WriteTestFile(dir.filePath("list.quolt"),
+                    "<quolt><packinglist>"
+                    "<packinglistitem><width>1200</width><height>800</height><depth>1000</depth>"
+                    "<weight>400</weight><package/><package/><package/><package/><package/><package/>"
+                    "<maxloadontop>300</maxloadontop></packinglistitem>"
+                    "<packinglistitem><width>600</width><height>500</height><depth>400</depth>"
+                    "<weight>60</weight><topmost/><package/><package/><package/><package/>"
+                    "</packinglistitem>"
+                    "<packinglistitem><width>400</width><height>300</height><depth>600</depth>"
+                    "<weight>30</weight><package/><package/><package/><package/><package/><package/>"
+                    "<maxloadontop>0</maxloadontop></packinglistitem></packinglist></quolt>");
   const QString out = dir.filePath("plan.quolt");
   const TRun r = Cli({"optimize", in, "--thorough", "--evaluations", "100", "--verify", "-o", out});
   ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();

@@ -9,13 +9,6 @@
 
 namespace {
 
-QString Write(const QString &path, const QByteArray &bytes) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-  return path;
-}
-
 // A carton for stop 1 at 2700 mm along the length, and one for stop 2 at
 // the given place: at 4000 mm it stands between the first and the door.
 QByteArray TwoCartons(int secondZ) {
@@ -36,7 +29,7 @@ QByteArray TwoCartons(int secondZ) {
 
 TEST(CliStops, VerifyNamesTheBlockedAndTheBlockingPackage) {
   QTemporaryDir dir;
-  const QString file = Write(dir.filePath("blocked.quolt"), TwoCartons(4000));
+  const QString file = WriteTestFile(dir.filePath("blocked.quolt"), TwoCartons(4000));
   const TRun r = Cli({"info", file, "--verify"});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.out.contains("broken rule: Container #1: package 1 of \"Carton A\" (stop 1) is blocked by "
@@ -53,7 +46,7 @@ TEST(CliStops, VerifyNamesTheBlockedAndTheBlockingPackage) {
   EXPECT_EQ(doc["items"].toArray()[1].toObject()["stop"].toInt(), 2);
 
   // Moved behind the first, nearer the front wall: unloaded after it.
-  const TRun moved = Cli({"info", Write(dir.filePath("moved.quolt"), TwoCartons(1000)), "--verify"});
+  const TRun moved = Cli({"info", WriteTestFile(dir.filePath("moved.quolt"), TwoCartons(1000)), "--verify"});
   EXPECT_EQ(moved.code, 0) << moved.out.toStdString();
 }
 
@@ -99,7 +92,7 @@ TEST(CliStops, ThoroughPlansForThreeStopsPassVerify) {
   double percent[2] = {0, 0};
   for (const bool stops : {true, false}) {
     SCOPED_TRACE(stops);
-    const QString in = Write(dir.filePath(stops ? "stops.quolt" : "one.quolt"), ThreeStops(stops));
+    const QString in = WriteTestFile(dir.filePath(stops ? "stops.quolt" : "one.quolt"), ThreeStops(stops));
     const QString out = dir.filePath(stops ? "stops-plan.quolt" : "one-plan.quolt");
     const TRun r = Cli({"optimize", in, "--thorough", "--evaluations", "150", "--seed", "1", "-o", out});
     ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();

@@ -46,6 +46,14 @@ TPlanCheckOptions NoDistribution() {
   return o;
 }
 
+// Every rule kept, each problem named when one is not.
+void ExpectRulesKept(const TPackingList &list, const TContainers &containers) {
+  const TPlanCheck result = CheckPlan(list, containers, NoDistribution());
+  for (const TPlanProblem &p : result.Problems)
+    ADD_FAILURE() << p.Text.toStdString();
+  EXPECT_TRUE(result.RulesKept());
+}
+
 const TCase kCases[] = {
     {"one box on one box", {{1000, 500, 1000, 0, 0, 0, 10}, {1000, 500, 1000, 0, 500, 0, 40}}, {40, 0}},
     {"a box bridging two equal supporters, half each",
@@ -302,12 +310,7 @@ TEST(PlanCheck, ThoroughPlansKeepLoadLimitsAndTopmost) {
     o.MaxEvaluations = 200;
     o.Seed = seed;
     OptimizeThoroughly(list, containers, {}, o);
-    TPlanCheckOptions check;
-    check.WeightDistribution = false;
-    const TPlanCheck result = CheckPlan(list, containers, check);
-    for (const TPlanProblem &p : result.Problems)
-      ADD_FAILURE() << p.Text.toStdString();
-    EXPECT_TRUE(result.RulesKept());
+    ExpectRulesKept(list, containers);
     int loaded = 0;
     for (const TPackingListItem *item : list.List())
       for (const TPackage *p : item->Items())
@@ -353,12 +356,7 @@ TEST(PlanCheck, ThoroughPlansKeepTheUnloadingOrder) {
     const TThoroughResult r = OptimizeThoroughly(list, containers, more, o);
     EXPECT_EQ(r.Parked, 0);
     EXPECT_GE(containers.Count(), 2);
-    TPlanCheckOptions check;
-    check.WeightDistribution = false;
-    const TPlanCheck result = CheckPlan(list, containers, check);
-    for (const TPlanProblem &p : result.Problems)
-      ADD_FAILURE() << p.Text.toStdString();
-    EXPECT_TRUE(result.RulesKept());
+    ExpectRulesKept(list, containers);
   }
   Libraries().Segregation.Clear();
 }
