@@ -1,6 +1,6 @@
 #pragma once
 #include "model/document.h"
-#include <QImage>
+#include "view3d/viewlegend.h"
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -234,7 +234,7 @@ private:
   QStackedWidget *m_modes = nullptr;
   QWidget *m_viewArea = nullptr;
   QLabel *m_legend = nullptr;
-  QImage m_legendImage; // what the legend shows
+  TLegend m_legendShown; // what the legend shows
   class TAnimationBar *m_animationBar = nullptr;
   void CreateViewOverlays();
   void ApplyViewSettings();

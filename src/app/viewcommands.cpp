@@ -61,19 +61,21 @@ void TForm1::SyncViewButtons() {
 }
 
 void TForm1::UpdateLegend() {
-  QImage image;
+  TLegend legend;
   if (m_loadView && ViewMode == 0 && ShowLegend)
-    image = ViewLegend(m_loadView->Mode(), m_doc, m_loadView->CurrentContainer());
+    legend = ViewLegendContent(m_loadView->Mode(), m_doc, m_loadView->CurrentContainer());
   if (!m_legend) {
     m_legend = new QLabel(m_viewArea);
     m_legend->setObjectName(QStringLiteral("ViewLegend"));
     m_legend->move(8, 8);
   }
-  if (image == m_legendImage && m_legend->isVisible() == !image.isNull())
+  // Runs whenever the window is idle: draw only what changed.
+  const bool shown = !legend.Rows.empty();
+  if (legend == m_legendShown && m_legend->isVisible() == shown)
     return;
-  m_legendImage = image;
-  m_legend->setPixmap(QPixmap::fromImage(image));
+  m_legendShown = legend;
+  m_legend->setPixmap(QPixmap::fromImage(LegendImage(legend.Title, legend.Rows)));
   m_legend->adjustSize();
-  m_legend->setVisible(!image.isNull());
+  m_legend->setVisible(shown);
   m_legend->raise();
 }

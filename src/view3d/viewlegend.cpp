@@ -113,18 +113,23 @@ std::vector<TLegendRow> LoadLegendRows(const TContainer &container) {
           {QColor(255, 0, 0), QStringLiteral("> ") + load(1)}};
 }
 
-QImage ViewLegend(TViewMode mode, const TDocument &document, int container) {
+TLegend ViewLegendContent(TViewMode mode, const TDocument &document, int container) {
   const TPackingList &list = document.PackingList;
   switch (mode) {
-  case TViewMode::ByStop: return LegendImage({}, StopLegendRows(list));
-  case TViewMode::ByDangerousGoods: return LegendImage(Text(5030), DangerousGoodsLegendRows(list));
-  case TViewMode::ByWeight: return LegendImage(Text(5007), WeightLegendRows(list));
+  case TViewMode::ByStop: return {{}, StopLegendRows(list)};
+  case TViewMode::ByDangerousGoods: return {Text(5030), DangerousGoodsLegendRows(list)};
+  case TViewMode::ByWeight: return {Text(5007), WeightLegendRows(list)};
   case TViewMode::WeightDistribution:
     if (container < 0 || container >= document.Containers.Count())
       container = 0;
     if (document.Containers.Count() == 0)
       return {};
-    return LegendImage(Text(1216), LoadLegendRows(*document.Containers[container]));
+    return {Text(1216), LoadLegendRows(*document.Containers[container])};
   default: return {};
   }
+}
+
+QImage ViewLegend(TViewMode mode, const TDocument &document, int container) {
+  const TLegend legend = ViewLegendContent(mode, document, container);
+  return LegendImage(legend.Title, legend.Rows);
 }

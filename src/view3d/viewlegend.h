@@ -17,6 +17,12 @@ std::vector<int> LoadedStops(const TPackingList &list);
 struct TLegendRow {
   QColor Colour;
   QString Text;
+  bool operator==(const TLegendRow &) const = default;
+};
+struct TLegend {
+  QString Title;
+  std::vector<TLegendRow> Rows;
+  bool operator==(const TLegend &) const = default;
 };
 QImage LegendImage(const QString &title, const std::vector<TLegendRow> &rows);
 
@@ -26,6 +32,8 @@ QImage LegendImage(const QString &title, const std::vector<TLegendRow> &rows);
 // load per floor area of container (the current one). A null image when the
 // mode colours nothing or nothing is loaded.
 QImage ViewLegend(TViewMode mode, const TDocument &document, int container);
+// What that legend says, without drawing it (cheap to compare).
+TLegend ViewLegendContent(TViewMode mode, const TDocument &document, int container);
 
 // The rows of each legend, for the legend and its tests.
 std::vector<TLegendRow> StopLegendRows(const TPackingList &list);
