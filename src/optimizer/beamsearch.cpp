@@ -1,5 +1,6 @@
 #include "optimizer/beamsearch.h"
 #include "optimizer/blocks.h"
+#include "optimizer/fillable.h"
 #include "optimizer/maximalspaces.h"
 #include "optimizer/workers.h"
 #include <algorithm>
@@ -285,15 +286,8 @@ private:
     return double(b.Volume) - (double(sp.Volume()) - kept);
   }
 
-  // The longest length up to gap that sides of the kinds fill exactly. Past
-  // the table the rest counts as filled: the table covers every real
-  // container, and a larger one must not cost memory in proportion to it.
-  int Fill(int a, int gap) const {
-    const std::vector<int> &fill = m_fill[a];
-    const std::size_t last = fill.size() - 1;
-    return static_cast<std::size_t>(gap) <= last ? fill[static_cast<std::size_t>(gap)]
-                                                 : fill[last] + (gap - static_cast<int>(last));
-  }
+  // The longest length up to gap that sides of the kinds fill exactly.
+  int Fill(int a, int gap) const { return m_fill[a].Longest(gap); }
 
   void MakeFillTables() {
     for (int a = 0; a < 3; ++a) {
@@ -303,22 +297,10 @@ private:
           if ((k.Directions >> d) & 1) {
             int e[3];
             Extents(k, d, e);
-            if (e[a] > 0 && std::find(sides.begin(), sides.end(), e[a]) == sides.end())
-              sides.push_back(e[a]);
+            sides.push_back(e[a]);
           }
-      constexpr int kMaxFillTable = 1 << 20; // 100 m in tenths of a millimetre
-      std::vector<char> reach(static_cast<std::size_t>(std::clamp(m_p.Size[a], 0, kMaxFillTable)) + 1, 0);
-      std::vector<int> &fill = m_fill[a];
-      fill.assign(reach.size(), 0);
-      reach[0] = 1;
-      for (std::size_t len = 1; len < reach.size(); ++len) {
-        for (int side : sides)
-          if (static_cast<std::size_t>(side) <= len && reach[len - static_cast<std::size_t>(side)]) {
-            reach[len] = 1;
-            break;
-          }
-        fill[len] = reach[len] ? static_cast<int>(len) : fill[len - 1];
-      }
+      // No gap exceeds the container's side.
+      m_fill[a] = TFillable(std::move(sides), m_p.Size[a]);
     }
   }
 
@@ -460,7 +442,7 @@ private:
   long long m_total = 0, m_capacity = 0, m_evaluations = 0;
   std::atomic<bool> m_stopped = false;
   std::vector<long long> m_volumes; // packed volume of the blocks in Order
-  std::vector<int> m_fill[3];       // longest fillable length up to each length, per axis
+  TFillable m_fill[3];              // lengths the sides fill exactly, per axis
   const bool m_limits;              // some kind limits the load on top
   TWorkers m_workers;
   std::vector<TScratch> m_scratch; // one per worker
