@@ -211,6 +211,8 @@ void BM_BuildFrameGeometry(benchmark::State &state) {
   }
   state.counters["vertices"] = static_cast<double>(geometry.Vertices.size());
   state.counters["indices"] = static_cast<double>(geometry.Indices.size());
+  state.counters["opaque_triangles"] = static_cast<double>(geometry.OpaqueCount / 3);
+  state.counters["hidden_edges"] = static_cast<double>(geometry.EdgeCount / 2);
   state.counters["peak_MB"] = PeakMegabytes();
 }
 // The walk every frame makes to learn whether the scene changed.

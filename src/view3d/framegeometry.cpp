@@ -1,15 +1,20 @@
 #include "view3d/framegeometry.h"
+#include "view3d/boxoverlaps.h"
 #include "view3d/materials.h"
 #include "view3d/scenenode.h"
 #include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace {
-constexpr int CylinderSegments = 24;
+constexpr int CylinderSegments = 16;
 constexpr int MaxLights = 8;
+// Packages are drawn 0.3 mm apart in a scene measured in metres: closer than
+// this, faces and edges count as lying against each other.
+constexpr float OverlapTolerance = 0.0005f;
 const QVector3D GlobalAmbient(0.2f, 0.2f, 0.2f);
 
 using TVertex = TFrameGeometry::TVertex;
@@ -97,10 +102,70 @@ const std::array<std::pair<float, float>, CylinderSegments + 1> &Circle() {
   return table;
 }
 
+// Which world axis each of a box's own axes runs along, and whether reversed.
+struct TBoxAxes {
+  int World[3];
+  bool Flip[3];
+};
+
+// False when the placement turns the box off the world axes.
+bool AlignedAxes(const TPlacement &at, TBoxAxes &axes) {
+  bool taken[3] = {false, false, false};
+  for (int l = 0; l < 3; ++l) {
+    const float *c = at.M + 4 * l;
+    int w = 0;
+    for (int k = 1; k < 3; ++k)
+      if (std::fabs(c[k]) > std::fabs(c[w]))
+        w = k;
+    for (int k = 0; k < 3; ++k)
+      if (k != w && std::fabs(c[k]) > 1e-6f * std::fabs(c[w]))
+        return false;
+    if (taken[w] || c[w] == 0)
+      return false;
+    taken[w] = true;
+    axes.World[l] = w;
+    axes.Flip[l] = c[w] < 0;
+  }
+  return true;
+}
+
+// What of a box is left out, in its own axes: faces by bit 2 * axis + side,
+// edges by bit 4 * axis + 2 * a + b (a, b: the edge's side on axis + 1 and
+// axis + 2).
+struct TBoxOmit {
+  std::uint8_t Faces = 0;
+  std::uint16_t Edges = 0;
+};
+
+TBoxOmit LocalOmit(const TBoxAxes &axes, std::uint8_t worldFaces, std::uint16_t worldEdges) {
+  TBoxOmit omit;
+  for (int l = 0; l < 3; ++l) {
+    const int w = axes.World[l];
+    for (int side = 0; side < 2; ++side)
+      if (worldFaces >> TBoxOverlaps::FaceBit(w, side ^ axes.Flip[l]) & 1)
+        omit.Faces |= std::uint8_t(1u << (2 * l + side));
+    const int l1 = (l + 1) % 3, l2 = (l + 2) % 3;
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        int side[3] = {0, 0, 0}; // by world axis
+        side[axes.World[l1]] = a ^ axes.Flip[l1];
+        side[axes.World[l2]] = b ^ axes.Flip[l2];
+        if (worldEdges >> TBoxOverlaps::EdgeBit(w, side[(w + 1) % 3], side[(w + 2) % 3]) & 1)
+          omit.Edges |= std::uint16_t(1u << (4 * l + 2 * a + b));
+      }
+  }
+  return omit;
+}
+
 // All six faces, counter-clockwise seen from outside (the renderer culls the
-// back ones); the edges, when asked for, join the faces' own corner vertices.
+// back ones), but those omitted; the edges, when asked for, join the faces'
+// own corner vertices.
+// A box along the world axes gives its faces to facing by the world direction
+// they face (2 * axis + 1 towards +axis), with their plane, instead of to tris.
+using TFacingFaces = std::array<std::vector<TFrameGeometry::TFacingFace>, 6>;
 void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, const QVector3D &size,
-            const TShader &shader) {
+            const TShader &shader, TBoxOmit omit = {}, const TBoxAxes *axes = nullptr,
+            TFacingFaces *facing = nullptr) {
   const float h[3] = {size.x() / 2, size.y() / 2, size.z() / 2};
   QVector3D corner[8];
   for (int i = 0; i < 8; ++i)
@@ -124,15 +189,25 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
                                      : shader.Vertex(p, normal, uv[i][0], uv[i][1]));
         cornerVertex[order[side][i]] = base + static_cast<unsigned>(i);
       }
-      tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      if (omit.Faces >> (2 * axis + side) & 1)
+        continue;
+      if (facing && axes) {
+        const int world = axes->World[axis];
+        (*facing)[static_cast<std::size_t>(2 * world + (side ^ axes->Flip[axis]))].push_back(
+            {corner[fixed][world], base});
+      } else {
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      }
     }
   }
   if (!edges)
     return;
   for (unsigned i = 0; i < 8; ++i)
-    for (unsigned bit : {1u, 2u, 4u})
-      if (!(i & bit))
+    for (unsigned l = 0; l < 3; ++l) {
+      const unsigned bit = 1u << l, a = i >> ((l + 1) % 3) & 1, b = i >> ((l + 2) % 3) & 1;
+      if (!(i & bit) && !(omit.Edges >> (4 * l + 2 * a + b) & 1))
         edges->insert(edges->end(), {cornerVertex[i], cornerVertex[i | bit]});
+    }
 }
 
 void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius,
@@ -227,7 +302,9 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   Lights.clear();
   m_blended.clear();
   AmbientLight = GlobalAmbient;
-  OpaqueFirst = OpaqueCount = SurfaceFirst = SurfaceCount = EdgeFirst = EdgeCount = 0;
+  for (TFacing &f : Facing)
+    f = {};
+  OpaqueFirst = OpaqueCount = FacingFirst = SurfaceFirst = SurfaceCount = EdgeFirst = EdgeCount = 0;
   BlendFirst = BlendCount = BlendEdgeFirst = BlendEdgeCount = 0;
   if (!frame.Root)
     return;
@@ -300,8 +377,35 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   edges.reserve(opaque.Edges);
   blendTris.reserve(blended.Triangles);
   blendEdges.reserve(blended.Edges);
+  // Opaque boxes along the world axes, for what they hide of each other.
+  std::vector<TAlignedBox> aligned;
+  std::vector<std::pair<std::size_t, TBoxAxes>> alignedAt(objects.size(), {SIZE_MAX, {}}); // by object
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const TObject &o = objects[i];
+    if (o.Node->Kind() != TSceneNode::TKind::Box || o.Material->Blended)
+      continue;
+    const TPlacement at(o.World);
+    TBoxAxes axes;
+    if (!AlignedAxes(at, axes))
+      continue;
+    const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size, centre = at.Point(0, 0, 0);
+    TAlignedBox box;
+    for (int l = 0; l < 3; ++l) {
+      const int w = axes.World[l];
+      const float half = std::fabs(at.M[4 * l + w]) * size[l] / 2;
+      box.Lo[static_cast<std::size_t>(w)] = centre[w] - half;
+      box.Hi[static_cast<std::size_t>(w)] = centre[w] + half;
+    }
+    box.Edges = o.Material->HiddenLine;
+    alignedAt[i] = {aligned.size(), axes};
+    aligned.push_back(box);
+  }
+  const TBoxOverlaps overlaps = FindBoxOverlaps(aligned, OverlapTolerance);
+
+  TFacingFaces facing;
   TShader shader(Lights, AmbientLight);
-  for (const TObject &o : objects) {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const TObject &o = objects[i];
     const TPlacement at(o.World);
     if (o.Node->Kind() == TSceneNode::TKind::HeightField) {
       AddHeightField(Vertices, surfaces, at, *static_cast<const THeightFieldNode *>(o.Node), Lights);
@@ -320,14 +424,36 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
         AddCylinder(Vertices, tris, lines, at, r, c->Height, shader);
     } else {
       const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size;
-      if (size.x() > 0 && size.y() > 0 && size.z() > 0)
-        AddBox(Vertices, tris, lines, at, size, shader);
+      if (size.x() > 0 && size.y() > 0 && size.z() > 0) {
+        const auto &[index, axes] = alignedAt[i];
+        if (index == SIZE_MAX)
+          AddBox(Vertices, tris, lines, at, size, shader);
+        else
+          AddBox(Vertices, tris, lines, at, size, shader,
+                 LocalOmit(axes, overlaps.HiddenFaces[index], overlaps.DuplicateEdges[index]), &axes,
+                 &facing);
+      }
     }
     if (m.Blended)
       m_blended.push_back(
           {o.World.map(QVector3D()), tri0, tris.size() - tri0, edge0, lines ? lines->size() - edge0 : 0});
   }
 
+  // The faces along the axes after the other opaque triangles, by direction
+  // and then plane, so the faces a camera sees form one run per direction.
+  FacingFirst = Indices.size();
+  for (std::size_t d = 0; d < facing.size(); ++d) {
+    std::vector<TFacingFace> &faces = facing[d];
+    std::sort(faces.begin(), faces.end(),
+              [](const TFacingFace &a, const TFacingFace &b) { return a.Plane < b.Plane; });
+    Facing[d].First = Indices.size();
+    Facing[d].Planes.resize(faces.size());
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+      const unsigned base = faces[f].Base;
+      Facing[d].Planes[f] = faces[f].Plane;
+      Indices.insert(Indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
   OpaqueCount = Indices.size();
   SurfaceFirst = Indices.size();
   Append(Indices, surfaces);
@@ -344,6 +470,42 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   for (TBlended &b : m_blended) {
     b.TriFirst += BlendFirst;
     b.EdgeFirst += BlendEdgeFirst;
+  }
+}
+
+void TFrameGeometry::FrontRanges(const QVector3D &eye, const QVector3D &view, bool parallel,
+                                 std::vector<std::pair<std::size_t, std::size_t>> &ranges) const {
+  ranges.clear();
+  const auto add = [&ranges](std::size_t first, std::size_t count) {
+    if (count == 0)
+      return;
+    if (!ranges.empty() && ranges.back().first + ranges.back().second == first)
+      ranges.back().second += count;
+    else
+      ranges.emplace_back(first, count);
+  };
+  // The faces that are not along the axes come first; the GPU culls them.
+  add(OpaqueFirst, FacingFirst - OpaqueFirst);
+  // A margin keeps faces nearly edge-on: the GPU's culling decides those.
+  constexpr float Margin = 1e-4f;
+  for (std::size_t d = 0; d < Facing.size(); ++d) {
+    const TFacing &f = Facing[d];
+    const int axis = static_cast<int>(d / 2);
+    const bool towardsPlus = d % 2;
+    const std::size_t n = f.Planes.size();
+    std::size_t from = 0, to = n;
+    if (parallel) {
+      if ((towardsPlus ? view[axis] : -view[axis]) > Margin)
+        to = 0;               // turned away, all of them
+    } else if (towardsPlus) { // seen from above their plane
+      to = static_cast<std::size_t>(std::upper_bound(f.Planes.begin(), f.Planes.end(), eye[axis] + Margin) -
+                                    f.Planes.begin());
+    } else {
+      from = static_cast<std::size_t>(std::lower_bound(f.Planes.begin(), f.Planes.end(), eye[axis] - Margin) -
+                                      f.Planes.begin());
+    }
+    if (from < to)
+      add(f.First + 6 * from, 6 * (to - from));
   }
 }
 

@@ -2,7 +2,9 @@
 #include <QColor>
 #include <QMatrix4x4>
 #include <QVector3D>
+#include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class TCameraNode;
@@ -54,6 +56,26 @@ struct TFrameGeometry {
   std::size_t EdgeFirst = 0, EdgeCount = 0;
   std::size_t BlendFirst = 0, BlendCount = 0;
   std::size_t BlendEdgeFirst = 0, BlendEdgeCount = 0;
+  // The opaque faces of boxes along the world axes, at the end of the opaque
+  // range by the direction they face (2 * axis, +1 towards +axis), each
+  // direction sorted by the faces' planes (six indices a face): a frame draws
+  // only those turned towards the eye. Software OpenGL shades and sets up
+  // every triangle it is given, culled or not, on one thread.
+  struct TFacingFace {
+    float Plane;
+    unsigned Base; // first of the face's four vertices
+  };
+  struct TFacing {
+    std::size_t First = 0;
+    std::vector<float> Planes;
+  };
+  std::array<TFacing, 6> Facing;
+  std::size_t FacingFirst = 0; // where they start
+  // The parts of the opaque range a camera at eye looking along view
+  // (parallel: an orthographic one) can see the front of, as (first, count).
+  void FrontRanges(const QVector3D &eye, const QVector3D &view, bool parallel,
+                   std::vector<std::pair<std::size_t, std::size_t>> &ranges) const;
+
   // The lights of the scene, for geometry added per frame (AddLineNodes).
   std::vector<TFrameLight> Lights;
   QVector3D AmbientLight;

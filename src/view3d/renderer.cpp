@@ -250,7 +250,10 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
     Draw(GL_TRIANGLES, 0, m_cubeIndices);
   }
   glBindVertexArray(m_vao);
-  Draw(GL_TRIANGLES, g.OpaqueFirst, g.OpaqueCount);
+  const QVector3D view = frame.Camera->ViewMatrix().inverted().mapVector(QVector3D(0, 0, -1));
+  g.FrontRanges(frame.Camera->AbsolutePosition(), view, frame.Camera->Orthographic, m_frontRanges);
+  for (const auto &[first, count] : m_frontRanges)
+    Draw(GL_TRIANGLES, first, count);
   glDisable(GL_CULL_FACE);
   Draw(GL_TRIANGLES, g.SurfaceFirst, g.SurfaceCount);
 

@@ -60,6 +60,7 @@ private:
   std::uint64_t m_builtDigest = 0;
   QVector3D m_sortedFor;
   std::vector<unsigned> m_sorted;
+  std::vector<std::pair<std::size_t, std::size_t>> m_frontRanges; // the opaque faces a frame draws
   std::size_t m_cubeIndices = 0;
   std::size_t m_vertexBytes = 0, m_indexBytes = 0; // sizes of the scene's buffers
 };
