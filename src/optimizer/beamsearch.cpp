@@ -17,6 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kManyKinds = 20;
+// With support and more kinds than this, the lowest space is filled first
+// (see Pick).
+constexpr std::size_t kLowFirstKinds = 40;
 using TPlacedBlocks = std::vector<std::pair<int, std::array<int, 3>>>; // block, lowest corner
 
 struct TState {
@@ -157,6 +160,15 @@ private:
       int back = m_p.Size[2] - sp.Hi[2];
       std::array<int, 3> key{std::min(left, right), sp.Lo[1], std::min(front, back)};
       std::sort(key.begin(), key.end());
+      if (m_lowFirst) {
+        // With support, a space above the floor only stands on full tops
+        // of blocks: filling low first keeps those tops few and level.
+        // With 50 to 100 kinds (blocks of few packages, tops at many
+        // heights) that won 0.3 to 1.9 points; with 20 to 40 it lost up
+        // to 0.4.
+        const int wall = std::min(left, right), end = std::min(front, back);
+        key = {sp.Lo[1], std::min(wall, end), std::max(wall, end)};
+      }
       if (m_p.FromFront) {
         key = {front, std::min(left, right), sp.Lo[1]};
         back = front + 1; // the corner at the front wall
@@ -444,6 +456,7 @@ private:
   std::vector<long long> m_volumes; // packed volume of the blocks in Order
   TFillable m_fill[3];              // lengths the sides fill exactly, per axis
   const bool m_limits;              // some kind limits the load on top
+  const bool m_lowFirst = m_p.Support && m_p.Kinds.size() > kLowFirstKinds;
   TWorkers m_workers;
   std::vector<TScratch> m_scratch; // one per worker
   Clock::time_point m_reported;
