@@ -27,6 +27,33 @@ struct TBoxOverlaps {
   static int EdgeBit(int axis, int a, int b) { return 4 * axis + 2 * a + b; }
 };
 
-// Coordinates closer than tolerance count as the same. Empty masks (nothing
-// hidden) above a million boxes.
-TBoxOverlaps FindBoxOverlaps(const std::vector<TAlignedBox> &boxes, float tolerance);
+// Finds them, keeping its working memory from one scene to the next (fresh
+// pages cost more than the search at 100,000 packages).
+class TBoxOverlapFinder {
+public:
+  TBoxOverlapFinder();
+  ~TBoxOverlapFinder();
+  // Coordinates closer than tolerance count as the same. Empty masks
+  // (nothing hidden) above a million boxes. Valid until the next call.
+  const TBoxOverlaps &Find(const std::vector<TAlignedBox> &boxes, float tolerance);
+
+private:
+  // Per axis, each box's Lo and Hi as the id of its cluster: sorted values
+  // closer than the tolerance to a cluster's first value share its id, so
+  // near-equal coordinates compare equal.
+  struct TSnapped {
+    std::vector<std::uint32_t> Lo[3], Hi[3];
+  };
+  struct TRecord {
+    std::uint64_t Key;
+    std::uint32_t Value;
+  };
+  void Sort(std::vector<TRecord> &records, int bits);
+  void Snap(const std::vector<TAlignedBox> &boxes, float tolerance);
+  void FindHiddenFaces(const std::vector<TAlignedBox> &boxes);
+
+  TBoxOverlaps m_out;
+  TSnapped m_snapped;
+  std::vector<TRecord> m_records, m_other, m_sorted;
+  std::vector<std::uint32_t> m_count;
+};

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -194,7 +195,7 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
       if (facing && axes) {
         const int world = axes->World[axis];
         (*facing)[static_cast<std::size_t>(2 * world + (side ^ axes->Flip[axis]))].push_back(
-            {corner[fixed][world], base});
+            {corner[fixed][world], base, TFrameGeometry::TFacingFace::Quad});
       } else {
         tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
       }
@@ -210,8 +211,10 @@ void AddBox(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at,
     }
 }
 
+// A cylinder whose axis runs along a world axis gives its ends to facing.
 void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement &at, float radius,
-                 float height, const TShader &shader) {
+                 float height, const TShader &shader, const TBoxAxes *axes = nullptr,
+                 TFacingFaces *facing = nullptr) {
   const auto &circle = Circle();
   const float y0 = -height / 2, y1 = height / 2;
   const auto side = static_cast<unsigned>(v.size());
@@ -229,14 +232,18 @@ void AddCylinder(TVertices &v, TIndices &tris, TIndices *edges, const TPlacement
   for (float y : {y0, y1}) {
     const QVector3D normal = at.Vector(0, y > 0 ? 1.0f : -1.0f, 0);
     const auto centre = static_cast<unsigned>(v.size());
-    v.push_back(shader.Vertex(at.Point(0, y, 0), normal)); // U from 1 at the centre to 2 at the rim
+    const QVector3D middle = at.Point(0, y, 0);
+    v.push_back(shader.Vertex(middle, normal)); // U from 1 at the centre to 2 at the rim
     for (const auto &[c, s] : circle)
       v.push_back(shader.Vertex(at.Point(radius * c, y, radius * s), normal, 2, 1));
-    for (unsigned i = 0; i < CylinderSegments; ++i)
-      if (y > 0)
-        tris.insert(tris.end(), {centre, centre + 2 + i, centre + 1 + i});
-      else
-        tris.insert(tris.end(), {centre, centre + 1 + i, centre + 2 + i});
+    const auto shape = y > 0 ? TFrameGeometry::TFacingFace::TopEnd : TFrameGeometry::TFacingFace::BottomEnd;
+    if (facing && axes) {
+      const int world = axes->World[1];
+      (*facing)[static_cast<std::size_t>(2 * world + ((y > 0) ^ axes->Flip[1]))].push_back(
+          {middle[world], centre, shape});
+    } else {
+      TFrameGeometry::TFacingFace{0, centre, shape}.AddIndices(tris);
+    }
   }
 }
 
@@ -296,6 +303,19 @@ void Append(TIndices &to, const TIndices &from) {
 }
 } // namespace
 
+struct TFrameGeometry::TScratch {
+  std::vector<TObject> Objects;
+  std::vector<TAlignedBox> Aligned;
+  std::vector<std::size_t> AlignedAt;
+  TFacingFaces Facing;
+  TBoxOverlapFinder Overlaps;
+};
+
+TFrameGeometry::TFrameGeometry() : m_scratch(std::make_unique<TScratch>()) {}
+TFrameGeometry::~TFrameGeometry() = default;
+TFrameGeometry::TFrameGeometry(TFrameGeometry &&) noexcept = default;
+TFrameGeometry &TFrameGeometry::operator=(TFrameGeometry &&) noexcept = default;
+
 void TFrameGeometry::Build(const TFrameInput &frame) {
   Vertices.clear();
   Indices.clear();
@@ -309,12 +329,9 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   if (!frame.Root)
     return;
 
-  struct TObject {
-    const TSceneNode *Node;
-    QMatrix4x4 World;
-    const TMaterial *Material;
-  };
-  std::vector<TObject> objects;
+  TScratch &scratch = *m_scratch;
+  std::vector<TObject> &objects = scratch.Objects;
+  objects.clear();
   struct TItem {
     const TSceneNode *Node;
     QMatrix4x4 Parent;
@@ -378,8 +395,10 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   blendTris.reserve(blended.Triangles);
   blendEdges.reserve(blended.Edges);
   // Opaque boxes along the world axes, for what they hide of each other.
-  std::vector<TAlignedBox> aligned;
-  std::vector<std::pair<std::size_t, TBoxAxes>> alignedAt(objects.size(), {SIZE_MAX, {}}); // by object
+  std::vector<TAlignedBox> &aligned = scratch.Aligned;
+  std::vector<std::size_t> &alignedAt = scratch.AlignedAt; // by object
+  aligned.clear();
+  alignedAt.assign(objects.size(), SIZE_MAX);
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const TObject &o = objects[i];
     if (o.Node->Kind() != TSceneNode::TKind::Box || o.Material->Blended)
@@ -397,12 +416,14 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
       box.Hi[static_cast<std::size_t>(w)] = centre[w] + half;
     }
     box.Edges = o.Material->HiddenLine;
-    alignedAt[i] = {aligned.size(), axes};
+    alignedAt[i] = aligned.size();
     aligned.push_back(box);
   }
-  const TBoxOverlaps overlaps = FindBoxOverlaps(aligned, OverlapTolerance);
+  const TBoxOverlaps &overlaps = scratch.Overlaps.Find(aligned, OverlapTolerance);
 
-  TFacingFaces facing;
+  TFacingFaces &facing = scratch.Facing;
+  for (std::vector<TFacingFace> &faces : facing)
+    faces.clear();
   TShader shader(Lights, AmbientLight);
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const TObject &o = objects[i];
@@ -420,13 +441,16 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
     if (o.Node->Kind() == TSceneNode::TKind::Cylinder) {
       const auto *c = static_cast<const TCylinderNode *>(o.Node);
       const float r = std::max(c->TopRadius, c->BottomRadius);
+      TBoxAxes axes;
       if (r > 0 && c->Height > 0)
-        AddCylinder(Vertices, tris, lines, at, r, c->Height, shader);
+        AddCylinder(Vertices, tris, lines, at, r, c->Height, shader, &axes,
+                    !m.Blended && AlignedAxes(at, axes) ? &facing : nullptr);
     } else {
       const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size;
       if (size.x() > 0 && size.y() > 0 && size.z() > 0) {
-        const auto &[index, axes] = alignedAt[i];
-        if (index == SIZE_MAX)
+        const std::size_t index = alignedAt[i];
+        TBoxAxes axes;
+        if (index == SIZE_MAX || !AlignedAxes(at, axes))
           AddBox(Vertices, tris, lines, at, size, shader);
         else
           AddBox(Vertices, tris, lines, at, size, shader,
@@ -444,15 +468,23 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   FacingFirst = Indices.size();
   for (std::size_t d = 0; d < facing.size(); ++d) {
     std::vector<TFacingFace> &faces = facing[d];
-    std::sort(faces.begin(), faces.end(),
-              [](const TFacingFace &a, const TFacingFace &b) { return a.Plane < b.Plane; });
-    Facing[d].First = Indices.size();
-    Facing[d].Planes.resize(faces.size());
+    // Nearest first for an eye in front of them, where the depth test then
+    // spares the hidden ones most work: those facing +axis by falling plane.
+    if (d % 2)
+      std::sort(faces.begin(), faces.end(),
+                [](const TFacingFace &a, const TFacingFace &b) { return a.Plane > b.Plane; });
+    else
+      std::sort(faces.begin(), faces.end(),
+                [](const TFacingFace &a, const TFacingFace &b) { return a.Plane < b.Plane; });
+    TFacing &to = Facing[d];
+    to.Planes.resize(faces.size());
+    to.Starts.resize(faces.size() + 1);
     for (std::size_t f = 0; f < faces.size(); ++f) {
-      const unsigned base = faces[f].Base;
-      Facing[d].Planes[f] = faces[f].Plane;
-      Indices.insert(Indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      to.Planes[f] = faces[f].Plane;
+      to.Starts[f] = Indices.size();
+      faces[f].AddIndices(Indices);
     }
+    to.Starts[faces.size()] = Indices.size();
   }
   OpaqueCount = Indices.size();
   SurfaceFirst = Indices.size();
@@ -471,6 +503,18 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
     b.TriFirst += BlendFirst;
     b.EdgeFirst += BlendEdgeFirst;
   }
+}
+
+void TFrameGeometry::TFacingFace::AddIndices(std::vector<unsigned> &to) const {
+  if (Shape == Quad) {
+    to.insert(to.end(), {Base, Base + 1, Base + 2, Base, Base + 2, Base + 3});
+    return;
+  }
+  for (unsigned i = 0; i < CylinderSegments; ++i) // a fan about the end's centre
+    if (Shape == TopEnd)
+      to.insert(to.end(), {Base, Base + 2 + i, Base + 1 + i});
+    else
+      to.insert(to.end(), {Base, Base + 1 + i, Base + 2 + i});
 }
 
 void TFrameGeometry::FrontRanges(const QVector3D &eye, const QVector3D &view, bool parallel,
@@ -497,15 +541,16 @@ void TFrameGeometry::FrontRanges(const QVector3D &eye, const QVector3D &view, bo
     if (parallel) {
       if ((towardsPlus ? view[axis] : -view[axis]) > Margin)
         to = 0;               // turned away, all of them
-    } else if (towardsPlus) { // seen from above their plane
-      to = static_cast<std::size_t>(std::upper_bound(f.Planes.begin(), f.Planes.end(), eye[axis] + Margin) -
-                                    f.Planes.begin());
-    } else {
+    } else if (towardsPlus) { // planes falling: those below the eye
+      from = static_cast<std::size_t>(
+          std::upper_bound(f.Planes.begin(), f.Planes.end(), eye[axis] + Margin, std::greater<float>()) -
+          f.Planes.begin());
+    } else { // planes rising: those above the eye
       from = static_cast<std::size_t>(std::lower_bound(f.Planes.begin(), f.Planes.end(), eye[axis] - Margin) -
                                       f.Planes.begin());
     }
     if (from < to)
-      add(f.First + 6 * from, 6 * (to - from));
+      add(f.Starts[from], f.Starts[to] - f.Starts[from]);
   }
 }
 

@@ -4,12 +4,14 @@
 #include <QVector3D>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class TCameraNode;
 class TLinesNode;
 class TMaterialLibrary;
+struct TMaterial;
 class TSceneNode;
 
 // What one frame draws.
@@ -37,6 +39,11 @@ struct TFrameLight {
 // per-pixel light.) Closed solids keep all faces; the renderer culls the
 // back ones. Only the blended objects' order depends on the eye (SortBlended).
 struct TFrameGeometry {
+  TFrameGeometry();
+  ~TFrameGeometry();
+  TFrameGeometry(TFrameGeometry &&) noexcept;
+  TFrameGeometry &operator=(TFrameGeometry &&) noexcept;
+
   // U, V run 0..2 (0..1 in halves) across a face with hidden-line edges:
   // the fragment shader paints its visible edges where they approach 0 or 2
   // (1 elsewhere).
@@ -56,18 +63,20 @@ struct TFrameGeometry {
   std::size_t EdgeFirst = 0, EdgeCount = 0;
   std::size_t BlendFirst = 0, BlendCount = 0;
   std::size_t BlendEdgeFirst = 0, BlendEdgeCount = 0;
-  // The opaque faces of boxes along the world axes, at the end of the opaque
+  // The opaque faces of boxes and drum ends along the world axes, at the end of the opaque
   // range by the direction they face (2 * axis, +1 towards +axis), each
-  // direction sorted by the faces' planes (six indices a face): a frame draws
-  // only those turned towards the eye. Software OpenGL shades and sets up
+  // direction sorted by the faces' planes, nearest first as seen from in
+  // front of them: a frame draws only those turned towards the eye. Software OpenGL shades and sets up
   // every triangle it is given, culled or not, on one thread.
   struct TFacingFace {
     float Plane;
-    unsigned Base; // first of the face's four vertices
+    unsigned Base; // first of a box face's four vertices, or a drum end's centre
+    enum TShape : unsigned char { Quad, TopEnd, BottomEnd } Shape;
+    void AddIndices(std::vector<unsigned> &to) const;
   };
   struct TFacing {
-    std::size_t First = 0;
     std::vector<float> Planes;
+    std::vector<std::size_t> Starts; // of each face's indices, and the end
   };
   std::array<TFacing, 6> Facing;
   std::size_t FacingFirst = 0; // where they start
@@ -90,6 +99,15 @@ struct TFrameGeometry {
                     std::vector<unsigned> &triangles) const;
 
 private:
+  struct TObject {
+    const TSceneNode *Node;
+    QMatrix4x4 World;
+    const TMaterial *Material;
+  };
+  // Working memory kept from one build to the next: at 100,000 packages
+  // fresh pages cost more than the work done in them.
+  struct TScratch;
+  std::unique_ptr<TScratch> m_scratch;
   struct TBlended {
     QVector3D Centre;
     std::size_t TriFirst, TriCount, EdgeFirst, EdgeCount; // in Indices

@@ -35,14 +35,14 @@ TEST(BoxOverlaps, BoxesSideBySideHideTheFacesBetweenThemAndShareTheirEdges) {
     const std::uint8_t hiFace = 1u << TBoxOverlaps::FaceBit(axis, 1),
                        loFace = 1u << TBoxOverlaps::FaceBit(axis, 0);
 
-    TBoxOverlaps o = FindBoxOverlaps({b, a}, Tolerance); // order does not matter
+    TBoxOverlaps o = TBoxOverlapFinder().Find({b, a}, Tolerance); // order does not matter
     EXPECT_EQ(o.HiddenFaces, (std::vector<std::uint8_t>{loFace, hiFace})) << axis;
     EXPECT_EQ(o.DuplicateEdges, (std::vector<std::uint16_t>{EdgesOfLoFace(axis), 0})) << axis;
 
     // A row of three: the middle one hides both faces and keeps the edges it
     // shares with the first.
     const TAlignedBox c = Box(shifted({0, 0, 0}, 2 + 2 * Gap), shifted({1, 1, 1}, 2 + 2 * Gap));
-    o = FindBoxOverlaps({a, b, c}, Tolerance);
+    o = TBoxOverlapFinder().Find({a, b, c}, Tolerance);
     EXPECT_EQ(o.HiddenFaces, (std::vector<std::uint8_t>{hiFace, std::uint8_t(hiFace | loFace), loFace}));
     EXPECT_EQ(o.DuplicateEdges, (std::vector<std::uint16_t>{0, EdgesOfLoFace(axis), EdgesOfLoFace(axis)}));
 
@@ -53,25 +53,28 @@ TEST(BoxOverlaps, BoxesSideBySideHideTheFacesBetweenThemAndShareTheirEdges) {
     for (const TAlignedBox &second : {Box(shifted({0, 0, 0}, 1 + Gap), shifted(narrow, 1 + Gap)),
                                       Box(shifted({0, 0, 0}, 1.002f), shifted({1, 1, 1}, 1.002f)),
                                       Box(shifted({0, 0, 0}, 0.5f), shifted({1, 1, 1}, 0.5f))}) {
-      o = FindBoxOverlaps({a, second}, Tolerance);
+      o = TBoxOverlapFinder().Find({a, second}, Tolerance);
       EXPECT_EQ(o.HiddenFaces, (std::vector<std::uint8_t>{0, 0})) << axis;
       EXPECT_EQ(o.DuplicateEdges, (std::vector<std::uint16_t>{0, 0})) << axis;
     }
     TAlignedBox plain = a;
     plain.Edges = false;
-    o = FindBoxOverlaps({plain, b}, Tolerance);
+    o = TBoxOverlapFinder().Find({plain, b}, Tolerance);
     EXPECT_EQ(o.HiddenFaces, (std::vector<std::uint8_t>{hiFace, loFace}));
     EXPECT_EQ(o.DuplicateEdges, (std::vector<std::uint16_t>{0, 0}));
   }
 }
 
-// A 20' container, alone or with a 3 x 3 x 3 block of 700 mm cubes in a corner.
+// A 20' container, alone or with a 3 x 3 x 3 block of 700 mm cubes in a
+// corner, and a drum.
 struct TLoad {
   TDocument Doc;
   TContainer *Container = AddContainer(Doc);
   TLoadScene Scene{&Doc};
   TViewController Controller{Scene};
-  explicit TLoad(bool cubes) {
+  explicit TLoad(bool cubes, bool drum = false) {
+    if (drum) // upright, beside the cubes
+      Place(AddItem(Doc, 200, 600, 200, ShapeCylinder), Container, 2110, 0, 0);
     if (cubes) {
       TPackingListItem *item = AddItem(Doc, 700, 700, 700);
       for (int i = 0; i < 27; ++i)
@@ -103,7 +106,7 @@ TEST(FrameGeometry, APackedBlockDrawsItsOuterFacesAndEachEdgeOnce) {
 // Every opaque triangle turned towards the eye is among those drawn; of
 // those along the axes, none turned away is.
 TEST(FrameGeometry, FrontRangesHoldEveryFaceTurnedTowardsTheCamera) {
-  TLoad load(true);
+  TLoad load(true, true);
   const TFrameGeometry g = load.Geometry();
   const struct {
     QVector3D Eye, View;
