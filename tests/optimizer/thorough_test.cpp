@@ -7,6 +7,7 @@
 #include "optimizer/thoroughoptimizer.h"
 #include "testsupport.h"
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -287,9 +288,11 @@ TEST(Thorough, ManySmallPackages) {
 
 // By evaluations the plan depends on the seed only: not on the run, nor on
 // the number of threads that judge the beam's nodes. Many kinds without
-// support take blocks with gaps.
+// support take blocks with gaps; very many with support fill low first.
+// Sides in whole millimetres, as units of a tenth hold them exactly.
 TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
-  for (const auto &[support, kinds] : {std::pair{true, 4}, std::pair{false, 4}, std::pair{false, 24}}) {
+  for (const auto &[support, kinds] :
+       {std::pair{true, 4}, std::pair{false, 4}, std::pair{false, 24}, std::pair{true, 44}}) {
     auto run = [support, kinds](int threads) {
       TPlan plan;
       AddContainer(plan.Containers, 2330, 2350, 5900);
@@ -297,7 +300,7 @@ TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
       for (int k = 0; k < kinds; ++k) {
         const float *s = sides[k % 4];
         const float grow = 1 + 0.07f * float(k / 4);
-        AddItem(plan.List, s[0] * grow, s[1], s[2] / grow, kinds > 4 ? 5 : 40);
+        AddItem(plan.List, std::round(s[0] * grow), s[1], std::round(s[2] / grow), kinds > 4 ? 5 : 40);
       }
       TThoroughOptions o = Quick(support);
       o.Seed = 11;
