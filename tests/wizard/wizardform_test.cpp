@@ -405,13 +405,17 @@ private slots:
       item->SetQuantity(200);
     }
     f.w.RefreshPanels();
+    // Cancel as soon as the window shows: on a busy machine it shows late.
     bool seen = false;
-    QTimer::singleShot(1200, f.wizard, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, f.wizard, [&] {
       auto *d = f.wizard->findChild<QProgressDialog *>(QStringLiteral("WorkProgress"));
-      seen = d && d->isVisible();
-      if (d)
-        d->cancel();
+      if (seen || !d || !d->isVisible())
+        return;
+      seen = true;
+      d->cancel();
     });
+    poll.start(100);
     QElapsedTimer clock;
     clock.start();
     f.Click("LinkPackingListComplete");
