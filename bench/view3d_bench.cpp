@@ -240,7 +240,7 @@ BENCHMARK(BM_RenderTinyFrame)
     ->Unit(benchmark::kMillisecond);
 
 int SavePictures(const char *dir) {
-  for (int count : {60, 5000}) {
+  for (int count : {60, 5000, 20000}) {
     for (const char *view : {"top", "angle", "front", "left"}) {
       TDocument doc;
       Generate(doc, count);

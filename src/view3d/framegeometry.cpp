@@ -5,6 +5,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -298,6 +299,16 @@ TCounts CountsOf(const TSceneNode &node) {
   }
 }
 
+// A box's or drum's size in its own axes.
+QVector3D LocalSize(const TSceneNode &node) {
+  if (node.Kind() == TSceneNode::TKind::Cylinder) {
+    const auto &c = static_cast<const TCylinderNode &>(node);
+    const float d = 2 * std::max(c.TopRadius, c.BottomRadius);
+    return {d, c.Height, d};
+  }
+  return static_cast<const TBoxNode &>(node).Size;
+}
+
 void Append(TIndices &to, const TIndices &from) {
   to.insert(to.end(), from.begin(), from.end());
 }
@@ -324,6 +335,7 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   AmbientLight = GlobalAmbient;
   for (TFacing &f : Facing)
     f = {};
+  EdgeRuns.clear();
   OpaqueFirst = OpaqueCount = FacingFirst = SurfaceFirst = SurfaceCount = EdgeFirst = EdgeCount = 0;
   BlendFirst = BlendCount = BlendEdgeFirst = BlendEdgeCount = 0;
   if (!frame.Root)
@@ -461,6 +473,8 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
     if (m.Blended)
       m_blended.push_back(
           {o.World.map(QVector3D()), tri0, tris.size() - tri0, edge0, lines ? lines->size() - edge0 : 0});
+    else if (lines && lines->size() > edge0)
+      AddToEdgeRun(o.World, LocalSize(*o.Node), edge0, lines->size() - edge0);
   }
 
   // The faces along the axes after the other opaque triangles, by direction
@@ -491,6 +505,8 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   Append(Indices, surfaces);
   SurfaceCount = surfaces.size();
   EdgeFirst = Indices.size();
+  for (TEdgeRun &r : EdgeRuns)
+    r.First += EdgeFirst;
   Append(Indices, edges);
   EdgeCount = edges.size();
   BlendFirst = Indices.size();
@@ -502,6 +518,48 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   for (TBlended &b : m_blended) {
     b.TriFirst += BlendFirst;
     b.EdgeFirst += BlendEdgeFirst;
+  }
+}
+
+void TFrameGeometry::AddToEdgeRun(const QMatrix4x4 &world, const QVector3D &size, std::size_t first,
+                                  std::size_t count) {
+  constexpr int RunLength = 128; // objects, neighbours in the scene's order
+  if (EdgeRuns.empty() || m_runObjects == RunLength) {
+    EdgeRuns.push_back({first, 0, QVector3D(1, 1, 1) * FLT_MAX, QVector3D(1, 1, 1) * -FLT_MAX, 0});
+    m_runObjects = 0;
+  }
+  TEdgeRun &run = EdgeRuns.back();
+  run.Count = first + count - run.First;
+  ++m_runObjects;
+  run.Side = std::max(run.Side, std::min({size.x(), size.y(), size.z()}));
+  const TPlacement at(world);
+  for (int i = 0; i < 8; ++i) {
+    const QVector3D p = at.Point(i & 1 ? size.x() / 2 : -size.x() / 2, i & 2 ? size.y() / 2 : -size.y() / 2,
+                                 i & 4 ? size.z() / 2 : -size.z() / 2);
+    for (int a = 0; a < 3; ++a) {
+      run.Lo[a] = std::min(run.Lo[a], p[a]);
+      run.Hi[a] = std::max(run.Hi[a], p[a]);
+    }
+  }
+}
+
+void TFrameGeometry::EdgeRanges(const QMatrix4x4 &view, const QMatrix4x4 &projection, int height,
+                                float minPixels,
+                                std::vector<std::pair<std::size_t, std::size_t>> &ranges) const {
+  ranges.clear();
+  const QVector3D eye = view.inverted().map(QVector3D());
+  for (const TEdgeRun &r : EdgeRuns) {
+    // The run's side at its point nearest the eye, where it shows largest.
+    const QVector3D nearest(std::clamp(eye.x(), r.Lo.x(), r.Hi.x()), std::clamp(eye.y(), r.Lo.y(), r.Hi.y()),
+                            std::clamp(eye.z(), r.Lo.z(), r.Hi.z()));
+    const float w = (projection * QVector4D(view.map(nearest), 1)).w();
+    const bool small = w > 0 && r.Side * projection(1, 1) * float(height) / 2 / w < minPixels;
+    if (small)
+      continue;
+    if (!ranges.empty() && ranges.back().first + ranges.back().second == r.First)
+      ranges.back().second += r.Count;
+    else
+      ranges.emplace_back(r.First, r.Count);
   }
 }
 

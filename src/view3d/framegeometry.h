@@ -85,6 +85,21 @@ struct TFrameGeometry {
   void FrontRanges(const QVector3D &eye, const QVector3D &view, bool parallel,
                    std::vector<std::pair<std::size_t, std::size_t>> &ranges) const;
 
+  // The opaque hidden edges in runs of objects that neighbour in the scene's
+  // order, with the runs' boxes in world space and the largest smallest side
+  // of their objects. Hidden edges of packages a few pixels wide only darken
+  // the picture, at a third of a frame's time (EdgeRanges).
+  struct TEdgeRun {
+    std::size_t First, Count; // in Indices
+    QVector3D Lo, Hi;
+    float Side;
+  };
+  std::vector<TEdgeRun> EdgeRuns;
+  // The runs of hidden edges whose objects show a smallest side of at least
+  // minPixels somewhere, for a frame height pixels high.
+  void EdgeRanges(const QMatrix4x4 &view, const QMatrix4x4 &projection, int height, float minPixels,
+                  std::vector<std::pair<std::size_t, std::size_t>> &ranges) const;
+
   // The lights of the scene, for geometry added per frame (AddLineNodes).
   std::vector<TFrameLight> Lights;
   QVector3D AmbientLight;
@@ -108,6 +123,8 @@ private:
   // fresh pages cost more than the work done in them.
   struct TScratch;
   std::unique_ptr<TScratch> m_scratch;
+  void AddToEdgeRun(const QMatrix4x4 &world, const QVector3D &size, std::size_t first, std::size_t count);
+  int m_runObjects = 0;
   struct TBlended {
     QVector3D Centre;
     std::size_t TriFirst, TriCount, EdgeFirst, EdgeCount; // in Indices

@@ -10,6 +10,9 @@
 namespace {
 const QVector4D VisibleEdge(0.12f, 0.12f, 0.16f, 1);
 const QVector4D HiddenEdge(0.1f, 0.1f, 0.15f, 0.12f);
+// Packages narrower than this on screen show no hidden edges: theirs would
+// lie closer than the 2-pixel lines are wide.
+constexpr float MinHiddenEdgePixels = 3;
 
 const char *FlatVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -231,8 +234,8 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  const QMatrix4x4 viewProj = ProjectionMatrix(*frame.Camera, frame.FieldOfView, frame.Width, frame.Height) *
-                              frame.Camera->ViewMatrix();
+  const QMatrix4x4 projection = ProjectionMatrix(*frame.Camera, frame.FieldOfView, frame.Width, frame.Height);
+  const QMatrix4x4 viewProj = projection * frame.Camera->ViewMatrix();
 
   m_flat->bind();
   m_flat->setUniformValue("uViewProj", viewProj);
@@ -266,7 +269,9 @@ void TSceneRenderer::Render(const TFrameInput &frame) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  Draw(GL_LINES, g.EdgeFirst, g.EdgeCount);
+  g.EdgeRanges(frame.Camera->ViewMatrix(), projection, frame.Height, MinHiddenEdgePixels, m_edgeRanges);
+  for (const auto &[first, count] : m_edgeRanges)
+    Draw(GL_LINES, first, count);
   Draw(GL_LINES, g.BlendEdgeFirst, g.BlendEdgeCount);
   glDepthFunc(GL_LEQUAL);
 

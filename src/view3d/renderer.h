@@ -61,6 +61,7 @@ private:
   QVector3D m_sortedFor;
   std::vector<unsigned> m_sorted;
   std::vector<std::pair<std::size_t, std::size_t>> m_frontRanges; // the opaque faces a frame draws
+  std::vector<std::pair<std::size_t, std::size_t>> m_edgeRanges;  // and the hidden edges
   std::size_t m_cubeIndices = 0;
   std::size_t m_vertexBytes = 0, m_indexBytes = 0; // sizes of the scene's buffers
 };

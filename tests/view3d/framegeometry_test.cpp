@@ -140,4 +140,33 @@ TEST(FrameGeometry, FrontRangesHoldEveryFaceTurnedTowardsTheCamera) {
   }
 }
 
+// Hidden edges are drawn while the packages show a few pixels wide, in
+// perspective and in parallel projection, and left out far away.
+TEST(FrameGeometry, HiddenEdgesOfPackagesTooSmallOnScreenAreLeftOut) {
+  const TFrameGeometry g = TLoad(true).Geometry();
+  ASSERT_FALSE(g.EdgeRuns.empty());
+  const auto drawn = [&g](float distance, bool parallel) {
+    QMatrix4x4 view, projection;
+    view.lookAt(QVector3D(1, 1, 1) * distance, QVector3D(), QVector3D(0, 1, 0));
+    if (parallel)
+      projection.ortho(-distance, distance, -distance, distance, 0.1f, 100000);
+    else
+      projection.perspective(45, 1.6f, 0.1f, 100000);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    g.EdgeRanges(view, projection, 800, 3, ranges);
+    std::size_t count = 0;
+    for (const auto &[first, n] : ranges) {
+      EXPECT_GE(first, g.EdgeFirst);
+      EXPECT_LE(first + n, g.EdgeFirst + g.EdgeCount);
+      count += n;
+    }
+    return count;
+  };
+  for (bool parallel : {false, true}) {
+    // 700 mm cubes 10 m away span dozens of pixels; 2 km away a fraction of one.
+    EXPECT_EQ(drawn(10, parallel), g.EdgeCount) << parallel;
+    EXPECT_EQ(drawn(2000, parallel), 0u) << parallel;
+  }
+}
+
 } // namespace
