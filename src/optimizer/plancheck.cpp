@@ -11,12 +11,16 @@
 
 namespace {
 
-constexpr double Tolerance = 0.001;       // mm, as the model's collision test
-constexpr double ContactTolerance = 0.01; // mm between a base and the top it rests on
-constexpr double HeightKeysPerMm = 100;   // top faces bucketed by 0.01 mm
-constexpr double CentreShare = 0.05;      // CTU Code: centre of gravity within 5 % of the length
-constexpr double HalfShare = 0.60;        // CTU Code: at most 60 % of the weight in one half
-constexpr double LoadSlack = 1e-6;        // kg, relative and absolute: exactly at the limit is kept
+constexpr double Tolerance = 0.001; // mm, as the model's collision test
+// mm between a base and the top it rests on, and by which a supporter may
+// fall short of the base's edge: the thorough search places in tenths of a
+// millimetre and rounds sides up, so a package of 287.02 mm (an inch
+// measure) carries the next one 0.08 mm above its top and 0.08 mm narrower.
+constexpr double ContactTolerance = 0.1;
+constexpr double HeightKeysPerMm = 10; // top faces bucketed by 0.1 mm
+constexpr double CentreShare = 0.05;   // CTU Code: centre of gravity within 5 % of the length
+constexpr double HalfShare = 0.60;     // CTU Code: at most 60 % of the weight in one half
+constexpr double LoadSlack = 1e-6;     // kg, relative and absolute: exactly at the limit is kept
 
 // One loaded package of the container being checked.
 struct TLoaded {
@@ -30,6 +34,7 @@ struct TLoaded {
 struct TContact {
   int Upper, Lower; // indices into the loaded packages
   double Area;      // mm², of the overlap in the floor plane
+  double Resting;   // the same with the lower one's sides ContactTolerance further out
 };
 
 double Overlap(double a0, double a1, double b0, double b1) {
@@ -157,7 +162,10 @@ std::vector<TContact> FindContacts(const std::vector<TLoaded> &loaded) {
               !grid.IsPairCell(up, low, cx, cz))
             continue;
           contacts.push_back(
-              {u, at->second, Overlap(up.X0, up.X1, low.X0, low.X1) * Overlap(up.Z0, up.Z1, low.Z0, low.Z1)});
+              {u, at->second, Overlap(up.X0, up.X1, low.X0, low.X1) * Overlap(up.Z0, up.Z1, low.Z0, low.Z1),
+               std::max(0.0, Overlap(up.X0, up.X1, low.X0 - ContactTolerance, low.X1 + ContactTolerance)) *
+                   std::max(0.0,
+                            Overlap(up.Z0, up.Z1, low.Z0 - ContactTolerance, low.Z1 + ContactTolerance))});
         }
       }
     });
@@ -454,15 +462,17 @@ private:
 
   void CheckSupport(int ci, const QString &cn, const std::vector<TLoaded> &loaded,
                     const std::vector<TContact> &contacts) {
-    std::vector<double> carriedArea(loaded.size(), 0.0);
-    for (const TContact &c : contacts)
+    std::vector<double> carriedArea(loaded.size(), 0.0), restingArea(loaded.size(), 0.0);
+    for (const TContact &c : contacts) {
       carriedArea[std::size_t(c.Upper)] += c.Area;
+      restingArea[std::size_t(c.Upper)] += c.Resting;
+    }
     for (std::size_t i = 0; i < loaded.size(); ++i) {
       const TLoaded &l = loaded[i];
       if (l.Y0 <= Tolerance)
         continue;
       const double need = (l.X1 - l.X0) * (l.Z1 - l.Z0);
-      if (carriedArea[i] < need * (1 - 1e-6) - Tolerance)
+      if (restingArea[i] < need * (1 - 1e-6) - Tolerance)
         Report(TPlanRule::NotSupported, ci,
                QStringLiteral("%1: %2 rests on only %3 % of its base, %4 above the floor")
                    .arg(cn, LName(l), QString::number(100 * carriedArea[i] / need, 'f', 1), Mm(l.Y0)),

@@ -7,7 +7,6 @@
 #include "optimizer/thoroughoptimizer.h"
 #include "testsupport.h"
 #include <chrono>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -289,7 +288,7 @@ TEST(Thorough, ManySmallPackages) {
 // By evaluations the plan depends on the seed only: not on the run, nor on
 // the number of threads that judge the beam's nodes. Many kinds without
 // support take blocks with gaps; very many with support fill low first.
-// Sides in whole millimetres, as units of a tenth hold them exactly.
+// The sides are not whole tenths of a millimetre, as inch measures are not.
 TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
   for (const auto &[support, kinds] :
        {std::pair{true, 4}, std::pair{false, 4}, std::pair{false, 24}, std::pair{true, 44}}) {
@@ -300,14 +299,15 @@ TEST(Thorough, SameSeedSamePlanOnAnyThreadCount) {
       for (int k = 0; k < kinds; ++k) {
         const float *s = sides[k % 4];
         const float grow = 1 + 0.07f * float(k / 4);
-        AddItem(plan.List, std::round(s[0] * grow), s[1], std::round(s[2] / grow), kinds > 4 ? 5 : 40);
+        AddItem(plan.List, s[0] * grow, s[1], s[2] / grow, kinds > 4 ? 5 : 40);
       }
       TThoroughOptions o = Quick(support);
       o.Seed = 11;
       o.Threads = threads;
       o.MaxEvaluations = kinds > 4 ? 100 : o.MaxEvaluations; // enough for several widths
       OptimizeThoroughly(plan.List, plan.Containers, plan.More(), o);
-      EXPECT_TRUE(Check(plan, support).empty()) << threads << " threads";
+      for (const TPlanProblem &p : Check(plan, support))
+        ADD_FAILURE() << threads << " threads: " << p.Text.toStdString();
       std::vector<std::array<float, 4>> out;
       for (const TPackingListItem *item : plan.List.List())
         for (const TPackage *p : item->Items())
