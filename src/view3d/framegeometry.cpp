@@ -299,6 +299,20 @@ TCounts CountsOf(const TSceneNode &node) {
   }
 }
 
+// Whether the box Lo..Hi lies wholly beyond one side of the view volume
+// (zoomed into one container of a large load, most runs do).
+bool OutsideView(const QMatrix4x4 &viewProj, const QVector3D &lo, const QVector3D &hi) {
+  int beyond[6] = {0, 0, 0, 0, 0, 0}; // corners past -x, +x, -y, +y, near, far
+  for (int i = 0; i < 8; ++i) {
+    const QVector4D c =
+        viewProj * QVector4D(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z(), 1);
+    beyond[0] += c.x()<-c.w(), beyond[1] += c.x()> c.w();
+    beyond[2] += c.y()<-c.w(), beyond[3] += c.y()> c.w();
+    beyond[4] += c.z()<-c.w(), beyond[5] += c.z()> c.w();
+  }
+  return std::find(std::begin(beyond), std::end(beyond), 8) != std::end(beyond);
+}
+
 // A box's or drum's size in its own axes.
 QVector3D LocalSize(const TSceneNode &node) {
   if (node.Kind() == TSceneNode::TKind::Cylinder) {
@@ -548,7 +562,10 @@ void TFrameGeometry::EdgeRanges(const QMatrix4x4 &view, const QMatrix4x4 &projec
                                 std::vector<std::pair<std::size_t, std::size_t>> &ranges) const {
   ranges.clear();
   const QVector3D eye = view.inverted().map(QVector3D());
+  const QMatrix4x4 viewProj = projection * view;
   for (const TEdgeRun &r : EdgeRuns) {
+    if (OutsideView(viewProj, r.Lo, r.Hi))
+      continue;
     // The run's side at its point nearest the eye, where it shows largest.
     const QVector3D nearest(std::clamp(eye.x(), r.Lo.x(), r.Hi.x()), std::clamp(eye.y(), r.Lo.y(), r.Hi.y()),
                             std::clamp(eye.z(), r.Lo.z(), r.Hi.z()));

@@ -95,8 +95,8 @@ struct TFrameGeometry {
     float Side;
   };
   std::vector<TEdgeRun> EdgeRuns;
-  // The runs of hidden edges whose objects show a smallest side of at least
-  // minPixels somewhere, for a frame height pixels high.
+  // The runs of hidden edges in view whose objects show a smallest side of
+  // at least minPixels somewhere, for a frame height pixels high.
   void EdgeRanges(const QMatrix4x4 &view, const QMatrix4x4 &projection, int height, float minPixels,
                   std::vector<std::pair<std::size_t, std::size_t>> &ranges) const;
 

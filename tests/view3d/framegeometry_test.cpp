@@ -141,13 +141,14 @@ TEST(FrameGeometry, FrontRangesHoldEveryFaceTurnedTowardsTheCamera) {
 }
 
 // Hidden edges are drawn while the packages show a few pixels wide, in
-// perspective and in parallel projection, and left out far away.
-TEST(FrameGeometry, HiddenEdgesOfPackagesTooSmallOnScreenAreLeftOut) {
+// perspective and in parallel projection, and left out far away and out of
+// view.
+TEST(FrameGeometry, HiddenEdgesOfPackagesTooSmallOnScreenOrOutOfViewAreLeftOut) {
   const TFrameGeometry g = TLoad(true).Geometry();
   ASSERT_FALSE(g.EdgeRuns.empty());
-  const auto drawn = [&g](float distance, bool parallel) {
+  const auto drawn = [&g](float distance, bool parallel, float lookingAt = 0) {
     QMatrix4x4 view, projection;
-    view.lookAt(QVector3D(1, 1, 1) * distance, QVector3D(), QVector3D(0, 1, 0));
+    view.lookAt(QVector3D(1, 1, 1) * distance, QVector3D(1, 1, 1) * lookingAt, QVector3D(0, 1, 0));
     if (parallel)
       projection.ortho(-distance, distance, -distance, distance, 0.1f, 100000);
     else
@@ -166,6 +167,7 @@ TEST(FrameGeometry, HiddenEdgesOfPackagesTooSmallOnScreenAreLeftOut) {
     // 700 mm cubes 10 m away span dozens of pixels; 2 km away a fraction of one.
     EXPECT_EQ(drawn(10, parallel), g.EdgeCount) << parallel;
     EXPECT_EQ(drawn(2000, parallel), 0u) << parallel;
+    EXPECT_EQ(drawn(10, parallel, 20), 0u) << parallel; // looking away
   }
 }
 
