@@ -302,15 +302,17 @@ TCounts CountsOf(const TSceneNode &node) {
 // Whether the box Lo..Hi lies wholly beyond one side of the view volume
 // (zoomed into one container of a large load, most runs do).
 bool OutsideView(const QMatrix4x4 &viewProj, const QVector3D &lo, const QVector3D &hi) {
-  int beyond[6] = {0, 0, 0, 0, 0, 0}; // corners past -x, +x, -y, +y, near, far
-  for (int i = 0; i < 8; ++i) {
-    const QVector4D c =
+  QVector4D corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] =
         viewProj * QVector4D(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z(), 1);
-    beyond[0] += c.x()<-c.w(), beyond[1] += c.x()> c.w();
-    beyond[2] += c.y()<-c.w(), beyond[3] += c.y()> c.w();
-    beyond[4] += c.z()<-c.w(), beyond[5] += c.z()> c.w();
-  }
-  return std::find(std::begin(beyond), std::end(beyond), 8) != std::end(beyond);
+  // Clip space: inside is -w <= x, y, z <= w.
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {-1.0f, 1.0f})
+      if (std::all_of(std::begin(corners), std::end(corners),
+                      [&](const QVector4D &c) { return sign * c[axis] > c.w(); }))
+        return true;
+  return false;
 }
 
 // A box's or drum's size in its own axes.
@@ -331,6 +333,7 @@ void Append(TIndices &to, const TIndices &from) {
 struct TFrameGeometry::TScratch {
   std::vector<TObject> Objects;
   std::vector<TAlignedBox> Aligned;
+  std::vector<TBoxAxes> Axes; // of each aligned box
   std::vector<std::size_t> AlignedAt;
   TFacingFaces Facing;
   TBoxOverlapFinder Overlaps;
@@ -422,8 +425,10 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
   blendEdges.reserve(blended.Edges);
   // Opaque boxes along the world axes, for what they hide of each other.
   std::vector<TAlignedBox> &aligned = scratch.Aligned;
+  std::vector<TBoxAxes> &alignedAxes = scratch.Axes;
   std::vector<std::size_t> &alignedAt = scratch.AlignedAt; // by object
   aligned.clear();
+  alignedAxes.clear();
   alignedAt.assign(objects.size(), SIZE_MAX);
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const TObject &o = objects[i];
@@ -444,6 +449,7 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
     box.Edges = o.Material->HiddenLine;
     alignedAt[i] = aligned.size();
     aligned.push_back(box);
+    alignedAxes.push_back(axes);
   }
   const TBoxOverlaps &overlaps = scratch.Overlaps.Find(aligned, OverlapTolerance);
 
@@ -475,13 +481,14 @@ void TFrameGeometry::Build(const TFrameInput &frame) {
       const QVector3D size = static_cast<const TBoxNode *>(o.Node)->Size;
       if (size.x() > 0 && size.y() > 0 && size.z() > 0) {
         const std::size_t index = alignedAt[i];
-        TBoxAxes axes;
-        if (index == SIZE_MAX || !AlignedAxes(at, axes))
+        if (index == SIZE_MAX) {
           AddBox(Vertices, tris, lines, at, size, shader);
-        else
+        } else {
+          const TBoxAxes &axes = alignedAxes[index];
           AddBox(Vertices, tris, lines, at, size, shader,
                  LocalOmit(axes, overlaps.HiddenFaces[index], overlaps.DuplicateEdges[index]), &axes,
                  &facing);
+        }
       }
     }
     if (m.Blended)

@@ -63,11 +63,12 @@ struct TFrameGeometry {
   std::size_t EdgeFirst = 0, EdgeCount = 0;
   std::size_t BlendFirst = 0, BlendCount = 0;
   std::size_t BlendEdgeFirst = 0, BlendEdgeCount = 0;
-  // The opaque faces of boxes and drum ends along the world axes, at the end of the opaque
-  // range by the direction they face (2 * axis, +1 towards +axis), each
-  // direction sorted by the faces' planes, nearest first as seen from in
-  // front of them: a frame draws only those turned towards the eye. Software OpenGL shades and sets up
-  // every triangle it is given, culled or not, on one thread.
+  // The opaque faces of boxes and drum ends along the world axes, at the end
+  // of the opaque range by the direction they face (2 * axis, +1 towards
+  // +axis), each direction sorted by the faces' planes, nearest first as seen
+  // from in front of them: a frame draws only those turned towards the eye.
+  // Software OpenGL shades and sets up every triangle it is given, culled or
+  // not, on one thread.
   struct TFacingFace {
     float Plane;
     unsigned Base; // first of a box face's four vertices, or a drum end's centre
