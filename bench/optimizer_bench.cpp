@@ -2,6 +2,8 @@
 #include "generatedload.h"
 #include "optimizer/countfitting.h"
 #include "optimizer/driver.h"
+#include "optimizer/optimizekeepingrules.h"
+#include "optimizer/plancheck.h"
 #include "optimizer/thoroughoptimizer.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -26,15 +28,29 @@ double MeanUtilisation(const TPackingList &list, const TContainers &containers) 
   return containers.Count() ? sum / containers.Count() : 0;
 }
 
+// The loading rules the plan breaks (the weight's guidance aside).
+int BrokenRules(const TPackingList &list, const TContainers &containers) {
+  TPlanCheckOptions check;
+  check.WeightDistribution = false;
+  return CheckPlan(list, containers, check).Breaks();
+}
+
 // Optimizes list into fresh 40' containers on every iteration (only the
-// optimizing is timed); the packages parked at the end.
-int OptimizeTimed(benchmark::State &state, TPackingList &list, TContainers &containers) {
+// optimizing is timed): the draft alone, or Optimize keeping every rule; the
+// packages parked at the end.
+int OptimizeTimed(benchmark::State &state, TPackingList &list, TContainers &containers, bool draft = true) {
   for (auto _ : state) {
     state.PauseTiming();
     containers.Clear();
     AddStandard(containers);
     state.ResumeTiming();
-    OptimizeLoad(list, containers, [&containers] { AddStandard(containers); });
+    const auto more = [&containers] { AddStandard(containers); };
+    if (draft) {
+      OptimizeLoad(list, containers, more);
+    } else {
+      const TRuleKeepingResult r = OptimizeKeepingRules(list, containers, more, {});
+      state.counters["mended"] = r.Mended;
+    }
   }
   RemoveEmptyExtraContainers(list, containers);
   int parked = 0;
@@ -44,23 +60,36 @@ int OptimizeTimed(benchmark::State &state, TPackingList &list, TContainers &cont
   return parked;
 }
 
-void BM_OptimizeLoad(benchmark::State &state) {
+// A generated list optimized by the draft alone (BM_OptimizeLoad) or as the
+// window's Optimize does (BM_OptimizeKeepingRules: each container whose draft
+// breaks a rule filled again by the rule-keeping search); counts the rules
+// the plan breaks.
+void OptimizeGenerated(benchmark::State &state, bool draft) {
   const int items = static_cast<int>(state.range(0)), packages = static_cast<int>(state.range(1));
   TPackingList list;
   Generate(list, items, packages);
   TContainers containers;
-  const int parked = OptimizeTimed(state, list, containers);
+  const int parked = OptimizeTimed(state, list, containers, draft);
   state.counters["containers"] = containers.Count();
   state.counters["parked"] = parked;
   state.counters["utilisation"] = MeanUtilisation(list, containers);
+  state.counters["broken"] = BrokenRules(list, containers);
 }
-BENCHMARK(BM_OptimizeLoad)
-    ->Args({10, 200})
-    ->Args({40, 2000})
-    ->Args({100, 10000})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(1);
+
+void BM_OptimizeLoad(benchmark::State &state) {
+  OptimizeGenerated(state, true);
+}
+// The generated lists both are run on, once each.
+void GeneratedLists(benchmark::internal::Benchmark *b) {
+  b->Args({10, 200})->Args({40, 2000})->Args({10, 1000})->Args({100, 10000});
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+}
+BENCHMARK(BM_OptimizeLoad)->Apply(GeneratedLists);
+
+void BM_OptimizeKeepingRules(benchmark::State &state) {
+  OptimizeGenerated(state, false);
+}
+BENCHMARK(BM_OptimizeKeepingRules)->Apply(GeneratedLists)->Args({20, 100000});
 
 // 100,000 packages larger than the container: every one is parked in front
 // of it. Each must not cost a freshly opened container of its own.

@@ -1,4 +1,5 @@
-// The Optimize command: stows the whole packing list and shows the result.
+// The Optimize command: stows the whole packing list keeping every loading
+// rule and shows the result.
 // Large lists take a while, so the work runs on a copy in a worker thread
 // behind a progress window with Cancel; Cancel keeps the plan as it was.
 #include "app/mainwindow.h"
@@ -6,6 +7,7 @@
 #include "model/containerops.h"
 #include "model/libraries.h"
 #include "optimizer/driver.h"
+#include "optimizer/optimizekeepingrules.h"
 #include "optimizer/plancopy.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
@@ -23,10 +25,11 @@ void TForm1::EditOptimizeExecute() {
     const auto work = [&copy, &progress] {
       if (copy.Containers.Count() == 0)
         AddContainer(copy.Containers, Libraries().ContainerTypes, QString());
-      driver::OptimizeLoad(
+      TRuleKeepingOptions keep;
+      keep.Stop = [&progress] { return progress.Stopped(); };
+      OptimizeKeepingRules(
           copy.PackingList, copy.Containers,
-          [&copy] { AddContainer(copy.Containers, Libraries().ContainerTypes, QString()); }, false,
-          [&progress] { return progress.Stopped(); });
+          [&copy] { AddContainer(copy.Containers, Libraries().ContainerTypes, QString()); }, keep);
     };
     if (!RunWork(
             StripAllAmpersands(Action("EditOptimize")->text()), [] { return Text(9002); }, progress, work))

@@ -2,6 +2,7 @@
 #include "app/rulessummary.h"
 #include "model/document.h"
 #include "model/loadingsteps.h"
+#include "optimizer/notloaded.h"
 #include "optimizer/rulesline.h"
 #include "report/printdocument.h"
 #include "report/reports/instructionsreport.h"
@@ -44,7 +45,8 @@ std::unique_ptr<TReport> MakeInstructions(TDocument &document, TLoadPictures *pi
   TInstructionsInput input;
   input.Steps = LoadingSteps(document.PackingList, document.Containers);
   const TPlanCheck check = CheckPlanForWindow(document);
-  input.RulesLine = RulesLine(check, BreakingPackages(check));
+  input.RulesLine = RulesLine(check, BreakingPackages(check),
+                              NotLoadedLine(NotLoaded(document.PackingList, document.Containers)));
   input.Date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
   QString pictureError;
   if (pictures) {

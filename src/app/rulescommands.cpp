@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/rulessummary.h"
 #include "model/containerstats.h"
+#include "optimizer/notloaded.h"
 #include "settings/translation.h"
 #include "view3d/loadscene.h"
 #include "view3d/loadview.h"
@@ -33,7 +34,8 @@ void TForm1::ScheduleRulesCheck() {
 
 void TForm1::CheckRulesNow() {
   m_rulesCheckPending = false;
-  m_rules = std::make_unique<TRulesSummary>(SummarizeRules(CheckPlanForWindow(m_doc)));
+  m_rules = std::make_unique<TRulesSummary>(SummarizeRules(
+      CheckPlanForWindow(m_doc), NotLoadedLine(NotLoaded(m_doc.PackingList, m_doc.Containers))));
   m_containerPanel->ShowTotals(ComputeLoadTotals(m_doc.PackingList));
   m_containerPanel->ShowRules(m_rules->Line, m_rules->Bad, m_offerThorough && m_rules->Breaking > 0);
   if (m_loadView)

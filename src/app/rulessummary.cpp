@@ -11,7 +11,7 @@ TPlanCheck CheckPlanForWindow(const TDocument &doc) {
   return CheckPlan(doc.PackingList, doc.Containers, options);
 }
 
-TRulesSummary SummarizeRules(const TPlanCheck &check) {
+TRulesSummary SummarizeRules(const TPlanCheck &check, const QString &notLoaded) {
   TRulesSummary s;
   for (const TPlanProblem &p : check.Problems) {
     s.Entries.push_back({p.Text, p.Severity, p.Container, p.Packages});
@@ -23,7 +23,7 @@ TRulesSummary SummarizeRules(const TPlanCheck &check) {
       s.WeightWarnings.push_back(p.Container);
   }
   s.Breaking = static_cast<int>(s.Breakers.size());
-  s.Line = RulesLine(check, s.Breaking);
-  s.Bad = !check.RulesKept();
+  s.Line = RulesLine(check, s.Breaking, notLoaded);
+  s.Bad = !check.RulesKept() || !notLoaded.isEmpty();
   return s;
 }

@@ -29,4 +29,5 @@ struct TRulesSummary {
 // The plan check the window runs after every change, its texts in the
 // user's units.
 TPlanCheck CheckPlanForWindow(const TDocument &doc);
-TRulesSummary SummarizeRules(const TPlanCheck &check);
+// notLoaded: NotLoadedLine of the plan, or empty.
+TRulesSummary SummarizeRules(const TPlanCheck &check, const QString &notLoaded = QString());

@@ -31,21 +31,24 @@ const TCommandUsage Commands[] = {
       shape, width, depth, height, weight, restrictions, class, un, maxloadontop; the others
       are found by their titles
 )"},
-    {"optimize", R"(  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE]
-                                      compute a stowage plan for IN, in containers of TYPE
-                                      (default: the first library type) when it has none
+    {"optimize", R"(  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE] [--no-support] [--verify]
+                                      compute a stowage plan for IN that keeps every loading
+                                      rule, in containers of TYPE (default: the first library
+                                      type) when it has none; --no-support lets packages rest
+                                      partly on others; --verify checks it like info --verify
+  quolt-cli optimize IN --draft ...   the placement heuristic alone: a quick draft that may
+                                      break loading rules (info --verify says which)
   quolt-cli optimize --br FILE --problem N [-o OUT] [--json] [--load-limits SEED]
                     [--stops K [--seed N]]
                                       plan a benchmark problem, print the volume utilisation;
                                       --load-limits gives its box types weights and limits,
                                       --stops sends them to K delivery stops by seed N
-  quolt-cli optimize ... --thorough [--seconds S | --cpu-seconds S] [--no-support] [--seed N]
-                    [--evaluations N] [--threads T] [--verify]
+  quolt-cli optimize ... --thorough [--seconds S | --cpu-seconds S] [--seed N]
+                    [--evaluations N] [--threads T]
                                       a slower, fuller plan that keeps every loading rule:
                                       S seconds per container (default 10; --cpu-seconds
                                       counts the CPU time of all threads), or N greedy
-                                      completions; T threads (1-256, default one per core);
-                                      --verify checks it like info --verify
+                                      completions; T threads (1-256, default one per core)
 )"},
     {"dg",
      R"(  quolt-cli dg UNNUMBER [--json]      a dangerous good and the classes it may share a container with

@@ -94,8 +94,7 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     };
     const bool thoroughOnly = a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds") ||
                               a == QLatin1String("--seed") || a == QLatin1String("--evaluations") ||
-                              a == QLatin1String("--threads") || a == QLatin1String("--no-support") ||
-                              a == QLatin1String("--verify");
+                              a == QLatin1String("--threads");
     // The seed also sends a benchmark's box types to their stops.
     const bool seedForStops = a == QLatin1String("--seed") && args.contains(QStringLiteral("--stops"));
     if (thoroughOnly && !o.Thorough && !seedForStops)
@@ -106,6 +105,8 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
       continue;
     if (a == QLatin1String("--json"))
       o.Json = true;
+    else if (a == QLatin1String("--draft"))
+      o.Draft = true;
     else if (a == QLatin1String("--verify"))
       o.Verify = true;
     else if (a == QLatin1String("--no-support"))
@@ -147,6 +148,9 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     if (!error.isEmpty())
       return error;
   }
+  if (o.Draft && (o.Thorough || !o.Options.Support))
+    return QStringLiteral("--draft is the placement heuristic alone: it goes with neither --thorough nor "
+                          "--no-support");
   if (clocks > 1)
     return QStringLiteral("name one time limit: --seconds or --cpu-seconds");
   if (o.In.isEmpty() == o.Br.isEmpty())
@@ -187,11 +191,22 @@ int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
     RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
   } else if (o.Thorough) {
     result = OptimizeDocumentThoroughly(doc, types, o.Type, o.Options);
-  } else if (benchmark) {
+  } else if (o.Draft && benchmark) {
     OptimizeLoad(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc));
     RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
+  } else if (o.Draft) {
+    OptimizeDocumentDraft(doc, types, o.Type);
   } else {
-    OptimizeDocument(doc, types, o.Type);
+    // A benchmark file's own upright sides bind the thorough search only:
+    // the standard plan keeps the item flags' directions, as its draft does.
+    TRuleKeepingOptions keep;
+    keep.Support = o.Options.Support;
+    const TRuleKeepingResult r =
+        benchmark ? OptimizeKeepingRules(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc), keep)
+                  : OptimizeDocument(doc, types, o.Type, keep);
+    if (benchmark)
+      RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
+    result.Parked = r.Parked;
   }
   if (!o.Out.isEmpty()) {
     try {

@@ -9,7 +9,8 @@ struct TOptimizeArgs {
   int Problem = 0;
   bool Json = false;
   bool Thorough = false; // the block-building search instead of the standard optimizer
-  bool Verify = false;   // thorough only
+  bool Verify = false;
+  bool Draft = false; // the placement heuristic alone, rules unchecked
   // --br only: weights and load-bearing limits by this seed (AssignLoadLimits); below 0: none.
   long long LoadLimits = -1;
   // --br only: box types assigned to this many stops (AssignStops); 0: none.
@@ -36,6 +37,6 @@ void AssignLoadLimits(class TPackingList &list, std::uint32_t seed);
 void AssignStops(class TPackingList &list, int stops, std::uint32_t seed);
 
 // quolt-cli optimize IN|--br FILE --problem N [--stops K] [-o OUT] [--json] [--container TYPE]
-//   [--thorough [--seconds S | --cpu-seconds S] [--no-support] [--seed N] [--evaluations N]
-//   [--threads T] [--verify]]
+//   [--draft | [--no-support] [--verify] [--thorough [--seconds S | --cpu-seconds S] [--seed N]
+//   [--evaluations N] [--threads T]]]
 int OptimizeCommand(const QStringList &args, const TCliHooks &hooks);

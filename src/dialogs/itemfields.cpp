@@ -115,7 +115,7 @@ TItemCapacity ItemCapacity(const TItemFields &f) {
   c.Computed = true;
   c.Count = CountFittingFor(f.Shape, f.Flags, f.ContainerDescription, f.Width, f.Height, f.Depth, f.Weight,
                             f.ContainerWidth, f.ContainerHeight, f.ContainerLength, f.ContainerMaxLoad,
-                            f.ContainerTypeName);
+                            f.ContainerTypeName, f.MaxLoadOnTop);
   QString text = c.Count < 1 ? Text(5021) : Text(5020);
   if (c.Count >= 1) {
     const qsizetype at = text.indexOf(QLatin1String("%i"));

@@ -3,6 +3,7 @@
 #include "model/document.h"
 #include "model/itemcolours.h"
 #include "model/loadingsteps.h"
+#include "optimizer/notloaded.h"
 #include "optimizer/plancheck.h"
 #include "optimizer/rulesline.h"
 #include "settings/itemtexts.h"
@@ -118,7 +119,8 @@ QJsonObject PlanToViewerJson(const TDocument &doc) {
   QJsonArray problems;
   for (const TPlanProblem &p : check.Problems)
     problems.append(SeverityLabel(p.Severity) + QStringLiteral(": ") + p.Text);
-  const QString rules = RulesLine(check, BreakingPackages(check));
+  const QString rules =
+      RulesLine(check, BreakingPackages(check), NotLoadedLine(NotLoaded(doc.PackingList, containers)));
   // The plan's name only: the page may travel, the folders it came from stay here.
   const QString name = QFileInfo(doc.DocumentFileName).completeBaseName();
   return QJsonObject{

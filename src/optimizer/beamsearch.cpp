@@ -67,6 +67,7 @@ public:
     // benchmark sets of 50 to 100 kinds. With support, or with few kinds,
     // blocks with gaps lost more than they won.
     bo.MinFill = !m_p.Support && m_p.Kinds.size() > kManyKinds ? 0.98 : 1.0;
+    bo.MaxBlocks = m_o.MaxBlocks;
     // A fifth of the time (at most 3 s) for making blocks.
     const double budget = m_o.Deadline.Never() ? 10 : m_o.Deadline.Left();
     bo.Deadline = TDeadline::In(std::clamp(budget / 5, 0.0, 3.0), m_o.Deadline.Cpu);

@@ -12,6 +12,7 @@ struct TSearchOptions {
   // a run that ends this way gives the same loading on any machine and on
   // any number of threads.
   long long MaxEvaluations = 0;
+  int MaxBlocks = 10000;  // blocks the search chooses from (fewer: a quicker, plainer plan)
   int Threads = 1;        // that judge a beam level's nodes side by side
   std::uint32_t Seed = 0; // breaks ties between blocks of equal volume
   // Told the best volume so far, at most every 50 ms and on the last step;

@@ -10,7 +10,9 @@ int BreakingPackages(const TPlanCheck &check) {
   return static_cast<int>(about.size());
 }
 
-QString RulesLine(const TPlanCheck &check, int breaking) {
+namespace {
+
+QString CheckedLine(const TPlanCheck &check, int breaking) {
   if (const int breaks = check.Breaks(); breaks > 0) {
     const int count = breaking > 0 ? breaking : breaks;
     return count == 1 ? Text(5122) : Text(5121).arg(count);
@@ -23,4 +25,14 @@ QString RulesLine(const TPlanCheck &check, int breaking) {
     return Text(5123).arg(std::max<std::size_t>(unchecked.size(), 1));
   }
   return check.Warnings() > 0 ? Text(5128).arg(check.Warnings()) : Text(5120);
+}
+
+} // namespace
+
+QString RulesLine(const TPlanCheck &check, int breaking, const QString &notLoaded) {
+  if (notLoaded.isEmpty())
+    return CheckedLine(check, breaking);
+  if (check.RulesKept())
+    return notLoaded;
+  return CheckedLine(check, breaking) + QStringLiteral("; ") + notLoaded;
 }

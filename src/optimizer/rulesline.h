@@ -7,6 +7,8 @@
 // Never "kept" for a plan not checked whole. breaking counts the packages a
 // broken rule is about; 0 counts the broken rules instead (a container over
 // its payload names no package).
-QString RulesLine(const TPlanCheck &check, int breaking);
+// notLoaded (NotLoadedLine) joins the line when packages were left out, so a
+// plan that leaves goods behind is never called kept.
+QString RulesLine(const TPlanCheck &check, int breaking, const QString &notLoaded = QString());
 // The packages the broken rules are about, each once.
 int BreakingPackages(const TPlanCheck &check);

@@ -8,6 +8,7 @@
 #include "optimizer/beamsearch.h"
 #include "optimizer/plancheck.h"
 #include "optimizer/plancopy.h"
+#include "optimizer/weightbalance.h"
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -172,10 +173,44 @@ TLoading TimedSearch(const TProblem &problem, const TSearchOptions &so, TThoroug
   return loading;
 }
 
+// A crew loads drums and cartons as they stand (height up): when the
+// container may hold everything left, a search that keeps every kind upright
+// goes first, and its loading is taken when it holds every package. Turning
+// and tilting are then left to the loads that need them to fit.
+bool LoadAllUpright(const TProblem &problem, const TSearchOptions &so, TThoroughResult &result,
+                    TLoading &out) {
+  TProblem upright = problem;
+  // Packed from the front wall, the load lies together: what room is left,
+  // BalanceAlongLength can then put on both sides of it.
+  upright.FromFront = true;
+  bool narrower = false;
+  double volume = 0, weight = 0;
+  std::size_t count = 0;
+  for (TKind &k : upright.Kinds) {
+    volume += double(k.Size[0]) * k.Size[1] * k.Size[2] * k.Count;
+    weight += k.Weight * k.Count;
+    count += static_cast<std::size_t>(k.Count);
+    const std::uint8_t standing = k.Directions & 0b11; // directions 0 and 1 keep the height up
+    if (standing != 0 && standing != k.Directions)
+      k.Directions = standing, narrower = true;
+  }
+  const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];
+  if (!narrower || volume > capacity || (problem.MaxLoad > 0 && weight > problem.MaxLoad))
+    return false;
+  // It stops once everything is in; on the clock, a failed try leaves the
+  // search half of the time.
+  TSearchOptions trial = so;
+  if (so.MaxEvaluations <= 0 && !so.Deadline.Never())
+    trial.Deadline.At = TDeadline::Now(so.Deadline.Cpu) + so.Deadline.Left() / 2;
+  out = TimedSearch(upright, trial, result);
+  return out.Boxes.size() == count;
+}
+
 // The search's options but its deadline.
 TSearchOptions SearchOptions(const TThoroughOptions &o) {
   TSearchOptions so;
   so.MaxEvaluations = o.MaxEvaluations;
+  so.MaxBlocks = o.MaxBlocks;
   so.Seed = o.Seed;
   so.Threads = std::clamp(o.Threads > 0 ? o.Threads : QThread::idealThreadCount(), 1, kMaxThreads);
   return so;
@@ -277,15 +312,23 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
                                    const TNeedContainer &needContainer, const TThoroughOptions &o) {
   TThoroughResult result;
   std::vector<TWork> work;
+  const auto kept = [&o](const TContainer *c) {
+    return std::find(o.Keep.begin(), o.Keep.end(), c) != o.Keep.end();
+  };
   for (TPackingListItem *item : list.List()) {
+    std::vector<TPackage *> left;
     for (TPackage *p : item->Items()) {
       p->DestroySceneObject();
+      if (p->IsLoaded() && kept(p->Container))
+        continue;
       p->Container = nullptr;
       p->Direction = 0;
       p->X = p->Y = p->Z = UnplacedMarker;
+      left.push_back(p);
     }
+    std::reverse(left.begin(), left.end()); // taken from the back: the item's first package first
     if (HasLoadableSize(*item))
-      work.push_back({item, {item->Items().rbegin(), item->Items().rend()}});
+      work.push_back({item, std::move(left)});
   }
   if (containers.Count() == 0 && needContainer)
     needContainer();
@@ -298,6 +341,8 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     if (!left || result.Cancelled)
       break;
     const bool fresh = c >= containers.Count();
+    if (!fresh && kept(containers[c]))
+      continue;
     if (fresh) {
       const int before = containers.Count();
       if (needContainer)
@@ -317,7 +362,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     TSearchOptions so = SearchOptions(o);
     so.Deadline = TDeadline::In(std::clamp(o.Seconds, 0.0, 1e6), o.CpuSeconds);
     TFirst standard;
-    if (c == 0)
+    if (c == 0 && o.StandardFirst)
       standard = StandardFirst(list, container, o, so.Deadline, result);
     const double capacity = double(problem.Size[0]) * problem.Size[1] * problem.Size[2];
     const double units3 = double(UnitsPerMm) * UnitsPerMm * UnitsPerMm;
@@ -331,7 +376,9 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
           result.Cancelled = true;
         return !result.Cancelled;
       };
-    const TLoading loading = TimedSearch(problem, so, result);
+    TLoading loading;
+    if (!LoadAllUpright(problem, so, result, loading))
+      loading = TimedSearch(problem, so, result);
     if (standard.Volume * units3 <= double(loading.Volume))
       standard.Packages.clear();
     int loaded = 0;
@@ -357,6 +404,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
       ParkPackage(*p, *containers[0]);
       ++result.Parked;
     }
+  BalanceAlongLength(list, containers);
   list.NumberInLoadingOrder(containers);
   return result;
 }

@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class TContainer;
 struct TDocument;
 class TContainerTypes;
 
@@ -16,9 +18,17 @@ struct TThoroughOptions {
   int Threads = 0;              // that search side by side; 0: one per core
   long long MaxEvaluations = 0; // per container; when set, the run ends by work, not time, and the
                                 // plan is the same on any machine and any number of threads
+  int MaxBlocks = 10000;        // blocks each search chooses from
   bool Support = true;          // every package rests wholly on the floor or on packages
   std::uint32_t Seed = 0;
   TDirectionRules Directions; // replaces the item flags where given
+  // Containers whose packages stay as they are: the search fills the others
+  // with every package not loaded in these (a plan mended container by
+  // container keeps what was already right).
+  std::vector<const TContainer *> Keep;
+  // Whether the first container starts from the standard optimizer's plan
+  // when that keeps the rules (off when the caller already tried it).
+  bool StandardFirst = true;
   // Told the container being filled (0-based) and its best utilisation so
   // far in percent; returns false to cancel (the best plan so far is kept).
   // Called on the thread that called OptimizeThoroughly.

@@ -3,7 +3,7 @@
 #include "model/containerops.h"
 #include "model/packinglist.h"
 #include "optimizer/countfitting.h"
-#include "optimizer/driver.h"
+#include "optimizer/optimizekeepingrules.h"
 #include "optimizer/plancopy.h"
 #include "settings/translation.h"
 #include "settings/units.h"
@@ -82,8 +82,11 @@ TWizardRow ContainersOfType(const TPackingList &list, const TContainerType &t,
   TPackingList trialList;
   CopyItems(list, trialList);
   TContainers trial;
-  driver::OptimizeLoad(
-      trialList, trial, [&] { AddContainerOfType(trial, t); }, false, stop);
+  TRuleKeepingOptions keep;
+  keep.Stop = stop;
+  keep.Threads = 1; // the trials of the types already run side by side
+  OptimizeKeepingRules(
+      trialList, trial, [&] { AddContainerOfType(trial, t); }, keep);
   std::set<const TContainer *> used;
   double volume = 0, weight = 0;
   TWizardRow row;

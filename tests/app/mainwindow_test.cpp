@@ -1,3 +1,4 @@
+#include "app/containerpanel.h"
 #include "app/mainwindow.h"
 #include "dialogs/excelwizardform.h"
 #include "import/spreadsheetfiles.h"
@@ -5,9 +6,11 @@
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
+#include "optimizer/plancheck.h"
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
@@ -296,6 +299,36 @@ private slots:
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings[0].contains("\"Flat\""), qPrintable(warnings[0]));
     opened.Document().Modified = false;
+  }
+
+  // Opened and optimized: cartons that must be on top are not stacked, and
+  // the line under the view names what was left out and why.
+  void optimizeKeepsTheRulesAndSaysWhatWasLeft() {
+    const QString list = m_dir.filePath("topmost.quolt");
+    QFile f(list);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray xml = "<quolt><packinglist><packinglistitem><description>Top</description><width>600</width>"
+                     "<height>400</height><depth>400</depth><weight>10</weight><topmost/>";
+    for (int i = 0; i < 30; ++i)
+      xml += "<package/>";
+    xml += "</packinglistitem><packinglistitem><description>Huge</description><width>3000</width>"
+           "<height>3000</height><depth>7000</depth><package/></packinglistitem></packinglist></quolt>";
+    f.write(xml);
+    f.close();
+    TForm1 w;
+    Quiet(w);
+    w.show();
+    w.OpenDroppedFiles({list});
+    w.CheckRulesNow();
+    TPlanCheckOptions check;
+    check.WeightDistribution = false;
+    QVERIFY(CheckPlan(w.Document().PackingList, w.Document().Containers, check).RulesKept());
+    for (const TPackage *p : w.Document().PackingList[0]->Items())
+      QVERIFY(p->IsLoaded() && p->Y == 0);
+    auto *panel = w.findChild<TContainerPanel *>();
+    QCOMPARE(panel->RulesLine()->text(), QStringLiteral("1 package not loaded: larger than every container"));
+    QVERIFY(panel->RulesLine()->property("overLimit").toBool());
+    w.Document().Modified = false;
   }
 
   void unsupportedKindsAndStartupFiles() {

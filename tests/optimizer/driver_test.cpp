@@ -193,6 +193,31 @@ TEST(CountFitting, BoundsAndNoPackages) {
   EXPECT_EQ(CountFittingFor(ShapeBox, 0, "c", 1e-6f, 1e-6f, 1e-6f, 0, 2350, 2700, 12033, 26040, "t"), 0);
 }
 
+// The item's own restrictions bound the layers: a 20' takes 20 cubes in two
+// layers, but only the floor's 10 of goods that cannot carry one another.
+TEST(CountFitting, LayersTheRestrictionsAllow) {
+  struct TCase {
+    const char *What;
+    float W, H, D, Weight, MaxLoadOnTop;
+    std::uint8_t Flags;
+    int Count;
+  } cases[] = {
+      {"no restriction", 1000, 1000, 1000, 100, NoLoadLimit, 0, 20},
+      {"must be on top", 1000, 1000, 1000, 100, NoLoadLimit, TopMost, 10},
+      {"must stand on the floor", 1000, 1000, 1000, 100, NoLoadLimit, BottomMost | NoTilt, 10},
+      {"not stackable", 1000, 1000, 1000, 100, 0, 0, 10},
+      {"carries one of its kind", 1000, 1000, 1000, 100, 100, 0, 20},
+      {"carries half of one", 1000, 1000, 1000, 100, 50, 0, 10},
+      {"one layer on its best side", 500, 1000, 500, 0, NoLoadLimit, TopMost, 44},
+      {"one layer, upright only", 1000, 500, 500, 0, NoLoadLimit, TopMost | NoTilt, 22},
+  };
+  for (const TCase &c : cases)
+    EXPECT_EQ(CountFittingFor(ShapeBox, c.Flags, "c", c.W, c.H, c.D, c.Weight, 2330, 2356, 5918, 21687, "t",
+                              c.MaxLoadOnTop),
+              c.Count)
+        << c.What;
+}
+
 TEST(RemoveEmptyExtraContainers, KeepsTheFirstAndTheUsed) {
   Load load;
   AddContainer(load.containers, 2350, 2390, 5900);

@@ -1,6 +1,8 @@
 #pragma once
 #include "model/container.h"
 #include "model/packinglist.h"
+#include "optimizer/driver.h"
+#include "optimizer/plancheck.h"
 #include <cmath>
 
 // Small builders for the optimizer tests.
@@ -37,6 +39,26 @@ inline int CountIn(const TPackingListItem &item, const TContainer *c) {
   for (const TPackage *p : item.Items())
     n += p->Container == c && !p->IsUnplaced();
   return n;
+}
+
+// A list with its containers; more containers are copies of the first.
+struct TPlan {
+  TPackingList List;
+  TContainers Containers;
+  TNeedContainer More() {
+    return [this] {
+      const TContainer &f = *Containers[0];
+      AddContainer(Containers, f.Width, f.Height, f.Length, f.MaxLoad);
+    };
+  }
+  ~TPlan() { List.Clear(); }
+};
+
+inline std::vector<TPlanProblem> Check(const TPlan &plan, bool support = true) {
+  TPlanCheckOptions o;
+  o.Support = support;
+  o.WeightDistribution = false; // guidance, not a rule
+  return CheckPlan(plan.List, plan.Containers, o).Problems;
 }
 
 } // namespace optest

@@ -14,20 +14,9 @@ namespace {
 
 using optest::AddContainer;
 using optest::AddItem;
+using optest::Check;
 using optest::CountIn;
-
-// A list with its containers; more containers are copies of the first.
-struct TPlan {
-  TPackingList List;
-  TContainers Containers;
-  TNeedContainer More() {
-    return [this] {
-      const TContainer &f = *Containers[0];
-      AddContainer(Containers, f.Width, f.Height, f.Length, f.MaxLoad);
-    };
-  }
-  ~TPlan() { List.Clear(); }
-};
+using optest::TPlan;
 
 TThoroughOptions Quick(bool support = true) {
   TThoroughOptions o;
@@ -35,13 +24,6 @@ TThoroughOptions Quick(bool support = true) {
   o.Seconds = 30;
   o.Support = support;
   return o;
-}
-
-std::vector<TPlanProblem> Check(const TPlan &plan, bool support = true) {
-  TPlanCheckOptions o;
-  o.Support = support;
-  o.WeightDistribution = false; // guidance, not a rule
-  return CheckPlan(plan.List, plan.Containers, o).Problems;
 }
 
 double LoadedVolume(const TPackingList &list, const TContainer *c) {

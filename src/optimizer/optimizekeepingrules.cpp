@@ -1,0 +1,56 @@
+#include "optimizer/optimizekeepingrules.h"
+#include "model/container.h"
+#include "model/packinglist.h"
+#include "optimizer/plancheck.h"
+#include "optimizer/thoroughoptimizer.h"
+#include "optimizer/weightbalance.h"
+
+TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &containers,
+                                        const TNeedContainer &needContainer, const TRuleKeepingOptions &o) {
+  TRuleKeepingResult result;
+  const auto stop = [&] { return result.Stopped = result.Stopped || (o.Stop && o.Stop()); };
+  driver::OptimizeLoad(list, containers, needContainer, false, stop);
+  if (result.Stopped)
+    return result;
+
+  TPlanCheckOptions check;
+  check.Support = o.Support;
+  check.Directions = o.Directions;
+  check.WeightDistribution = false; // guidance: BalanceAlongLength sees to it
+  std::vector<bool> broken(static_cast<std::size_t>(containers.Count()), false);
+  bool everywhere = false; // a problem no container owns: plan the whole list again
+  for (const TPlanProblem &p : CheckPlan(list, containers, check).Problems) {
+    if (p.Severity == TPlanSeverity::Warning)
+      continue;
+    if (p.Container >= 0 && p.Container < containers.Count())
+      broken[static_cast<std::size_t>(p.Container)] = true;
+    else
+      everywhere = true;
+  }
+  TThoroughOptions mend;
+  for (int c = 0; c < containers.Count(); ++c)
+    if (!broken[static_cast<std::size_t>(c)] && !everywhere)
+      mend.Keep.push_back(containers[c]);
+    else
+      ++result.Mended;
+
+  if (result.Mended > 0) {
+    mend.Support = o.Support;
+    mend.Directions = o.Directions;
+    mend.Threads = o.Threads;
+    mend.MaxEvaluations = std::max(1LL, o.Evaluations);
+    mend.MaxBlocks = std::max(1, o.Blocks);
+    mend.StandardFirst = false; // that is the draft just refused
+    mend.Progress = [&](int, double) { return !stop(); };
+    const TThoroughResult r = OptimizeThoroughly(list, containers, needContainer, mend);
+    if (r.Cancelled || result.Stopped) {
+      result.Stopped = true;
+      return result;
+    }
+  }
+  BalanceAlongLength(list, containers);
+  for (const TPackingListItem *item : list.List())
+    for (const TPackage *p : item->Items())
+      result.Parked += p->IsLoaded() ? 0 : 1;
+  return result;
+}
