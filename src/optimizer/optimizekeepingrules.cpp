@@ -4,6 +4,7 @@
 #include "optimizer/plancheck.h"
 #include "optimizer/thoroughoptimizer.h"
 #include "optimizer/weightbalance.h"
+#include <algorithm>
 
 TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &containers,
                                         const TNeedContainer &needContainer, const TRuleKeepingOptions &o) {
@@ -28,6 +29,13 @@ TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &contain
       everywhere = true;
   }
   TThoroughOptions mend;
+  mend.Support = o.Support;
+  mend.Directions = o.Directions;
+  mend.Threads = o.Threads;
+  mend.MaxEvaluations = std::max(1LL, o.Evaluations);
+  mend.MaxBlocks = std::max(1, o.Blocks);
+  mend.StandardFirst = false; // that is the draft just refused
+  mend.Progress = [&](int, double) { return !stop(); };
   for (int c = 0; c < containers.Count(); ++c)
     if (!broken[static_cast<std::size_t>(c)] && !everywhere)
       mend.Keep.push_back(containers[c]);
@@ -35,13 +43,6 @@ TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &contain
       ++result.Mended;
 
   if (result.Mended > 0) {
-    mend.Support = o.Support;
-    mend.Directions = o.Directions;
-    mend.Threads = o.Threads;
-    mend.MaxEvaluations = std::max(1LL, o.Evaluations);
-    mend.MaxBlocks = std::max(1, o.Blocks);
-    mend.StandardFirst = false; // that is the draft just refused
-    mend.Progress = [&](int, double) { return !stop(); };
     const TThoroughResult r = OptimizeThoroughly(list, containers, needContainer, mend);
     if (r.Cancelled || result.Stopped) {
       result.Stopped = true;

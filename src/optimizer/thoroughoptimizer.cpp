@@ -173,6 +173,16 @@ TLoading TimedSearch(const TProblem &problem, const TSearchOptions &so, TThoroug
   return loading;
 }
 
+bool FitsSomeWay(const TKind &k, const int (&size)[3]) {
+  for (int d = 0; d < 6; ++d) {
+    int e[3];
+    Extents(k, d, e);
+    if (HasDirection(k.Directions, d) && e[0] <= size[0] && e[1] <= size[1] && e[2] <= size[2])
+      return true;
+  }
+  return false;
+}
+
 // A crew loads drums and cartons as they stand (height up): when the
 // container may hold everything left, a search that keeps every kind upright
 // goes first, and its loading is taken when it holds every package. Turning
@@ -187,6 +197,8 @@ bool LoadAllUpright(const TProblem &problem, const TSearchOptions &so, TThorough
   double volume = 0, weight = 0;
   std::size_t count = 0;
   for (TKind &k : upright.Kinds) {
+    if (!FitsSomeWay(k, problem.Size))
+      continue; // left out whatever the search does
     volume += double(k.Size[0]) * k.Size[1] * k.Size[2] * k.Count;
     weight += k.Weight * k.Count;
     count += static_cast<std::size_t>(k.Count);
