@@ -9,8 +9,8 @@
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,12 +20,21 @@ namespace {
 constexpr double kMillimetres[LengthUnitCount] = {1, 10, 1000, 25.4, 25.4, 304.8, 304.8, 25.4, 25.4};
 constexpr double kKilograms[WeightUnitCount] = {0.001, 1, 1000, kKilogramsPerPound};
 
-// The value as the program shows it: the shortest decimal that reads back to
-// the same float, so 12345.67 kg is not written as 12345.669921875.
-double AsShown(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(value));
-  return error == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : value;
+// A value (mm or kg) in a unit of perUnit mm or kg: the shortest decimal
+// that the readers turn back into the same float (times perUnit), so
+// 12345.67 kg is not written as 12345.669921875 and 0.4 kg is 0.0004 t.
+double InUnit(float value, double perUnit) {
+  const double exact = value / perUnit;
+  if (!std::isfinite(exact))
+    return exact;
+  for (int digits = 1; digits < 17; ++digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, exact);
+    const double shorter = std::strtod(text, nullptr);
+    if (static_cast<float>(shorter * perUnit) == value)
+      return shorter;
+  }
+  return exact;
 }
 
 int WeightUnitOrKg(int unit) {
@@ -105,7 +114,8 @@ double Amount(const TSheet &sheet, int row, int column, double perUnit,
     QString plain = text;
     if (!plain.contains(QLatin1Char('.')))
       plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    const float number = ParseFileFloatOr(plain, std::nanf(""));
+    // As a double, as number cells are: the writers' digits are meant for that.
+    const double number = ParseFileDoubleOr(plain, std::nan(""));
     value = std::isfinite(number) ? number * perUnit : parse(text, std::nanf(""));
   }
   if (!std::isfinite(value) || value < 0 || value > 1e9)
@@ -206,7 +216,7 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
     titles << Title(5019);
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
-  auto size = [&](float mm) { return mm > 0 ? QVariant(AsShown(mm / kMillimetres[lu])) : QVariant(); };
+  auto size = [&](float mm) { return mm > 0 ? QVariant(InUnit(mm, kMillimetres[lu])) : QVariant(); };
   auto text = [](const QString &s) {
     return s.isEmpty() ? QVariant() : QVariant(s.left(TSheet::MaxTextLength));
   };
@@ -218,12 +228,12 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
                           size(item->Width),
                           size(item->Depth),
                           size(item->Height),
-                          AsShown(item->Weight / kKilograms[wu]),
+                          InUnit(item->Weight, kKilograms[wu]),
                           text(Restrictions(*item)),
                           text(item->IMDGClass),
                           text(item->UNNumber)};
     if (limits)
-      cells << (item->HasLoadLimit() ? QVariant(AsShown(item->MaxLoadOnTop / kKilograms[wu])) : QVariant());
+      cells << (item->HasLoadLimit() ? QVariant(InUnit(item->MaxLoadOnTop, kKilograms[wu])) : QVariant());
     if (stops)
       cells << QVariant(double(item->Stop));
     for (int c = 0; c < cells.size(); ++c)

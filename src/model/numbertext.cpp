@@ -17,17 +17,27 @@ QString FormatFileNumber(double value) {
 }
 
 namespace {
-bool TryParseFloat(const QString &text, float &out) {
+bool TryParseDouble(const QString &text, double &out) {
   bool ok = false;
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::RejectGroupSeparator);
-  const double d = c.toDouble(text, &ok);
-  if (!ok || !std::isfinite(d) || std::fabs(d) > 3.4e38)
+  out = c.toDouble(text, &ok);
+  return ok && std::isfinite(out);
+}
+
+bool TryParseFloat(const QString &text, float &out) {
+  double d = 0;
+  if (!TryParseDouble(text, d) || std::fabs(d) > 3.4e38)
     return false;
   out = static_cast<float>(d);
   return true;
 }
 } // namespace
+
+double ParseFileDoubleOr(const QString &text, double fallback) {
+  double v = 0;
+  return TryParseDouble(text, v) ? v : fallback;
+}
 
 float ParseFileFloat(const QString &text) {
   float v = 0;
