@@ -169,12 +169,20 @@ std::uint8_t FlagsOf(const QString &text) {
   return flags;
 }
 
+// The shape a cell names: the program's words in either language or a
+// common other word for one; an empty cell is a box. Any other word is
+// refused: taken for a box, a drum would be planned as one.
 std::uint8_t ShapeOf(const QString &text) {
-  if (IsEither(text, 8202))
+  static const QStringList barrels = {"cylinder", "drum", "roll", "zylinder", "rolle"},
+                           boxes = {"carton", "crate", "case", "karton", "kasten"}, pallets = {"skid"};
+  if (text.isEmpty() || IsEither(text, 8200) || boxes.contains(text, Qt::CaseInsensitive))
+    return ShapeBox;
+  if (IsEither(text, 8202) || pallets.contains(text, Qt::CaseInsensitive))
     return ShapePallet;
-  if (IsEither(text, 8201))
+  if (IsEither(text, 8201) || barrels.contains(text, Qt::CaseInsensitive))
     return ShapeCylinder;
-  return ShapeBox;
+  throw EQuoltError(QStringLiteral("'%1' is not a shape (%2, %3 or %4)")
+                        .arg(Excerpt(text), Text(8200), Text(8201), Text(8202)));
 }
 
 } // namespace
@@ -370,9 +378,10 @@ TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, con
                 : NoLoadLimit;
     at = c.Stop;
     item.Stop = Stop(sheet, r, c.Stop);
+    at = c.Shape;
+    item.Shape = ShapeOf(CellText(sheet, r, c.Shape));
     at = -1;
     item.Description = CellText(sheet, r, c.Description);
-    item.Shape = ShapeOf(CellText(sheet, r, c.Shape));
     item.Flags = FlagsOf(CellText(sheet, r, c.Restrictions));
     item.IMDGClass = CellText(sheet, r, c.ImdgClass);
     item.UNNumber = CellText(sheet, r, c.UNNumber);

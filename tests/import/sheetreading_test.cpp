@@ -3,6 +3,7 @@
 #include "import/spreadsheetfiles.h"
 #include "import/xlsexport.h"
 #include "import/xlsxexport.h"
+#include "model/errors.h"
 #include "model/packinglist.h"
 #include "settings/translation.h"
 #include "settings/units.h"
@@ -139,6 +140,44 @@ TEST_F(SheetReading, RowsReportTheirProblemCell) {
     EXPECT_EQ(read.Skipped, rows[r - 1].skipped);
     EXPECT_EQ(read.ProblemColumn, rows[r - 1].problemColumn);
     EXPECT_EQ(read.Problem.left(int(qstrlen(rows[r - 1].problem))).toStdString(), rows[r - 1].problem);
+  }
+}
+
+// Shape words of either language and common other words for them; an
+// unknown word is refused in its cell, never planned as a box.
+TEST_F(SheetReading, ShapeWordsAreReadOrRefused) {
+  const struct {
+    const char *word;
+    int shape; // -1: refused
+  } words[] = {{"", ShapeBox},           {"Box", ShapeBox},          {"kiste", ShapeBox},
+               {"Carton", ShapeBox},     {"PALLET", ShapePallet},    {"Palette", ShapePallet},
+               {"Barrel", ShapeCylinder}, {"Cylinder", ShapeCylinder}, {"drum", ShapeCylinder},
+               {"Roll", ShapeCylinder},  {"Zylinder", ShapeCylinder}, {"FASS", ShapeCylinder},
+               {"rolle", ShapeCylinder}, {"Tube", -1},               {"Barrels of oil", -1}};
+  for (const auto &w : words) {
+    SCOPED_TRACE(w.word);
+    const TSheet sheet = SheetOf({{"Quantity", "Shape", "Width", "Depth", "Height", "Weight"},
+                                  {1.0, w.word, 500.0, 500.0, 500.0, 5.0}});
+    const TCsvColumns columns = PresetColumns(SheetTitles(sheet));
+    TPackingListItem item(nullptr);
+    const TSheetRowRead read =
+        ReadSheetRow(sheet, 1, columns, ColumnUnits(SheetTitles(sheet), columns, {}, 0, 1), item);
+    if (w.shape >= 0) {
+      EXPECT_TRUE(read.Problem.isEmpty()) << read.Problem.toStdString();
+      EXPECT_EQ(item.Shape, w.shape);
+    } else {
+      EXPECT_EQ(read.ProblemColumn, 1);
+      EXPECT_EQ(read.Problem.toStdString(),
+                QStringLiteral("'%1' is not a shape (Box, Barrel or Pallet)").arg(w.word).toStdString());
+      TPackingList list;
+      try {
+        ReadPackingListSheet(sheet, list, 0, 1);
+        ADD_FAILURE() << "read";
+      } catch (const EQuoltError &e) {
+        EXPECT_TRUE(e.Message().startsWith("row 2: '")) << e.Message().toStdString();
+      }
+      EXPECT_EQ(list.Count(), 0);
+    }
   }
 }
 
