@@ -8,6 +8,7 @@
 #include "settings/textutil.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,6 +97,18 @@ QString CellText(const TSheet &sheet, int row, int column) {
   return sheet.CellText(row, column).trimmed();
 }
 
+// A number cell as a message quotes it: every digit it holds, so that
+// 999.0000001 is not quoted as a valid 999.
+QString NumberEcho(double value) {
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A cell as a message quotes it.
+QString CellEcho(const TSheet &sheet, int row, int column) {
+  const QVariant cell = sheet.Cell(row, column);
+  return IsNumber(cell) ? NumberEcho(cell.toDouble()) : Excerpt(CellText(sheet, row, column));
+}
+
 // A size from a cell: a number cell in the unit as it is; text as a plain
 // number (either decimal separator) in the unit, or typed with its own unit.
 // Empty gives 0.
@@ -106,7 +119,7 @@ double Amount(const TSheet &sheet, int row, int column, double perUnit,
   double value = 0;
   if (IsNumber(cell)) {
     value = cell.toDouble() * perUnit;
-    text = FormatFileNumber(cell.toDouble());
+    text = NumberEcho(cell.toDouble());
   } else {
     text = cell.toString().trimmed();
     if (text.isEmpty())
@@ -128,7 +141,7 @@ int Quantity(const TSheet &sheet, int row, int column) {
   if (IsNumber(cell)) {
     const double q = cell.toDouble();
     if (!(q >= 0 && q <= kPackageCap && q == std::floor(q)))
-      throw EQuoltError(QStringLiteral("'%1' is not a valid quantity").arg(FormatFileNumber(q)));
+      throw EQuoltError(QStringLiteral("'%1' is not a valid quantity").arg(NumberEcho(q)));
     return int(q);
   }
   const QString text = cell.toString().trimmed();
@@ -151,7 +164,7 @@ int Stop(const TSheet &sheet, int row, int column) {
   const double stop = ok ? cell.toDouble() : text.toDouble(&ok);
   if (!ok || !(stop >= 1 && stop <= kStopCap && stop == std::floor(stop)))
     throw EQuoltError(QStringLiteral("'%1' is not a valid stop (a whole number from 1 to %2)")
-                          .arg(Excerpt(text))
+                          .arg(CellEcho(sheet, row, column))
                           .arg(kStopCap));
   return int(stop);
 }
@@ -373,9 +386,14 @@ TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, con
     // An empty cell is no limit; 0 is "nothing on top".
     at = c.MaxLoadOnTop;
     const bool limited = !CellText(sheet, r, c.MaxLoadOnTop).isEmpty();
-    item.MaxLoadOnTop =
-        limited ? float(Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "weight"))
+    const double limit =
+        limited ? Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "max. load on top")
                 : NoLoadLimit;
+    // 0 is "not stackable": a limit too small for a float must not become it.
+    if (limit > 0 && float(limit) == 0)
+      throw EQuoltError(QStringLiteral("'%1' is too small a max. load on top (0 is \"not stackable\")")
+                            .arg(CellEcho(sheet, r, c.MaxLoadOnTop)));
+    item.MaxLoadOnTop = float(limit);
     at = c.Stop;
     item.Stop = Stop(sheet, r, c.Stop);
     at = c.Shape;

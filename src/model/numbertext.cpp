@@ -1,5 +1,6 @@
 #include "model/numbertext.h"
 #include "model/errors.h"
+#include "model/excerpt.h"
 #include <QLocale>
 #include <cmath>
 
@@ -42,7 +43,7 @@ double ParseFileDoubleOr(const QString &text, double fallback) {
 float ParseFileFloat(const QString &text) {
   float v = 0;
   if (!TryParseFloat(text, v))
-    throw EQuoltError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw EQuoltError(QStringLiteral("'%1' is not a valid floating point value").arg(Excerpt(text)));
   return v;
 }
 
@@ -55,6 +56,6 @@ int ParseFileInt(const QString &text) {
   bool ok = false;
   const int v = text.toInt(&ok, 10);
   if (!ok)
-    throw EQuoltError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EQuoltError(QStringLiteral("'%1' is not a valid integer value").arg(Excerpt(text)));
   return v;
 }

@@ -143,6 +143,42 @@ TEST_F(SheetReading, RowsReportTheirProblemCell) {
   }
 }
 
+// A message names the column's field and quotes the cell as it is: all the
+// digits of a number (a rounded one could be valid), at most 40 characters of
+// a text. A limit too small to hold is refused, not read as "not stackable".
+TEST_F(SheetReading, ProblemsQuoteTheCellAsItIs) {
+  const QString digits = QStringLiteral("1").repeated(400);
+  const TSheet sheet = SheetOf({{"Quantity", "Width", "Depth", "Height", "Weight", "Max. Load on Top", "Stop"},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, 0.1, 999.0000001},
+                                {2.0000001, 100.0, 100.0, 100.0, 5.0, {}, {}},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, "-3", {}},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, 1e-50, {}},
+                                {1.0, digits, 100.0, 100.0, 5.0, {}, {}},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, 0.0, 999.0}});
+  const TCsvColumns columns = PresetColumns(SheetTitles(sheet));
+  const TColumnUnits units = ColumnUnits(SheetTitles(sheet), columns, {}, 0, 1);
+  const struct {
+    int problemColumn;
+    QString problem;
+  } rows[] = {{6, "'999.0000001' is not a valid stop"},
+              {0, "'2.0000001' is not a valid quantity"},
+              {5, "'-3' is not a valid max. load on top"},
+              {5, "'1e-50' is too small a max. load on top (0 is \"not stackable\")"},
+              {1, "'" + digits.left(40) + QChar(0x2026) + "' is not a valid length"},
+              {-1, ""}};
+  for (int r = 1; r < sheet.Rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    TPackingListItem item(nullptr);
+    const TSheetRowRead read = ReadSheetRow(sheet, r, columns, units, item);
+    EXPECT_EQ(read.ProblemColumn, rows[r - 1].problemColumn);
+    EXPECT_EQ(read.Problem.left(rows[r - 1].problem.size()).toStdString(), rows[r - 1].problem.toStdString());
+    if (rows[r - 1].problem.isEmpty()) {
+      EXPECT_EQ(item.MaxLoadOnTop, 0); // not stackable
+      EXPECT_EQ(item.Stop, 999);
+    }
+  }
+}
+
 // Shape words of either language and common other words for them; an
 // unknown word is refused in its cell, never planned as a box.
 TEST_F(SheetReading, ShapeWordsAreReadOrRefused) {
