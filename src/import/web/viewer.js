@@ -261,7 +261,7 @@
   element('div', totals, L.loaded + ': ' + t.loaded + ', ' + L.notLoaded + ': ' + t.notLoaded);
   element('div', totals, L.weight + ': ' + t.weight + ', ' + L.cubage + ': ' + t.cubage);
   plan.containers.forEach(function (c) {
-    element('div', totals, (c.name || L.container) + ': ' + c.packages + ' ' + L.packages + ', ' + c.weight +
+    element('div', totals, (c.name || L.container) + ': ' + c.packages + ' ' + (c.packages === 1 ? L.package : L.packages) + ', ' + c.weight +
       (c.utilisation ? ', ' + L.utilisation + ' ' + c.utilisation : ''));
   });
   var rules = document.getElementById('rules');
