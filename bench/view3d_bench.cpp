@@ -134,6 +134,28 @@ void BM_RefreshScene(benchmark::State &state) {
 }
 BENCHMARK(BM_RefreshScene)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The refresh after Optimize is cancelled half-way: every second package is
+// parked on one spot in front of the first container.
+void BM_RefreshHalfParked(benchmark::State &state) {
+  TDocument doc;
+  Generate(doc, static_cast<int>(state.range(0)));
+  int n = 0;
+  for (TPackingListItem *item : doc.PackingList.List())
+    for (TPackage *p : item->Items())
+      if (n++ % 2) {
+        p->Container = doc.Containers[0];
+        p->X = p->Y = 0;
+        p->Z = UnplacedMarker - p->ExtentZ();
+      }
+  TLoadScene scene(&doc);
+  scene.LayOutContainers();
+  for (auto _ : state) {
+    scene.RefreshScene(true, true);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RefreshHalfParked)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // What changes between two measured frames.
 enum TFrameChange {
   CameraMoves,  // the scene stays, the camera moves a millimetre: the usual frame of a flight or orbit

@@ -89,6 +89,10 @@ void TForm1::EditAddBoxExecute() {
       SetModified();
       EditOptimizeExecute();
     } else {
+      // Cancelled: the container made only for the editor goes again, so
+      // the plan is as it was (no step, not modified).
+      if (newContainer)
+        m_doc.Containers.Clear();
       RefreshPanels();
     }
     HideProgress();

@@ -1,6 +1,7 @@
 #include "app/recovery.h"
+#include "files/safefile.h"
 #include "model/errors.h"
-#include "model/xmlwriter.h"
+#include "model/xmlreader.h"
 #include "settings/settingsstore.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,6 +24,15 @@ std::unique_ptr<QLockFile> TryLock(const QString &path) {
   if (!lock->tryLock(0))
     return nullptr;
   return lock;
+}
+
+// Writes one file of a copy. The folder is the program's own: whatever is
+// there under the name (a link to the user's plan, say) is replaced, never
+// written through.
+void WriteCopyFile(const QString &path, const QByteArray &bytes) {
+  QString reason;
+  if (!ReplaceBytesSafely(path, bytes, &reason))
+    throw EQuoltError(QStringLiteral("Cannot write the recovery copy \"%1\": %2").arg(path, reason));
 }
 
 // The fingerprint of what a copy holds, so an unchanged plan is not written again.
@@ -65,6 +75,12 @@ void TRecovery::Keep(bool modified, const QString &fileName, const std::function
     return;
   }
   const QByteArray bytes = plan();
+  // A copy that could not be opened again is of no use; the last one stays.
+  if (bytes.size() > MaxDocumentBytes)
+    throw EQuoltError(QStringLiteral("No recovery copy: the plan would take %1 MB, more than the %2 MB a "
+                                     "plan may have to be opened again")
+                          .arg(bytes.size() / 1000000)
+                          .arg(MaxDocumentBytes / 1000000));
   const QByteArray fingerprint = Fingerprint(bytes, fileName);
   if (fingerprint == m_written)
     return;
@@ -83,11 +99,11 @@ void TRecovery::Keep(bool modified, const QString &fileName, const std::function
     if (!m_lock)
       throw EQuoltError(QStringLiteral("Cannot write a recovery copy into \"%1\".").arg(m_folder));
   }
-  WriteFileSafely(PathOf(m_id, ".quolt"), bytes);
+  WriteCopyFile(PathOf(m_id, ".quolt"), bytes);
   QJsonObject record;
   record[QStringLiteral("written")] = now.toUTC().toString(Qt::ISODateWithMs);
   record[QStringLiteral("fileName")] = fileName;
-  WriteFileSafely(PathOf(m_id, ".json"), QJsonDocument(record).toJson());
+  WriteCopyFile(PathOf(m_id, ".json"), QJsonDocument(record).toJson());
   m_written = fingerprint;
 }
 
@@ -100,10 +116,19 @@ void TRecovery::Remove() {
 std::optional<TRecovery::TCopy> TRecovery::TakeAbandoned() {
   m_taken.reset();
   QStringList ids;
-  for (const QFileInfo &f : QDir(m_folder).entryInfoList(
-           {QStringLiteral("*.quolt"), QStringLiteral("*.json"), QStringLiteral("*.lock")}, QDir::Files))
+  for (const QFileInfo &f :
+       QDir(m_folder).entryInfoList({QStringLiteral("*.quolt"), QStringLiteral("*.json"), QStringLiteral("*.lock")},
+                                    QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    // Only this program writes here, and only regular files: a link (to the
+    // user's plan, say) would be read and then written through.
+    if (f.isSymLink() || !f.isFile()) {
+      if (!f.isDir() || f.isSymLink())
+        QFile::remove(f.absoluteFilePath()); // the link, not what it points at
+      continue;
+    }
     if (!ids.contains(f.completeBaseName()) && f.completeBaseName() != m_id)
       ids << f.completeBaseName();
+  }
   std::optional<TCopy> newest;
   for (const QString &id : ids) {
     std::unique_ptr<QLockFile> lock = TryLock(PathOf(id, ".lock"));
@@ -111,7 +136,7 @@ std::optional<TRecovery::TCopy> TRecovery::TakeAbandoned() {
       continue; // its program still runs
     TCopy copy{id, PathOf(id, ".quolt"), {}, {}};
     const QFileInfo plan(copy.Path);
-    if (!plan.isFile()) {
+    if (!plan.isFile() || plan.isSymLink()) {
       RemoveFiles(id); // a record or lock without a plan is of no use
       continue;
     }

@@ -14,6 +14,7 @@
 #include "optimizer/optimizedocument.h"
 #include "optimizer/plancheck.h"
 #include <QTextStream>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -84,13 +85,18 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
   for (int i = 0; i < args.size(); ++i) {
     const QString &a = args[i];
     const bool hasValue = i + 1 < args.size();
-    const auto number = [&](double low, double high, const char *what, double &value) -> QString {
+    // The value from low to high (whole: a whole number) into value, which
+    // stays as it was otherwise: nothing out of range is ever converted.
+    const auto number = [&](double low, double high, bool whole, const char *what, double &value) -> QString {
       if (!hasValue)
         return QStringLiteral("%1 needs a value").arg(a);
       const QString text = args[++i];
-      if (!ParseNumber(text, low, high, value))
-        return QStringLiteral("%1 takes %2, not \"%3\"").arg(a, QLatin1String(what), text.left(40));
-      return {};
+      double v = 0;
+      if (ParseNumber(text, low, high, v) && (!whole || v == std::floor(v))) {
+        value = v;
+        return {};
+      }
+      return QStringLiteral("%1 takes %2, not \"%3\"").arg(a, QLatin1String(what), text.left(40));
     };
     const bool thoroughOnly = a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds") ||
                               a == QLatin1String("--seed") || a == QLatin1String("--evaluations") ||
@@ -114,34 +120,29 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     else if ((a == QLatin1String("-o") || a == QLatin1String("--container") || a == QLatin1String("--br")) &&
              hasValue)
       (a == QLatin1String("-o") ? o.Out : a == QLatin1String("--container") ? o.Type : o.Br) = args[++i];
-    else if (a == QLatin1String("--problem"))
-      error = number(1, 1e9, "a problem number from 1 on", value), o.Problem = int(value);
-    else if (a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds"))
-      error = number(0, 86400, "seconds from 0 to 86400", value), o.Options.Seconds = value,
-      o.Options.CpuSeconds = a == QLatin1String("--cpu-seconds"), ++clocks;
-    else if (a == QLatin1String("--threads"))
-      error = number(1, kMaxThreads, "a whole number of threads from 1 to 256", value),
-      o.Options.Threads = int(value),
-      error = error.isEmpty() && value != std::floor(value)
-                  ? QStringLiteral("--threads takes a whole number of threads from 1 to 256, not \"%1\"")
-                        .arg(args[i].left(40))
-                  : error;
-    else if (a == QLatin1String("--load-limits"))
-      error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
-      o.LoadLimits = static_cast<long long>(value);
-    else if (a == QLatin1String("--stops"))
-      error = number(1, kStopCap, "a whole number of stops from 1 to 999", value), o.Stops = int(value),
-      error =
-          error.isEmpty() && value != std::floor(value)
-              ? QStringLiteral("--stops takes a whole number of stops from 1 to 999, not \"%1\"").arg(args[i])
-              : error;
-    else if (a == QLatin1String("--seed"))
-      error = number(0, 4294967295.0, "a whole number from 0 to 4294967295", value),
-      o.Options.Seed = static_cast<std::uint32_t>(value);
-    else if (a == QLatin1String("--evaluations"))
-      error = number(1, 1e12, "a count from 1 on", value),
-      o.Options.MaxEvaluations = static_cast<long long>(value);
-    else if (!a.startsWith(QLatin1Char('-')) && o.In.isEmpty())
+    else if (a == QLatin1String("--problem")) {
+      // A number past the file's problems is refused by the reader, which names them.
+      if ((error = number(1, INT_MAX, true, "a problem number from 1 on", value)).isEmpty())
+        o.Problem = int(value);
+    } else if (a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds")) {
+      if ((error = number(0, 86400, false, "seconds from 0 to 86400", value)).isEmpty())
+        o.Options.Seconds = value, o.Options.CpuSeconds = a == QLatin1String("--cpu-seconds"), ++clocks;
+    } else if (a == QLatin1String("--threads")) {
+      if ((error = number(1, kMaxThreads, true, "a whole number of threads from 1 to 256", value)).isEmpty())
+        o.Options.Threads = int(value);
+    } else if (a == QLatin1String("--load-limits")) {
+      if ((error = number(0, 4294967295.0, true, "a whole number from 0 to 4294967295", value)).isEmpty())
+        o.LoadLimits = static_cast<long long>(value);
+    } else if (a == QLatin1String("--stops")) {
+      if ((error = number(1, kStopCap, true, "a whole number of stops from 1 to 999", value)).isEmpty())
+        o.Stops = int(value);
+    } else if (a == QLatin1String("--seed")) {
+      if ((error = number(0, 4294967295.0, true, "a whole number from 0 to 4294967295", value)).isEmpty())
+        o.Options.Seed = static_cast<std::uint32_t>(value);
+    } else if (a == QLatin1String("--evaluations")) {
+      if ((error = number(1, 1e12, true, "a whole number from 1 to 1000000000000", value)).isEmpty())
+        o.Options.MaxEvaluations = static_cast<long long>(value);
+    } else if (!a.startsWith(QLatin1Char('-')) && o.In.isEmpty())
       o.In = a;
     else
       return QStringLiteral("unexpected argument \"%1\"").arg(a);

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/packinglist.h"
+#include "settings/counttext.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
 #include "settings/ui/interfacefont.h"
@@ -311,9 +312,10 @@ void TExcelWizardForm::UpdatePreview() {
       number->setForeground(Qt::gray);
   }
   m_preview->resizeColumnsToContents();
-  QString count = Caption(5807).arg(preview.Items).arg(preview.Packages).arg(preview.Skipped);
+  QString count = Caption(5821).arg(CountText(preview.Items, 5814, 5815), CountText(preview.Packages, 5816, 5817),
+                                    CountText(preview.Skipped, 5818, 5819));
   if (preview.Unreadable > 0)
-    count += Caption(5808).arg(preview.Unreadable);
+    count += CountText(preview.Unreadable, 5820, 5808);
   m_count->setText(count);
 }
 

@@ -10,3 +10,9 @@
 // Returns false with the reason (without the file name) in *reason; no
 // temporary file is left behind.
 bool WriteBytesSafely(const QString &fileName, const QByteArray &bytes, QString *reason);
+
+// The same for a file in a folder the program keeps for itself (the
+// recovery copies): fileName itself is replaced, so a symbolic link or
+// anything else there is replaced rather than written through; the new file
+// is readable by the user alone.
+bool ReplaceBytesSafely(const QString &fileName, const QByteArray &bytes, QString *reason);

@@ -4,6 +4,7 @@
 #include "model/packagecap.h"
 #include "model/xmlwriter.h"
 #include <QLocale>
+#include <charconv>
 
 namespace {
 
@@ -34,9 +35,14 @@ QString Quoted(const QString &field, QChar separator) {
   return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-// A plain number as the sheet writes it; a comma for decimals beside ";".
+// A plain number as the sheet holds it, every digit it needs to read back as
+// the same value (0.0004 t, not 0) and none more; a comma for decimals beside ";".
 QString Number(double value, QChar separator) {
-  QString text = FormatFileNumber(value);
+  char digits[400]; // any double in fixed notation
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  QString text = error == std::errc() ? QString::fromLatin1(digits, end - digits) : FormatFileNumber(value);
+  if (text == QLatin1String("-0"))
+    text = QStringLiteral("0");
   if (separator == QLatin1Char(';'))
     text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text;

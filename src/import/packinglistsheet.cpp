@@ -8,9 +8,10 @@
 #include "settings/textutil.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include <QLocale>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,12 +21,21 @@ namespace {
 constexpr double kMillimetres[LengthUnitCount] = {1, 10, 1000, 25.4, 25.4, 304.8, 304.8, 25.4, 25.4};
 constexpr double kKilograms[WeightUnitCount] = {0.001, 1, 1000, kKilogramsPerPound};
 
-// The value as the program shows it: the shortest decimal that reads back to
-// the same float, so 12345.67 kg is not written as 12345.669921875.
-double AsShown(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, static_cast<float>(value));
-  return error == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : value;
+// A value (mm or kg) in a unit of perUnit mm or kg: the shortest decimal
+// that the readers turn back into the same float (times perUnit), so
+// 12345.67 kg is not written as 12345.669921875 and 0.4 kg is 0.0004 t.
+double InUnit(float value, double perUnit) {
+  const double exact = value / perUnit;
+  if (!std::isfinite(exact))
+    return exact;
+  for (int digits = 1; digits < 17; ++digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, exact);
+    const double shorter = std::strtod(text, nullptr);
+    if (static_cast<float>(shorter * perUnit) == value)
+      return shorter;
+  }
+  return exact;
 }
 
 int WeightUnitOrKg(int unit) {
@@ -87,6 +97,18 @@ QString CellText(const TSheet &sheet, int row, int column) {
   return sheet.CellText(row, column).trimmed();
 }
 
+// A number cell as a message quotes it: every digit it holds, so that
+// 999.0000001 is not quoted as a valid 999.
+QString NumberEcho(double value) {
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A cell as a message quotes it.
+QString CellEcho(const TSheet &sheet, int row, int column) {
+  const QVariant cell = sheet.Cell(row, column);
+  return IsNumber(cell) ? NumberEcho(cell.toDouble()) : Excerpt(CellText(sheet, row, column));
+}
+
 // A size from a cell: a number cell in the unit as it is; text as a plain
 // number (either decimal separator) in the unit, or typed with its own unit.
 // Empty gives 0.
@@ -97,7 +119,7 @@ double Amount(const TSheet &sheet, int row, int column, double perUnit,
   double value = 0;
   if (IsNumber(cell)) {
     value = cell.toDouble() * perUnit;
-    text = FormatFileNumber(cell.toDouble());
+    text = NumberEcho(cell.toDouble());
   } else {
     text = cell.toString().trimmed();
     if (text.isEmpty())
@@ -105,7 +127,8 @@ double Amount(const TSheet &sheet, int row, int column, double perUnit,
     QString plain = text;
     if (!plain.contains(QLatin1Char('.')))
       plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    const float number = ParseFileFloatOr(plain, std::nanf(""));
+    // As a double, as number cells are: the writers' digits are meant for that.
+    const double number = ParseFileDoubleOr(plain, std::nan(""));
     value = std::isfinite(number) ? number * perUnit : parse(text, std::nanf(""));
   }
   if (!std::isfinite(value) || value < 0 || value > 1e9)
@@ -118,7 +141,7 @@ int Quantity(const TSheet &sheet, int row, int column) {
   if (IsNumber(cell)) {
     const double q = cell.toDouble();
     if (!(q >= 0 && q <= kPackageCap && q == std::floor(q)))
-      throw EQuoltError(QStringLiteral("'%1' is not a valid quantity").arg(FormatFileNumber(q)));
+      throw EQuoltError(QStringLiteral("'%1' is not a valid quantity").arg(NumberEcho(q)));
     return int(q);
   }
   const QString text = cell.toString().trimmed();
@@ -141,7 +164,7 @@ int Stop(const TSheet &sheet, int row, int column) {
   const double stop = ok ? cell.toDouble() : text.toDouble(&ok);
   if (!ok || !(stop >= 1 && stop <= kStopCap && stop == std::floor(stop)))
     throw EQuoltError(QStringLiteral("'%1' is not a valid stop (a whole number from 1 to %2)")
-                          .arg(Excerpt(text))
+                          .arg(CellEcho(sheet, row, column))
                           .arg(kStopCap));
   return int(stop);
 }
@@ -159,12 +182,20 @@ std::uint8_t FlagsOf(const QString &text) {
   return flags;
 }
 
+// The shape a cell names: the program's words in either language or a
+// common other word for one; an empty cell is a box. Any other word is
+// refused: taken for a box, a drum would be planned as one.
 std::uint8_t ShapeOf(const QString &text) {
-  if (IsEither(text, 8202))
+  static const QStringList barrels = {"cylinder", "drum", "roll", "zylinder", "rolle"},
+                           boxes = {"carton", "crate", "case", "karton", "kasten"}, pallets = {"skid"};
+  if (text.isEmpty() || IsEither(text, 8200) || boxes.contains(text, Qt::CaseInsensitive))
+    return ShapeBox;
+  if (IsEither(text, 8202) || pallets.contains(text, Qt::CaseInsensitive))
     return ShapePallet;
-  if (IsEither(text, 8201))
+  if (IsEither(text, 8201) || barrels.contains(text, Qt::CaseInsensitive))
     return ShapeCylinder;
-  return ShapeBox;
+  throw EQuoltError(QStringLiteral("'%1' is not a shape (%2, %3 or %4)")
+                        .arg(Excerpt(text), Text(8200), Text(8201), Text(8202)));
 }
 
 } // namespace
@@ -206,7 +237,7 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
     titles << Title(5019);
   for (int c = 0; c < titles.size(); ++c)
     sheet.SetCell(0, c, titles[c]);
-  auto size = [&](float mm) { return mm > 0 ? QVariant(AsShown(mm / kMillimetres[lu])) : QVariant(); };
+  auto size = [&](float mm) { return mm > 0 ? QVariant(InUnit(mm, kMillimetres[lu])) : QVariant(); };
   auto text = [](const QString &s) {
     return s.isEmpty() ? QVariant() : QVariant(s.left(TSheet::MaxTextLength));
   };
@@ -218,12 +249,12 @@ TSheet PackingListToSheet(const TPackingList &list, int lengthUnit, int weightUn
                           size(item->Width),
                           size(item->Depth),
                           size(item->Height),
-                          AsShown(item->Weight / kKilograms[wu]),
+                          InUnit(item->Weight, kKilograms[wu]),
                           text(Restrictions(*item)),
                           text(item->IMDGClass),
                           text(item->UNNumber)};
     if (limits)
-      cells << (item->HasLoadLimit() ? QVariant(AsShown(item->MaxLoadOnTop / kKilograms[wu])) : QVariant());
+      cells << (item->HasLoadLimit() ? QVariant(InUnit(item->MaxLoadOnTop, kKilograms[wu])) : QVariant());
     if (stops)
       cells << QVariant(double(item->Stop));
     for (int c = 0; c < cells.size(); ++c)
@@ -355,14 +386,20 @@ TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, con
     // An empty cell is no limit; 0 is "nothing on top".
     at = c.MaxLoadOnTop;
     const bool limited = !CellText(sheet, r, c.MaxLoadOnTop).isEmpty();
-    item.MaxLoadOnTop =
-        limited ? float(Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "weight"))
+    const double limit =
+        limited ? Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "max. load on top")
                 : NoLoadLimit;
+    // 0 is "not stackable": a limit too small for a float must not become it.
+    if (limit > 0 && float(limit) == 0)
+      throw EQuoltError(QStringLiteral("'%1' is too small a max. load on top (0 is \"not stackable\")")
+                            .arg(CellEcho(sheet, r, c.MaxLoadOnTop)));
+    item.MaxLoadOnTop = float(limit);
     at = c.Stop;
     item.Stop = Stop(sheet, r, c.Stop);
+    at = c.Shape;
+    item.Shape = ShapeOf(CellText(sheet, r, c.Shape));
     at = -1;
     item.Description = CellText(sheet, r, c.Description);
-    item.Shape = ShapeOf(CellText(sheet, r, c.Shape));
     item.Flags = FlagsOf(CellText(sheet, r, c.Restrictions));
     item.IMDGClass = CellText(sheet, r, c.ImdgClass);
     item.UNNumber = CellText(sheet, r, c.UNNumber);

@@ -2,11 +2,6 @@
 #include "model/errors.h"
 #include "model/numbertext.h"
 
-QString Excerpt(QStringView text) {
-  constexpr qsizetype kShown = 40;
-  return text.size() <= kShown ? text.toString() : text.left(kShown).toString() + QChar(0x2026);
-}
-
 void TSheet::SetCell(qint64 row, qint64 column, const QVariant &value) {
   if (row < 0 || row >= MaxRows)
     throw EQuoltError(QStringLiteral("sheet \"%1\" has more than %2 rows").arg(Excerpt(Name)).arg(MaxRows));

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/excerpt.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -31,9 +32,6 @@ private:
   qint64 m_cells = 0, m_text = 0;
 };
 
-// A text from a file as a message quotes it: the first 40 characters, then
-// "…" when there are more, so that no cell floods the message.
-QString Excerpt(QStringView text);
 
 struct TWorkbook {
   QList<TSheet> Sheets;

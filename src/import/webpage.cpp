@@ -39,7 +39,7 @@ QJsonObject Labels() {
                 {"all", 5144},       {"container", 5100},  {"loaded", 5145},      {"notLoaded", 5146},
                 {"weight", 5111},    {"cubage", 5110},     {"utilisation", 5147}, {"restrictions", 5010},
                 {"dangerous", 5030}, {"legend", 5148},     {"packages", 5149},    {"size", 5150},
-                {"rules", 5151},     {"containers", 5152}, {"steps", 5153}};
+                {"rules", 5151},     {"containers", 5152}, {"steps", 5153},       {"package", 5154}};
   QJsonObject o;
   for (const auto &l : labels)
     o.insert(QLatin1String(l.key), StripAllAmpersands(Text(l.text)));

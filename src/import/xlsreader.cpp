@@ -89,6 +89,14 @@ private:
 };
 
 // Reads in this process; the library's faults are this process's faults.
+// "A" for column 0, "AA" for column 26, as the sheet shows them.
+QString ColumnLetters(unsigned column) {
+  QString letters;
+  for (unsigned n = column + 1; n > 0; n = (n - 1) / 26)
+    letters.prepend(QChar(u'A' + (n - 1) % 26));
+  return letters;
+}
+
 TWorkbook ReadXlsHere(const QString &fileName) {
   THandle xls;
   const int opened = freexl_open(QFile::encodeName(fileName).constData(), &xls.Handle);
@@ -121,8 +129,15 @@ TWorkbook ReadXlsHere(const QString &fileName) {
         switch (value.type) {
         case FREEXL_CELL_INT: cell = double(value.value.int_value); break;
         case FREEXL_CELL_DOUBLE:
-          if (std::isfinite(value.value.double_value))
-            cell = value.value.double_value;
+          // Refused as the other readers refuse "nan": no empty cell in its place.
+          if (!std::isfinite(value.value.double_value))
+            throw EQuoltError(QStringLiteral("cell %1%2 of sheet \"%3\" holds %4, which is no number")
+                                  .arg(ColumnLetters(c))
+                                  .arg(r + 1)
+                                  .arg(sheet.Name.left(40),
+                                       std::isnan(value.value.double_value) ? QStringLiteral("NaN")
+                                                                            : QStringLiteral("infinity")));
+          cell = value.value.double_value;
           break;
         case FREEXL_CELL_SST_TEXT:
           if (value.value.text_value && *value.value.text_value)

@@ -1,5 +1,6 @@
 #include "model/numbertext.h"
 #include "model/errors.h"
+#include "model/excerpt.h"
 #include <QLocale>
 #include <cmath>
 
@@ -17,22 +18,32 @@ QString FormatFileNumber(double value) {
 }
 
 namespace {
-bool TryParseFloat(const QString &text, float &out) {
+bool TryParseDouble(const QString &text, double &out) {
   bool ok = false;
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::RejectGroupSeparator);
-  const double d = c.toDouble(text, &ok);
-  if (!ok || !std::isfinite(d) || std::fabs(d) > 3.4e38)
+  out = c.toDouble(text, &ok);
+  return ok && std::isfinite(out);
+}
+
+bool TryParseFloat(const QString &text, float &out) {
+  double d = 0;
+  if (!TryParseDouble(text, d) || std::fabs(d) > 3.4e38)
     return false;
   out = static_cast<float>(d);
   return true;
 }
 } // namespace
 
+double ParseFileDoubleOr(const QString &text, double fallback) {
+  double v = 0;
+  return TryParseDouble(text, v) ? v : fallback;
+}
+
 float ParseFileFloat(const QString &text) {
   float v = 0;
   if (!TryParseFloat(text, v))
-    throw EQuoltError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw EQuoltError(QStringLiteral("'%1' is not a valid floating point value").arg(Excerpt(text)));
   return v;
 }
 
@@ -45,6 +56,6 @@ int ParseFileInt(const QString &text) {
   bool ok = false;
   const int v = text.toInt(&ok, 10);
   if (!ok)
-    throw EQuoltError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw EQuoltError(QStringLiteral("'%1' is not a valid integer value").arg(Excerpt(text)));
   return v;
 }

@@ -10,5 +10,6 @@ QString FormatFileNumber(double value);
 // number (or not an integer).
 float ParseFileFloat(const QString &text);
 int ParseFileInt(const QString &text);
-// Lenient reader: fallback for anything unreadable.
+// Lenient readers: fallback for anything unreadable or not finite.
 float ParseFileFloatOr(const QString &text, float fallback);
+double ParseFileDoubleOr(const QString &text, double fallback);

@@ -163,7 +163,9 @@ bool Overlap1D(float a, float ea, float b, float eb) {
 } // namespace
 
 bool TPackage::Collides(const TPackage &other, bool ignoreSegregation) const {
-  if (Container != other.Container || Container == nullptr)
+  // Parked packages all wait on one spot in front of the container: they are
+  // not loaded, so they neither collide nor break the segregation.
+  if (Container != other.Container || !IsLoaded() || !other.IsLoaded())
     return false;
   const float ax = ExtentX(), ay = ExtentY(), az = ExtentZ();
   const float bx = other.ExtentX(), by = other.ExtentY(), bz = other.ExtentZ();

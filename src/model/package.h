@@ -90,6 +90,7 @@ public:
   bool TiltSideways(); // about X
   bool TiltInLine();   // about Z
 
+  // Only loaded packages (IsLoaded) collide.
   bool Collides(const TPackage &other, bool ignoreSegregation) const;
 
   // Records a collision in both packages' lists (once).

@@ -2,6 +2,7 @@
 #include "model/containerops.h"
 #include "model/document.h"
 #include "model/errors.h"
+#include "model/excerpt.h"
 #include "model/libraries.h"
 #include "model/numbertext.h"
 #include "model/packagecap.h"
@@ -72,6 +73,7 @@ private:
   std::optional<TContainerTypeKeys> m_typeKeys;
   // Items whose sizes no package can have; kept, so the user can correct them.
   int m_unloadable = 0;
+  int m_negativeLimits = 0; // read as no limit
   QString m_firstUnloadable;
 
   void CheckError() {
@@ -331,10 +333,20 @@ private:
       else if (name == QLatin1String("colorindex"))
         ReadInteger(item.ColorIndex);
       else if (name == QLatin1String("maxloadontop")) {
+        const qint64 line = m_xml.lineNumber();
+        const QString text = ElementText();
         float limit = NoLoadLimit;
-        ReadNumber(limit);
-        // A negative or non-finite limit is no limit.
-        item.MaxLoadOnTop = std::isfinite(limit) && limit >= 0 ? limit : NoLoadLimit;
+        if (!text.isEmpty())
+          Named(QStringLiteral("maxloadontop"), line, [&] {
+            limit = ParseFileFloat(text);
+            // 0 is "not stackable": a limit too small for a float must not become it.
+            if (limit == 0 && ParseFileDoubleOr(text, 0) > 0)
+              throw EQuoltError(QStringLiteral("'%1' is too small a max. load on top (0 is \"not stackable\")")
+                                    .arg(Excerpt(text)));
+          });
+        // A negative limit (as a hand-written file might have) is no limit, and said so.
+        m_negativeLimits += limit < 0 && !text.isEmpty();
+        item.MaxLoadOnTop = limit >= 0 ? limit : NoLoadLimit;
       } else if (name == QLatin1String("stop")) {
         const qint64 line = m_xml.lineNumber();
         int stop = 1;
@@ -409,6 +421,10 @@ private:
     for (TPackage *p : m_read)
       p->ResolveContainer(m_doc.Containers, hasOwn ? m_firstContainer : 0);
     MatchTypes(m_doc.Containers, m_libs.ContainerTypes);
+    if (m_negativeLimits > 0 && m_warn)
+      m_warn(QStringLiteral("Warning!"),
+             QStringLiteral("%1 item(s) have a negative max. load on top: they are read as having no limit.")
+                 .arg(m_negativeLimits));
     if (m_unloadable > 0 && m_warn)
       m_warn(QStringLiteral("Warning!"),
              QStringLiteral("%1 item(s) have a size that is missing or below %2 mm (the first: \"%3\"). They "

@@ -1,5 +1,5 @@
 #include "optimizer/rulesline.h"
-#include "settings/translation.h"
+#include "settings/counttext.h"
 #include <unordered_set>
 
 int BreakingPackages(const TPlanCheck &check) {
@@ -15,14 +15,14 @@ namespace {
 QString CheckedLine(const TPlanCheck &check, int breaking) {
   if (const int breaks = check.Breaks(); breaks > 0) {
     const int count = breaking > 0 ? breaking : breaks;
-    return count == 1 ? Text(5122) : Text(5121).arg(count);
+    return CountText(count, 5122, 5121);
   }
   if (!check.Complete()) {
     std::unordered_set<const TPackage *> unchecked;
     for (const TPlanProblem &p : check.Problems)
       if (p.Severity == TPlanSeverity::NotChecked)
         unchecked.insert(p.Packages.begin(), p.Packages.end());
-    return Text(5123).arg(std::max<std::size_t>(unchecked.size(), 1));
+    return CountText(qint64(std::max<std::size_t>(unchecked.size(), 1)), 5127, 5123);
   }
   return check.Warnings() > 0 ? Text(5128).arg(check.Warnings()) : Text(5120);
 }

@@ -155,7 +155,9 @@ std::vector<std::pair<TPackage *, TPackage *>> FindCollidingPairs(const TPacking
   for (TPackingListItem *item : list.List())
     for (TPackage *p : item->Items()) {
       float ex, ey, ez;
-      if (!p->Container || !item->Extents(p->Direction, ex, ey, ez))
+      // Parked packages share one spot: left in, they would all be compared
+      // with each other (and collide with nothing anyway).
+      if (!p->IsLoaded() || !item->Extents(p->Direction, ex, ey, ez))
         continue;
       entries.push_back({p, p->Container, p->X, p->X + ex, p->Y, p->Y + ey, p->Z, p->Z + ez});
     }

@@ -588,7 +588,7 @@ void TLoadScene::UpdateCollisions(TPackage &p) {
       UpdateSceneObject(*q, false);
     p.Collisions.Remove(q);
   }
-  if (!p.Item || !p.Item->Owner)
+  if (!p.Item || !p.Item->Owner || !p.IsLoaded())
     return;
   for (TPackingListItem *item : p.Item->Owner->List())
     for (TPackage *q : item->Items()) {

@@ -117,7 +117,7 @@ TLegend ViewLegendContent(TViewMode mode, const TDocument &document, int contain
   const TPackingList &list = document.PackingList;
   switch (mode) {
   case TViewMode::ByStop: return {{}, StopLegendRows(list)};
-  case TViewMode::ByDangerousGoods: return {Text(5030), DangerousGoodsLegendRows(list)};
+  case TViewMode::ByDangerousGoods: return {Text(5036), DangerousGoodsLegendRows(list)};
   case TViewMode::ByWeight: return {Text(5007), WeightLegendRows(list)};
   case TViewMode::WeightDistribution:
     if (container < 0 || container >= document.Containers.Count())

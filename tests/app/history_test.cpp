@@ -140,6 +140,17 @@ private slots:
     QVERIFY(!w.Document().Modified);
     w.UpdateCommandStates(0, 0);
     QVERIFY(!w.Action("EditUndo")->isEnabled());
+
+    // A plan without containers stays without: the one made for the
+    // editor goes again with Cancel.
+    TForm1 empty;
+    empty.Document().Containers.Clear();
+    empty.RunItemDialog = [](TAddItemForm &) { return false; };
+    empty.EditAddBoxExecute();
+    QCOMPARE(empty.Document().Containers.Count(), 0);
+    QCOMPARE(empty.History().Stack().count(), 0);
+    QVERIFY(!empty.Document().Modified);
+    QVERIFY(!empty.windowTitle().startsWith(QLatin1Char('*')));
   }
 
   // A hand move, a grid edit and Optimize, undone three times, save as the

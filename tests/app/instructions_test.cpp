@@ -132,6 +132,10 @@ private slots:
     }
     QCOMPARE(int(seen.size()), totals.Loaded);
     QCOMPARE(weight, totals.Weight);
+    // Each step once in the text: no hidden copy of a page's last lines on the next.
+    static const QRegularExpression stepLine(QStringLiteral("\\bStep \\d+\\b"));
+    QCOMPARE(int(text.count(stepLine)), int(ReadArray(steps).size()));
+    QVERIFY(pages > 1);
   }
 
   // Selected packages (and the loading plan's) print like all others; where

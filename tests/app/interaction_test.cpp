@@ -211,7 +211,7 @@ private slots:
     QCOMPARE(panel->Label("ContainerHeader")->text(),
              QStringLiteral("Container #1 – 20' Standard Container"));
     QCOMPARE(panel->Label("LabelLoadTotals")->text(),
-             QStringLiteral("Containers: 1, packages loaded: 3, not loaded: 0"));
+             QStringLiteral("Containers used: 1, packages loaded: 3, not loaded: 0"));
     if (!qEnvironmentVariableIsEmpty("QUOLT_SCREENSHOT_DIR")) {
       // From an angle the marked carton shows beside the drum on it.
       w.Action("ViewN")->trigger();

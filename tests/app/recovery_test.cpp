@@ -3,7 +3,9 @@
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
+#include "model/errors.h"
 #include "model/libraries.h"
+#include "model/xmlreader.h"
 #include "settings/settingsstore.h"
 #include <QDeadlineTimer>
 #include <QDir>
@@ -157,6 +159,50 @@ private slots:
     QCOMPARE(offered->Id, QStringLiteral("4-5-6"));
     QCOMPARE(offered->Written, QFileInfo(offered->Path).lastModified()); // no record: the file's time
     QVERIFY(!QFile::exists(folder + "/1-2-3.json"));
+  }
+
+  // The folder may hold what this program did not write: links (to the
+  // user's plan) and other things named like copies are never read or
+  // written through, and the links go.
+  void linksInTheFolderAreNeverFollowed() {
+    const QString folder = Folder("links"), users = Folder("users.quolt");
+    QVERIFY(QDir().mkpath(folder + "/5-5-5.quolt")); // a folder, not a copy
+    Write(users, "the user's plan");
+    QVERIFY(QFile::link(users, folder + "/7-7-7.quolt"));
+    QVERIFY(QFile::link(users, folder + "/7-7-7.json"));
+    {
+      TRecovery starting(folder, 60000);
+      QVERIFY(!starting.TakeAbandoned());
+    }
+    QVERIFY(!QFileInfo(folder + "/7-7-7.quolt").isSymLink());
+    QVERIFY(!QFileInfo(folder + "/7-7-7.json").isSymLink());
+
+    // A link put in place of the copy this program has restored is replaced.
+    {
+      TRecovery crashed(folder, 60000);
+      crashed.Keep(true, QString(), [] { return QByteArray("before the crash"); });
+    }
+    TRecovery restarted(folder, 60000);
+    const auto offered = restarted.TakeAbandoned();
+    QVERIFY(offered);
+    restarted.Adopt(*offered);
+    QVERIFY(QFile::remove(offered->Path));
+    QVERIFY(QFile::link(users, offered->Path));
+    restarted.Keep(true, QString(), [] { return QByteArray("restored and changed"); });
+    QCOMPARE(ReadAll(users), QByteArray("the user's plan"));
+    QVERIFY(!QFileInfo(offered->Path).isSymLink());
+    QCOMPARE(ReadAll(offered->Path), QByteArray("restored and changed"));
+    QCOMPARE(QFileInfo(offered->Path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // Too large to be opened again: refused, and the last copy stays.
+    bool refused = false;
+    try {
+      restarted.Keep(true, QString(), [] { return QByteArray(MaxDocumentBytes + 1, 'x'); });
+    } catch (const EQuoltError &e) {
+      refused = e.Message().contains("100 MB");
+    }
+    QVERIFY(refused);
+    QCOMPARE(ReadAll(offered->Path), QByteArray("restored and changed"));
   }
 
   void theQuestionNamesTheTime() {

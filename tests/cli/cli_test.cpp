@@ -1,4 +1,5 @@
 #include "cli/clicommands.h"
+#include "cli/optimizecommand.h"
 #include "clirun.h"
 #include "import/sheet.h"
 #include "import/xlsxexport.h"
@@ -524,6 +525,44 @@ TEST(Cli, WizardComparisons) {
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), before); // only read
   EXPECT_EQ(Cli({"fit-containers", dir.filePath("missing.quolt")}).code, 1);
+}
+
+// Values out of range or not whole are refused before anything takes them
+// (far out of range, a conversion would be undefined); good ones are taken.
+TEST(Cli, OptimizeValuesAreRangeCheckedBeforeUse) {
+  const QStringList br{"--br", "problems.txt", "--problem", "1"};
+  const struct {
+    QStringList args;
+    const char *says; // empty: taken
+  } cases[] = {
+      {{"--stops", "1e20"}, "--stops takes a whole number of stops from 1 to 999, not \"1e20\""},
+      {{"--load-limits", "1e20"}, "--load-limits takes a whole number from 0 to 4294967295, not \"1e20\""},
+      {{"--load-limits", "2.5"}, "--load-limits takes a whole number from 0 to 4294967295, not \"2.5\""},
+      {{"--load-limits", "-1"}, "--load-limits takes a whole number from 0 to 4294967295"},
+      {{"--thorough", "--threads", "1e20"}, "--threads takes a whole number of threads from 1 to 256"},
+      {{"--thorough", "--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not \"-1\""},
+      {{"--thorough", "--seed", "2.5"}, "--seed takes a whole number from 0 to 4294967295, not \"2.5\""},
+      {{"--thorough", "--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295"},
+      {{"--thorough", "--evaluations", "1e20"}, "--evaluations takes a whole number from 1 to 1000000000000"},
+      {{"--thorough", "--evaluations", "0.5"}, "--evaluations takes a whole number from 1 to 1000000000000"},
+      {{"--problem", "99999999999"}, "--problem takes a problem number from 1 on, not \"99999999999\""},
+      {{"--problem", "1.5"}, "--problem takes a problem number from 1 on, not \"1.5\""},
+      {{"--load-limits", "4294967295", "--stops", "999", "--seed", "4294967295"}, ""},
+      {{"--thorough", "--threads", "256", "--evaluations", "1000000000000"}, ""},
+  };
+  for (const auto &c : cases) {
+    TOptimizeArgs o;
+    const QString error = ParseOptimizeArgs(br + c.args, o);
+    if (*c.says)
+      EXPECT_TRUE(error.startsWith(QLatin1String(c.says))) << c.args.join(' ').toStdString() << ": "
+                                                           << error.toStdString();
+    else
+      EXPECT_TRUE(error.isEmpty()) << c.args.join(' ').toStdString() << ": " << error.toStdString();
+  }
+  TOptimizeArgs o;
+  ASSERT_TRUE(ParseOptimizeArgs(br + QStringList{"--load-limits", "4294967295", "--stops", "999"}, o).isEmpty());
+  EXPECT_EQ(o.LoadLimits, 4294967295LL);
+  EXPECT_EQ(o.Stops, 999);
 }
 
 // Both optimizers read their arguments with one parser: the same mistake

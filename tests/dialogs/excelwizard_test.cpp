@@ -99,7 +99,7 @@ private slots:
       auto *count = Child<QLabel>(form, "LabelPreviewCount");
       // No column is titled as the height: no row can be read yet.
       QCOMPARE(count->text(),
-               QStringLiteral("0 items, 0 packages will be added; 1 rows skipped; 3 rows cannot be read"));
+               QStringLiteral("0 items, 0 packages will be added; 1 row skipped; 3 rows cannot be read"));
       QVERIFY(preview->item(0, 6)->toolTip().contains(QStringLiteral("height is missing")));
       auto *height = Child<QComboBox>(form, "ComboHeight");
       height->setCurrentIndex(height->findText(QStringLiteral("Tall")));
@@ -112,7 +112,7 @@ private slots:
       QCOMPARE(preview->item(2, 4)->text(), QStringLiteral("wide"));
       QVERIFY(preview->item(2, 4)->toolTip().contains(QStringLiteral("not a valid length")));
       QCOMPARE(count->text(),
-               QStringLiteral("2 items, 4 packages will be added; 1 rows skipped; 1 rows cannot be read"));
+               QStringLiteral("2 items, 4 packages will be added; 1 row skipped; 1 row cannot be read"));
       QCOMPARE(Child<QLabel>(form, "LabelWidthUnitSource")->text(), QStringLiteral("from the title"));
       QCOMPARE(Child<QLabel>(form, "LabelLengthUnitSource")->text(), QStringLiteral("not in the title"));
       QCOMPARE(Child<QComboBox>(form, "ComboLengthUnit")->currentText(), QStringLiteral("mm"));

@@ -3,6 +3,7 @@
 #include "import/spreadsheetfiles.h"
 #include "import/xlsexport.h"
 #include "import/xlsxexport.h"
+#include "model/errors.h"
 #include "model/packinglist.h"
 #include "settings/translation.h"
 #include "settings/units.h"
@@ -139,6 +140,80 @@ TEST_F(SheetReading, RowsReportTheirProblemCell) {
     EXPECT_EQ(read.Skipped, rows[r - 1].skipped);
     EXPECT_EQ(read.ProblemColumn, rows[r - 1].problemColumn);
     EXPECT_EQ(read.Problem.left(int(qstrlen(rows[r - 1].problem))).toStdString(), rows[r - 1].problem);
+  }
+}
+
+// A message names the column's field and quotes the cell as it is: all the
+// digits of a number (a rounded one could be valid), at most 40 characters of
+// a text. A limit too small to hold is refused, not read as "not stackable".
+TEST_F(SheetReading, ProblemsQuoteTheCellAsItIs) {
+  const QString digits = QStringLiteral("1").repeated(400);
+  const TSheet sheet = SheetOf({{"Quantity", "Width", "Depth", "Height", "Weight", "Max. Load on Top", "Stop"},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, 0.1, 999.0000001},
+                                {2.0000001, 100.0, 100.0, 100.0, 5.0, {}, {}},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, "-3", {}},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, 1e-50, {}},
+                                {1.0, digits, 100.0, 100.0, 5.0, {}, {}},
+                                {1.0, 100.0, 100.0, 100.0, 5.0, 0.0, 999.0}});
+  const TCsvColumns columns = PresetColumns(SheetTitles(sheet));
+  const TColumnUnits units = ColumnUnits(SheetTitles(sheet), columns, {}, 0, 1);
+  const struct {
+    int problemColumn;
+    QString problem;
+  } rows[] = {{6, "'999.0000001' is not a valid stop"},
+              {0, "'2.0000001' is not a valid quantity"},
+              {5, "'-3' is not a valid max. load on top"},
+              {5, "'1e-50' is too small a max. load on top (0 is \"not stackable\")"},
+              {1, "'" + digits.left(40) + QChar(0x2026) + "' is not a valid length"},
+              {-1, ""}};
+  for (int r = 1; r < sheet.Rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    TPackingListItem item(nullptr);
+    const TSheetRowRead read = ReadSheetRow(sheet, r, columns, units, item);
+    EXPECT_EQ(read.ProblemColumn, rows[r - 1].problemColumn);
+    EXPECT_EQ(read.Problem.left(rows[r - 1].problem.size()).toStdString(), rows[r - 1].problem.toStdString());
+    if (rows[r - 1].problem.isEmpty()) {
+      EXPECT_EQ(item.MaxLoadOnTop, 0); // not stackable
+      EXPECT_EQ(item.Stop, 999);
+    }
+  }
+}
+
+// Shape words of either language and common other words for them; an
+// unknown word is refused in its cell, never planned as a box.
+TEST_F(SheetReading, ShapeWordsAreReadOrRefused) {
+  const struct {
+    const char *word;
+    int shape; // -1: refused
+  } words[] = {{"", ShapeBox},           {"Box", ShapeBox},          {"kiste", ShapeBox},
+               {"Carton", ShapeBox},     {"PALLET", ShapePallet},    {"Palette", ShapePallet},
+               {"Barrel", ShapeCylinder}, {"Cylinder", ShapeCylinder}, {"drum", ShapeCylinder},
+               {"Roll", ShapeCylinder},  {"Zylinder", ShapeCylinder}, {"FASS", ShapeCylinder},
+               {"rolle", ShapeCylinder}, {"Tube", -1},               {"Barrels of oil", -1}};
+  for (const auto &w : words) {
+    SCOPED_TRACE(w.word);
+    const TSheet sheet = SheetOf({{"Quantity", "Shape", "Width", "Depth", "Height", "Weight"},
+                                  {1.0, w.word, 500.0, 500.0, 500.0, 5.0}});
+    const TCsvColumns columns = PresetColumns(SheetTitles(sheet));
+    TPackingListItem item(nullptr);
+    const TSheetRowRead read =
+        ReadSheetRow(sheet, 1, columns, ColumnUnits(SheetTitles(sheet), columns, {}, 0, 1), item);
+    if (w.shape >= 0) {
+      EXPECT_TRUE(read.Problem.isEmpty()) << read.Problem.toStdString();
+      EXPECT_EQ(item.Shape, w.shape);
+    } else {
+      EXPECT_EQ(read.ProblemColumn, 1);
+      EXPECT_EQ(read.Problem.toStdString(),
+                QStringLiteral("'%1' is not a shape (Box, Barrel or Pallet)").arg(w.word).toStdString());
+      TPackingList list;
+      try {
+        ReadPackingListSheet(sheet, list, 0, 1);
+        ADD_FAILURE() << "read";
+      } catch (const EQuoltError &e) {
+        EXPECT_TRUE(e.Message().startsWith("row 2: '")) << e.Message().toStdString();
+      }
+      EXPECT_EQ(list.Count(), 0);
+    }
   }
 }
 

@@ -82,6 +82,41 @@ TEST_F(Spreadsheet, TopmostAndLoadLimitRoundTrip) {
     }
 }
 
+// Every value reads back as the same float in every unit and kind, however
+// small against the unit (0.4 kg in t, 0.1 kg on top: not "not stackable").
+TEST_F(Spreadsheet, EveryValueReadsBackExactlyInEveryUnit) {
+  TPackingList list;
+  const struct {
+    float width, depth, height, weight, maxLoadOnTop;
+  } values[] = {{1234.5f, 1200.3f, 25.4f, 0.4f, 0.1f},
+                {0.7f, 99999.9f, 3.14159f, 12345.67f, 0.001f},
+                {4.0f / 3, 2330, 2389.01f, 0.003f, 99999.99f}};
+  for (const auto &v : values) {
+    auto *item = new TPackingListItem(&list);
+    item->Width = v.width, item->Depth = v.depth, item->Height = v.height;
+    item->Weight = v.weight, item->MaxLoadOnTop = v.maxLoadOnTop;
+    item->SetQuantity(1);
+  }
+  for (const char *kind : kKinds)
+    for (int lengthUnit = 0; lengthUnit < LengthUnitCount; ++lengthUnit)
+      for (int weightUnit = 0; weightUnit < WeightUnitCount; ++weightUnit) {
+        SCOPED_TRACE(testing::Message() << kind << " " << lengthUnit << "/" << weightUnit);
+        QLocale::setDefault(QLocale(weightUnit % 2 ? QLocale::German : QLocale::English));
+        const QString file = Path(QStringLiteral("exact.%1").arg(QLatin1String(kind)));
+        ExportPackingList(list, file, lengthUnit, weightUnit);
+        TPackingList back;
+        ReadPackingListFile(file, back, 1, 0);
+        ASSERT_EQ(back.Count(), list.Count());
+        for (int i = 0; i < list.Count(); ++i) {
+          EXPECT_EQ(back[i]->Width, list[i]->Width) << i;
+          EXPECT_EQ(back[i]->Depth, list[i]->Depth) << i;
+          EXPECT_EQ(back[i]->Height, list[i]->Height) << i;
+          EXPECT_EQ(back[i]->Weight, list[i]->Weight) << i;
+          EXPECT_EQ(back[i]->MaxLoadOnTop, list[i]->MaxLoadOnTop) << i;
+        }
+      }
+}
+
 TEST_F(Spreadsheet, LoadLimitColumnOnlyWhenAnItemHasALimit) {
   TPackingList list;
   FillSample(list);

@@ -78,6 +78,27 @@ QString Attribute(const QByteArray &dom, const char *name) {
   return attribute.match(QString::fromUtf8(dom)).captured(1);
 }
 
+// Pixels of the view (left of the panel) of a screenshot of url for which
+// pick holds, among those looked at.
+struct TPixelCount {
+  int Matching = 0, Total = 0;
+};
+template <class TPick> TPixelCount CountPixels(const QTemporaryDir &dir, const QString &url, TPick pick) {
+  const QString shot = dir.filePath(QStringLiteral("shot.png"));
+  QFile::remove(shot);
+  RunBrowser(dir.filePath(QStringLiteral("profile")),
+             {QStringLiteral("--screenshot=") + shot, QStringLiteral("--window-size=1200,800"), url});
+  QImage image(shot);
+  EXPECT_FALSE(image.isNull());
+  TPixelCount count;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width() - 320; x += 4, ++count.Total)
+      count.Matching += pick(image.pixelColor(x, y));
+  if (const QString keep = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !keep.isEmpty())
+    image.save(QDir(keep).filePath(QStringLiteral("webpage-") + QUrl(url).fragment() + ".png"));
+  return count;
+}
+
 TEST(WebPage, OpensOfflineInABrowser) {
   ASSERT_FALSE(Browser().isEmpty()) << "no Chromium: the set-up script installs it";
   QTemporaryDir dir;
@@ -122,19 +143,43 @@ TEST(WebPage, OpensOfflineInABrowser) {
   EXPECT_EQ(Attribute(last, "data-visible"), QStringLiteral("8"));
 
   // The screenshot shows the load, not an empty page.
-  const QString shot = dir.filePath(QStringLiteral("shot.png"));
-  RunBrowser(dir.filePath(QStringLiteral("profile")),
-             {QStringLiteral("--screenshot=") + shot, QStringLiteral("--window-size=1200,800"), url});
-  QImage image(shot);
-  ASSERT_FALSE(image.isNull());
   const QColor background(0xf4, 0xf4, 0xee);
-  int drawn = 0, total = 0;
-  for (int y = 0; y < image.height(); y += 4)
-    for (int x = 0; x < image.width() - 320; x += 4, ++total) // the view, left of the panel
-      drawn += image.pixelColor(x, y) != background;
-  EXPECT_GT(drawn, total / 20) << drawn << " of " << total;
-  if (const QString keep = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !keep.isEmpty())
-    image.save(QDir(keep).filePath(QStringLiteral("webpage.png")));
+  const TPixelCount drawn = CountPixels(dir, url, [&](QColor c) { return c != background; });
+  EXPECT_GT(drawn.Matching, drawn.Total / 20) << drawn.Matching << " of " << drawn.Total;
+}
+
+// Containers stand side by side, away from the origin: each one shown alone
+// draws its packages (the last one's are the only ochre ones of the plan).
+TEST(WebPage, EveryContainerDrawsItsPackages) {
+  ASSERT_FALSE(Browser().isEmpty()) << "no Chromium: the set-up script installs it";
+  QTemporaryDir dir;
+  TDocument doc;
+  TContainerTypes types;
+  types.CreateFactoryTypes();
+  constexpr int containers = 6;
+  for (int i = 0; i < containers; ++i) {
+    TContainer *c = AddContainer(doc.Containers, types, QString());
+    auto *item = new TPackingListItem(&doc.PackingList);
+    item->Width = item->Height = item->Depth = 1000;
+    item->Weight = 100;
+    item->ColorIndex = i + 1 == containers ? 3 : 0;
+    for (int k = 0; k < 10; ++k) {
+      auto *p = new TPackage(item, c);
+      p->X = 1000.0f * (k % 2), p->Y = 0, p->Z = 1000.0f * (k / 2);
+    }
+  }
+  const QString page = dir.filePath(QStringLiteral("plan.html"));
+  ASSERT_FALSE(WriteDocumentByKind(doc, page, 0, 1));
+  const QString url = QUrl::fromLocalFile(page).toString();
+  const auto ochre = [](QColor c) { return c.red() - c.blue() > 50; };
+  for (int shown : {0, containers - 1}) {
+    SCOPED_TRACE(shown);
+    const TPixelCount count = CountPixels(dir, url + "#container=" + QString::number(shown), ochre);
+    if (shown == 0)
+      EXPECT_EQ(count.Matching, 0);
+    else
+      EXPECT_GT(count.Matching, count.Total / 50) << count.Matching << " of " << count.Total;
+  }
 }
 
 } // namespace

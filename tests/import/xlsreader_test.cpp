@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -53,6 +54,34 @@ TEST_F(XlsReader, CellsOfOneSharedStringShareItsText) {
   ASSERT_EQ(sheet.Rows.size(), 2001);
   EXPECT_EQ(sheet.Cell(1, 0).toString(), text);
   EXPECT_EQ(sheet.Cell(1, 0).toString().constData(), sheet.Cell(2000, 0).toString().constData());
+}
+
+// A number cell that is not a number stops the reading with the cell named,
+// as in the other kinds; it is not taken for an empty cell.
+TEST_F(XlsReader, NumberCellsThatAreNoNumberAreRefused) {
+  const struct {
+    double value;
+    const char *says;
+  } cases[] = {{std::numeric_limits<double>::quiet_NaN(), "cell AB3 of sheet \"Quolt\" holds NaN"},
+               {std::numeric_limits<double>::infinity(), "cell AB3 of sheet \"Quolt\" holds infinity"},
+               {-std::numeric_limits<double>::infinity(), "cell AB3 of sheet \"Quolt\" holds infinity"}};
+  for (const auto &c : cases) {
+    TSheet sheet;
+    sheet.Name = QStringLiteral("Quolt");
+    sheet.Rows = {QVariantList{QStringLiteral("Width")}, QVariantList{1.5}, QVariantList{}};
+    for (int column = 0; column < 27; ++column)
+      sheet.Rows[2].append(2.0);
+    sheet.Rows[2].append(c.value); // column AB
+    const QString file = Path(QStringLiteral("nan.xls"));
+    WriteXls(sheet, file);
+    QString message;
+    try {
+      ReadXlsFile(file);
+    } catch (const EQuoltError &e) {
+      message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QLatin1String(c.says))) << message.toStdString();
+  }
 }
 
 // A small file whose cells together hold more text than any packing list:

@@ -1,3 +1,4 @@
+#include "settings/counttext.h"
 #include "settings/settingsstore.h"
 #include "settings/texttables.h"
 #include "settings/translation.h"
@@ -50,12 +51,12 @@ TEST(TextTables, SortedCompleteAndMatchingBetweenLanguages) {
       EXPECT_GT(qstrlen(e.text), 0u) << e.id << " has no text (\"-\" is the empty text)";
   }
   const QSet<int> english = Ids(EnglishTextTable());
-  EXPECT_EQ(english.size(), 483); // 387, five for Optimize thoroughly, seven for what was not loaded, eight
+  EXPECT_EQ(english.size(), 494); // 387, five for Optimize thoroughly, seven for what was not loaded, eight
                                   // for undo and recent files, four for the wizard, one for the spreadsheet
                                   // import, one for recovery copies, five for texts that stayed English, and
                                   // those of the loading rules, the plan check, totals, progress, the web
                                   // page and the import preview, and the view's colours, switches and
-                                  // animation bar
+                                  // animation bar, and eleven singulars and plurals of counts
   QSet<int> german = english;
   for (int id : {2923, 2924, 2926, 2927, 2928, 2929, 2930, 7007})
     german.remove(id);
@@ -79,6 +80,34 @@ TEST_F(TranslationTest, BuiltInLanguages) {
   EXPECT_EQ(Text(1002), QString::fromUtf8("Ö&ffnen"));
   EXPECT_EQ(Text(7007), QStringLiteral("<7007>")); // not in the German table
   EXPECT_EQ(Text(9000), QString());
+}
+
+// Counts read right in both languages: the singular for exactly one.
+TEST_F(TranslationTest, CountsTakeTheSingularForOne) {
+  const struct {
+    int language;
+    qint64 count;
+    int one, many;
+    const char *text;
+  } cases[] = {
+      {LanguageEnglish, 1, 5816, 5817, "1 package"},
+      {LanguageEnglish, 0, 5816, 5817, "0 packages"},
+      {LanguageEnglish, 12, 5816, 5817, "12 packages"},
+      {LanguageEnglish, 1, 5818, 5819, "1 row skipped"},
+      {LanguageEnglish, 1, 5127, 5123, "1 package could not be checked"},
+      {LanguageEnglish, 3, 5127, 5123, "3 packages could not be checked"},
+      {LanguageGerman, 1, 5814, 5815, "1 Position"},
+      {LanguageGerman, 2, 5814, 5815, "2 Positionen"},
+      {LanguageGerman, 1, 5820, 5808, "; 1 Zeile kann nicht gelesen werden"},
+      {LanguageGerman, 4, 5820, 5808, "; 4 Zeilen können nicht gelesen werden"},
+  };
+  for (const auto &c : cases) {
+    SetLanguage(c.language);
+    EXPECT_EQ(CountText(c.count, c.one, c.many), QString::fromUtf8(c.text));
+  }
+  SetLanguage(LanguageEnglish);
+  EXPECT_EQ(Text(5036), QStringLiteral("Dangerous Goods")); // the legend's title
+  EXPECT_TRUE(Text(9102).contains(QStringLiteral("weight and quantities")));
 }
 
 TEST_F(TranslationTest, LanguageFileOverridesOnlyItsIds) {

@@ -133,4 +133,36 @@ TEST(Collisions, RefreshGivesTheSameSymmetricListsAsOneUpdateAtATime) {
     }
 }
 
+// Cancelling an optimization parks every package not yet loaded on one spot
+// in front of the first container; comparing them all with each other froze
+// the window. Parked packages, dangerous goods too, collide with nothing.
+TEST(Collisions, ParkedPackagesCollideWithNothing) {
+  Libraries().Segregation.Add("1.1", "3", "X");
+  TDocument doc;
+  TContainer *c = AddContainer(doc);
+  TPackingListItem *explosive = AddItem(doc, 500, 500, 500), *flammable = AddItem(doc, 500, 500, 500);
+  explosive->IMDGClass = "1.1";
+  flammable->IMDGClass = "3";
+  TPackage *loaded = Place(explosive, c, 0, 0, 0);
+  TPackage *overlapping = Place(explosive, c, 100, 0, 100);
+  for (int i = 0; i < 20000; ++i)
+    Place(i % 2 ? explosive : flammable, c, 0, 0, UnplacedMarker - 500);
+  TLoadScene scene(&doc);
+  scene.LayOutContainers();
+  scene.RefreshScene(true, true);
+  EXPECT_EQ(loaded->Collisions.Count(), 1);
+  EXPECT_EQ(overlapping->Collisions.Count(), 1);
+  int parkedWithCollisions = 0;
+  for (TPackingListItem *item : doc.PackingList.List())
+    for (TPackage *p : item->Items())
+      parkedWithCollisions += !p->IsLoaded() && !p->Collisions.IsEmpty();
+  EXPECT_EQ(parkedWithCollisions, 0);
+  // Moving one package updates its collisions alone: a parked one finds none.
+  TPackage *parked = flammable->Package(0);
+  scene.UpdateSceneObject(*parked, true);
+  EXPECT_TRUE(parked->Collisions.IsEmpty());
+  EXPECT_EQ(loaded->Collisions.Count(), 1);
+  Libraries().Segregation.Clear();
+}
+
 } // namespace

@@ -99,6 +99,10 @@
         // instance data per geometry, so shared ones would draw each other's.
         var mesh = new THREE.InstancedMesh(m.geometry.clone(), part[3] ? wood : material, m.members.length);
         var hi = new THREE.InstancedMesh(m.geometry.clone(), highlight, m.members.length);
+        // The library culls an instanced mesh by its geometry's bounds, the
+        // unit part at the origin, not by where the instances stand: it would
+        // leave out every container away from the origin.
+        mesh.frustumCulled = hi.frustumCulled = false;
         scene.add(mesh, hi);
         meshes.push({ mesh: mesh, hi: hi, members: m.members, part: k, item: item });
       });
@@ -257,7 +261,7 @@
   element('div', totals, L.loaded + ': ' + t.loaded + ', ' + L.notLoaded + ': ' + t.notLoaded);
   element('div', totals, L.weight + ': ' + t.weight + ', ' + L.cubage + ': ' + t.cubage);
   plan.containers.forEach(function (c) {
-    element('div', totals, (c.name || L.container) + ': ' + c.packages + ' ' + L.packages + ', ' + c.weight +
+    element('div', totals, (c.name || L.container) + ': ' + c.packages + ' ' + (c.packages === 1 ? L.package : L.packages) + ', ' + c.weight +
       (c.utilisation ? ', ' + L.utilisation + ' ' + c.utilisation : ''));
   });
   var rules = document.getElementById('rules');

@@ -126,7 +126,7 @@ void AddColumnTitles(TReport &report) {
 // count packages weighing kg, after a caption.
 void AddTotal(TReport &report, const QString &caption, int count, double kg) {
   TRenderRect &b = TextBlock(report, FontBold, 11);
-  b.AddText(QStringLiteral("%1: %2 %3").arg(caption).arg(count).arg(Text(5149)));
+  b.AddText(QStringLiteral("%1: %2 %3").arg(caption).arg(count).arg(Text(count == 1 ? 5154 : 5149)));
   b.AddTab(169);
   b.AddText(FormatWeightCurrent(true, kg));
 }

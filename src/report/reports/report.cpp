@@ -47,6 +47,7 @@ void TReport::Arrange(const TVeskPrintDocument &d) {
 }
 
 namespace {
+constexpr double kPageTolerance = 1e-3; // mm: far below a line, far above float rounding
 constexpr int FooterSize = 9;  // points
 constexpr float FooterGap = 2; // mm below the body: the number stands in the bottom margin
 } // namespace
@@ -128,8 +129,11 @@ void TReport::RenderPage(QPainter &painter, int page, QPoint offset, double horz
   painter.setClipRect(QRectF(offset.x() + left * horzDpmm * zoom - 1, clipTop,
                              m_root->Width * horzDpmm * zoom + 2, clipHeight + 1));
   for (const TRenderRect *b : m_blocks) {
+    // A block only touching the page (its bottom a rounding above the page's
+    // start) is not drawn: the clip would hide it, but a PDF would still carry
+    // its text, found by a search on this page too.
     const double bottom = double(b->Top) + b->Height;
-    if (bottom <= slice.Start || b->Top >= slice.End)
+    if (bottom <= slice.Start + kPageTolerance || b->Top >= slice.End - kPageTolerance)
       continue;
     b->Render(target, top + shift, left);
   }
