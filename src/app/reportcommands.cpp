@@ -184,8 +184,9 @@ void TReportCommands::ShowPictureReport(int kind) {
   if (!report && pictures) // pictures that cannot be made leave their places empty
     report = MakeReport(static_cast<TReportKind>(kind), doc, &error, false);
   if (pictures) {
-    // The pictures' scene took the package objects: the view gets them back.
-    m_window.LayOutContainers();
+    // The pictures' scene took the package objects: the view gets them back,
+    // and shows what it showed before.
+    m_window.LoadView()->LayOutKeepingView();
     m_window.RefreshScene(true, true);
     m_window.SetCurrentContainer(m_window.CurrentContainer);
   }

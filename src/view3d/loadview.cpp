@@ -72,12 +72,20 @@ void TLoadView::RefreshScene(bool rebuild, bool updateAll) {
 }
 
 void TLoadView::LayOutContainers() {
+  LayOut(TStandardView::Top);
+}
+
+void TLoadView::LayOutKeepingView() {
+  LayOut(m_controller.AtStandardView() ? m_controller.LastView() : TStandardView::Top);
+}
+
+void TLoadView::LayOut(TStandardView view) {
   m_timer->SetEnabled(false);
   TDocument *doc = m_scene.Document();
   if (!doc)
     return;
   m_scene.LayOutContainers();
-  SetView(TStandardView::Top);
+  SetView(view);
   m_controller.FieldOfView = 120;
   update();
   emit LayoutChanged();
@@ -136,7 +144,7 @@ void TLoadView::OnFrame(double dt) {
 void TLoadView::resizeEvent(QResizeEvent *event) {
   TSceneViewer::resizeEvent(event);
   SyncPaneSize();
-  LayOutContainers(); // flies to the top view, fitted to the new size
+  LayOutKeepingView(); // fitted to the new size
 }
 
 void TLoadView::Zoom(int wheelDelta) {

@@ -456,6 +456,32 @@ private slots:
       QVERIFY2(!w.Reports().Preview()->isVisible(), view);
       QVERIFY2(w.Reports().Report(), view);
     }
+    // The view asked for is the one shown, also after the view has grown by
+    // the preview's tool bar; closing a report returns to the view before it.
+    const struct {
+      const char *report, *view;
+      TStandardView shown;
+    } standard[] = {{"ReportPackingList", "ViewLeft", TStandardView::Left},
+                    {"ReportPackingList", "ViewFront", TStandardView::Front},
+                    {"ReportLoadingPlan", "ViewRight", TStandardView::Right},
+                    {"ReportPackingList", "ViewN", TStandardView::Angle}};
+    for (const auto &s : standard) {
+      w.Action(s.report)->trigger();
+      w.Action(s.view)->trigger();
+      QTest::qWait(50); // the window lays the view out anew
+      QVERIFY2(w.LoadView()->Controller().AtStandardView(), s.view);
+      QVERIFY2(w.LoadView()->Controller().LastView() == s.shown, s.view);
+      QVERIFY2(w.Action(s.view)->isChecked(), s.view);
+      if (qEnvironmentVariableIsSet("QUOLT_SAVE_IMAGES")) {
+        w.LoadView()->Controller().FinishFlight();
+        w.grab().save(QStringLiteral("view-from-preview-%1.png").arg(QLatin1String(s.view)));
+      }
+      w.Action(s.report)->trigger();
+      QTest::qWait(50);
+      w.Action("ReportClose")->trigger();
+      QTest::qWait(50);
+      QVERIFY2(w.LoadView()->Controller().LastView() == s.shown, s.report);
+    }
     w.Document().Modified = false;
   }
 
