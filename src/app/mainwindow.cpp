@@ -379,8 +379,22 @@ void TForm1::TurnSelection(int kind) {
 }
 
 void TForm1::ReturnTo3DView() {
+  const bool fromReport = ViewMode != 0;
+  // The view comes back and the preview's tool bar hides: the view's resizes
+  // lay the containers out in the top view. Settled here, the view shown
+  // before the report comes back, and a view command after this one goes
+  // where it was asked to.
+  const bool standard = m_loadView && m_loadView->Controller().AtStandardView();
+  const TStandardView shown = m_loadView ? m_loadView->Controller().LastView() : TStandardView::Top;
   ViewMode = 0;
   UpdateCommandStates(0, 0);
+  if (!fromReport || !m_loadView)
+    return;
+  if (QLayout *l = layout())
+    l->activate();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (standard)
+    m_loadView->SetView(shown);
 }
 
 void TForm1::SetViewMode(int mode) {

@@ -184,6 +184,7 @@ public:
     return m_animationBar;
   }
   // Every view command shows the 3D view first; a report stays open behind it.
+  // Coming from a report, the view shown before it is shown again.
   void ReturnTo3DView();
 
   // Refresh steps after the document changed.

@@ -259,8 +259,7 @@ void TReportCommands::ReportMarginsExecute(bool on) {
 }
 
 void TReportCommands::ReportCloseExecute() {
-  m_window.ViewMode = 0;
-  m_window.UpdateCommandStates(0, 0);
+  m_window.ReturnTo3DView();
   CloseReport();
 }
 

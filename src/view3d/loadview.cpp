@@ -144,7 +144,7 @@ void TLoadView::OnFrame(double dt) {
 void TLoadView::resizeEvent(QResizeEvent *event) {
   TSceneViewer::resizeEvent(event);
   SyncPaneSize();
-  LayOutKeepingView(); // fitted to the new size
+  LayOutContainers(); // flies to the top view, fitted to the new size
 }
 
 void TLoadView::Zoom(int wheelDelta) {

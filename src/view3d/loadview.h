@@ -28,12 +28,11 @@ public:
   void RefreshScene(bool rebuild, bool updateAll);
   // Creates missing container objects, places the containers in a row,
   // centres the focus, flies to the top view and resets the field of view.
-  // Emits LayoutChanged (the main window refreshes its panels on it).
+  // Emits LayoutChanged (the main window refreshes its panels on it). Also
+  // run by every resize of the view.
   void LayOutContainers();
   // The same, but flies to the standard view shown or on its way (the top
-  // view once the user has turned away from it). Run by every resize of the
-  // view: a view just asked for (F7 from the report preview, whose tool bar
-  // then hides) stays the one shown.
+  // view once the user has turned away from it).
   void LayOutKeepingView();
   // Stores the current container (the side views look at it) and hangs the
   // selection outline under it.

@@ -472,6 +472,10 @@ private slots:
       QVERIFY2(w.LoadView()->Controller().AtStandardView(), s.view);
       QVERIFY2(w.LoadView()->Controller().LastView() == s.shown, s.view);
       QVERIFY2(w.Action(s.view)->isChecked(), s.view);
+      if (qEnvironmentVariableIsSet("QUOLT_SAVE_IMAGES")) {
+        w.LoadView()->Controller().FinishFlight();
+        w.grab().save(QStringLiteral("view-from-preview-%1.png").arg(QLatin1String(s.view)));
+      }
       w.Action(s.report)->trigger();
       QTest::qWait(50);
       w.Action("ReportClose")->trigger();

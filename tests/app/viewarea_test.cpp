@@ -4,6 +4,7 @@
 #include "model/libraries.h"
 #include "view3d/loadview.h"
 #include "view3d/offscreen.h"
+#include "view3d/viewlegend.h"
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
@@ -130,6 +131,10 @@ private slots:
     w.Action("ViewByDangerousGoods")->trigger();
     auto *legend = w.findChild<QLabel *>(QStringLiteral("ViewLegend"));
     QVERIFY(legend && legend->isVisible());
+    QCOMPARE(ViewLegendContent(TViewMode::ByDangerousGoods, w.Document(), 0).Title,
+             QStringLiteral("Dangerous Goods"));
+    if (qEnvironmentVariableIsSet("QUOLT_SAVE_IMAGES"))
+      w.grab().save(QStringLiteral("dangerous-goods-legend.png"));
     w.Action("ViewLegend")->setChecked(false);
     QVERIFY(!legend->isVisible());
     w.Action("ViewLegend")->setChecked(true);
