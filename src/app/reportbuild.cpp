@@ -2,11 +2,11 @@
 #include "app/rulessummary.h"
 #include "model/document.h"
 #include "model/loadingsteps.h"
-#include "optimizer/rulesline.h"
 #include "report/printdocument.h"
 #include "report/reports/instructionsreport.h"
 #include "report/reports/loadingplanreport.h"
 #include "report/reports/packinglistreport.h"
+#include "rules/rulesline.h"
 #include "settings/settingsstore.h"
 #include "view3d/loadpictures.h"
 #include <QDate>

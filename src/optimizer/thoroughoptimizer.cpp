@@ -6,8 +6,8 @@
 #include "model/packinglist.h"
 #include "model/sizebounds.h"
 #include "optimizer/beamsearch.h"
-#include "optimizer/plancheck.h"
 #include "optimizer/plancopy.h"
+#include "rules/plancheck.h"
 #include <QThread>
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "optimizer/rulesline.h"
+#include "rules/rulesline.h"
 #include "settings/translation.h"
 #include <unordered_set>
 
