@@ -33,11 +33,10 @@ void LoadUserLibraries(TDocument &) {
   LoadUserLibrariesForCli();
 }
 
-// Which sheet and columns of a spreadsheet the command reads.
+// Which sheet and columns of a spreadsheet the command reads, and the units
+// of --length-unit and --weight-unit: sizes and weights of a sheet whose
+// titles name no unit are read in them, convert writes in them.
 TSheetChoice SheetChoice;
-// The units of --length-unit and --weight-unit: sizes and weights of a sheet
-// whose titles name no unit are read in them, convert writes in them.
-int CliLengthUnit = 0, CliWeightUnit = 1;
 
 // The unit code whose suffix is name ("mm", "in", "kg", "lb"...); -1 if none.
 int UnitByName(const QString &name, int count, QString (*suffix)(int)) {
@@ -61,21 +60,11 @@ bool TakeUnitOptions(QStringList &args) {
                          : -1;
     if (unit < 0)
       return false;
-    (length ? CliLengthUnit : CliWeightUnit) = unit;
+    (length ? SheetChoice.LengthUnit : SheetChoice.WeightUnit) = unit;
     args.remove(at, 2);
   }
   return true;
 }
-
-// The program-wide units set to the command line's while a file is read, so
-// a sheet is never read in units the command line did not give.
-struct TCliUnitsWhileReading {
-  TCliUnitsWhileReading() : m_length(LengthUnit), m_weight(WeightUnit) {
-    LengthUnit = CliLengthUnit, WeightUnit = CliWeightUnit;
-  }
-  ~TCliUnitsWhileReading() { LengthUnit = m_length, WeightUnit = m_weight; }
-  int m_length, m_weight;
-};
 
 // For info --json on a sheet: which column each field was read from, and
 // the unit of each size and weight column with where it came from.
@@ -83,8 +72,8 @@ QJsonArray SheetColumnsJson(const QString &fileName) {
   QJsonArray columns;
   try {
     const TWorkbook book = ReadWorkbookFile(fileName);
-    const TSheetColumnsRead read =
-        SheetColumnsRead(ChooseSheet(book, SheetChoice.Sheet), SheetChoice.Map, CliLengthUnit, CliWeightUnit);
+    const TSheetColumnsRead read = SheetColumnsRead(ChooseSheet(book, SheetChoice.Sheet), SheetChoice.Map,
+                                                    SheetChoice.LengthUnit, SheetChoice.WeightUnit);
     const int TColumnUnits::*units[SheetFieldCount] = {};
     units[FieldWidth] = &TColumnUnits::Width, units[FieldDepth] = &TColumnUnits::Depth;
     units[FieldHeight] = &TColumnUnits::Height, units[FieldWeight] = &TColumnUnits::Weight;
@@ -134,7 +123,6 @@ bool ReadDocument(const QString &fileName, TDocument &doc, bool &partial) {
     return false;
   }
   try {
-    TCliUnitsWhileReading units;
     ReadDocumentByKind(
         fileName, doc, Libraries(),
         [](const QString &caption, const QString &text) { Err() << caption << " " << text << Qt::endl; },
@@ -199,9 +187,9 @@ int Convert(const QStringList &arguments) {
   if (!ReadDocument(args[0], doc, partial))
     return 1;
   try {
-    WriteDocumentByKind(doc, out, CliLengthUnit, CliWeightUnit, [](const QString &, const QString &text) {
-      Err() << "quolt-cli: warning: " << text << Qt::endl;
-    });
+    WriteDocumentByKind(
+        doc, out, SheetChoice.LengthUnit, SheetChoice.WeightUnit,
+        [](const QString &, const QString &text) { Err() << "quolt-cli: warning: " << text << Qt::endl; });
   } catch (const EQuoltError &e) {
     Err() << "quolt-cli: " << e.Message() << Qt::endl;
     return 1;
