@@ -3,8 +3,8 @@
 #include "optimizer/countfitting.h"
 #include "optimizer/driver.h"
 #include "optimizer/optimizekeepingrules.h"
-#include "optimizer/plancheck.h"
 #include "optimizer/thoroughoptimizer.h"
+#include "rules/plancheck.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -3,7 +3,7 @@
 // other layer shifted half a box (each box bridging four beneath it).
 #include "model/container.h"
 #include "model/packinglist.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>

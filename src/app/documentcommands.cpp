@@ -59,7 +59,8 @@ void TForm1::OpenByKind(const QString &fileName) {
     if (IsSpreadsheetKind(fileName))
       ImportSpreadsheet(fileName);
     else
-      ReadDocumentByKind(fileName, m_doc, Libraries(), ShowWarning);
+      ReadDocumentByKind(fileName, m_doc, Libraries(), ShowWarning,
+                         {.LengthUnit = LengthUnit, .WeightUnit = WeightUnit});
   } catch (...) {
     // What was read is only part of the file: it must never be saved over
     // the file by a default answer, so the plan becomes untitled.
@@ -260,7 +261,8 @@ void TForm1::OpenStartupFiles(const QStringList &arguments) {
     m_hadStartupFiles = true;
     RememberFile(info.absoluteFilePath());
     try {
-      ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), ShowWarning);
+      ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), ShowWarning,
+                         {.LengthUnit = LengthUnit, .WeightUnit = WeightUnit});
     } catch (const EQuoltError &e) {
       failed = true;
       ReportError(e.Message());

@@ -6,6 +6,7 @@
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
 #include "optimizer/optimizedocument.h"
+#include "settings/units.h"
 #include "view3d/offscreen.h"
 #include <QRegularExpression>
 #include <QSize>
@@ -74,7 +75,7 @@ int RunRenderCommand(const QStringList &arguments) {
   for (const QString &e : LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries()))
     Err() << "quolt: warning: " << e << "\n";
   try {
-    ReadDocumentByKind(document, doc, Libraries());
+    ReadDocumentByKind(document, doc, Libraries(), {}, {.LengthUnit = LengthUnit, .WeightUnit = WeightUnit});
   } catch (const EQuoltError &e) {
     Err() << "quolt: " << document << ": " << e.Message() << "\n";
     Err().flush();

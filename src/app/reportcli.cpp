@@ -13,6 +13,7 @@
 #include "report/reports/instructionsreport.h"
 #include "report/reports/report.h"
 #include "report/reports/reportexport.h"
+#include "settings/units.h"
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -92,7 +93,7 @@ int RunReportCommand(const QStringList &arguments) {
   for (const QString &e : LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries()))
     QTextStream(stderr) << "quolt: warning: " << e << "\n";
   try {
-    ReadDocumentByKind(document, doc, Libraries());
+    ReadDocumentByKind(document, doc, Libraries(), {}, {.LengthUnit = LengthUnit, .WeightUnit = WeightUnit});
   } catch (const EQuoltError &e) {
     return Fail(document + QStringLiteral(": ") + e.Message());
   }

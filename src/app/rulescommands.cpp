@@ -6,7 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/rulessummary.h"
 #include "model/containerstats.h"
-#include "optimizer/notloaded.h"
+#include "rules/notloaded.h"
 #include "settings/translation.h"
 #include "view3d/loadscene.h"
 #include "view3d/loadview.h"

@@ -1,6 +1,6 @@
 #include "app/rulessummary.h"
 #include "model/document.h"
-#include "optimizer/rulesline.h"
+#include "rules/rulesline.h"
 #include "settings/units.h"
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <QString>
 #include <unordered_set>
 #include <vector>

@@ -33,11 +33,10 @@ void LoadUserLibraries(TDocument &) {
   LoadUserLibrariesForCli();
 }
 
-// Which sheet and columns of a spreadsheet the command reads.
+// Which sheet and columns of a spreadsheet the command reads, and the units
+// of --length-unit and --weight-unit: sizes and weights of a sheet whose
+// titles name no unit are read in them, convert writes in them.
 TSheetChoice SheetChoice;
-// The units of --length-unit and --weight-unit: sizes and weights of a sheet
-// whose titles name no unit are read in them, convert writes in them.
-int CliLengthUnit = 0, CliWeightUnit = 1;
 
 // The unit code whose suffix is name ("mm", "in", "kg", "lb"...); -1 if none.
 int UnitByName(const QString &name, int count, QString (*suffix)(int)) {
@@ -61,21 +60,11 @@ bool TakeUnitOptions(QStringList &args) {
                          : -1;
     if (unit < 0)
       return false;
-    (length ? CliLengthUnit : CliWeightUnit) = unit;
+    (length ? SheetChoice.LengthUnit : SheetChoice.WeightUnit) = unit;
     args.remove(at, 2);
   }
   return true;
 }
-
-// The program-wide units set to the command line's while a file is read, so
-// a sheet is never read in units the command line did not give.
-struct TCliUnitsWhileReading {
-  TCliUnitsWhileReading() : m_length(LengthUnit), m_weight(WeightUnit) {
-    LengthUnit = CliLengthUnit, WeightUnit = CliWeightUnit;
-  }
-  ~TCliUnitsWhileReading() { LengthUnit = m_length, WeightUnit = m_weight; }
-  int m_length, m_weight;
-};
 
 // For info --json on a sheet: which column each field was read from, and
 // the unit of each size and weight column with where it came from.
@@ -83,8 +72,8 @@ QJsonArray SheetColumnsJson(const QString &fileName) {
   QJsonArray columns;
   try {
     const TWorkbook book = ReadWorkbookFile(fileName);
-    const TSheetColumnsRead read =
-        SheetColumnsRead(ChooseSheet(book, SheetChoice.Sheet), SheetChoice.Map, CliLengthUnit, CliWeightUnit);
+    const TSheetColumnsRead read = SheetColumnsRead(ChooseSheet(book, SheetChoice.Sheet), SheetChoice.Map,
+                                                    SheetChoice.LengthUnit, SheetChoice.WeightUnit);
     const int TColumnUnits::*units[SheetFieldCount] = {};
     units[FieldWidth] = &TColumnUnits::Width, units[FieldDepth] = &TColumnUnits::Depth;
     units[FieldHeight] = &TColumnUnits::Height, units[FieldWeight] = &TColumnUnits::Weight;
@@ -134,7 +123,6 @@ bool ReadDocument(const QString &fileName, TDocument &doc, bool &partial) {
     return false;
   }
   try {
-    TCliUnitsWhileReading units;
     ReadDocumentByKind(
         fileName, doc, Libraries(),
         [](const QString &caption, const QString &text) { Err() << caption << " " << text << Qt::endl; },
@@ -199,9 +187,9 @@ int Convert(const QStringList &arguments) {
   if (!ReadDocument(args[0], doc, partial))
     return 1;
   try {
-    WriteDocumentByKind(doc, out, CliLengthUnit, CliWeightUnit, [](const QString &, const QString &text) {
-      Err() << "quolt-cli: warning: " << text << Qt::endl;
-    });
+    WriteDocumentByKind(
+        doc, out, SheetChoice.LengthUnit, SheetChoice.WeightUnit,
+        [](const QString &, const QString &text) { Err() << "quolt-cli: warning: " << text << Qt::endl; });
   } catch (const EQuoltError &e) {
     Err() << "quolt-cli: " << e.Message() << Qt::endl;
     return 1;
@@ -223,22 +211,121 @@ double FirstContainerUtilisation(const TDocument &doc) {
   return volume > 0 ? 100.0 * loaded / volume : 0;
 }
 
-// Every command of the usage table (cliusage.cpp) and what runs it.
-using TCommandFn = int (*)(const QStringList &args, const TCliHooks &hooks);
-const std::pair<const char *, TCommandFn> Handlers[] = {
+// Every command of quolt-cli, one row each: its name, its part of the usage
+// text (lines indented by two spaces, each ending in a line break) and what
+// runs it. --help, COMMAND --help, the error messages and the help test all
+// read these rows.
+struct TCliCommand {
+  const char *Name;
+  const char *Usage;
+  int (*Run)(const QStringList &args, const TCliHooks &hooks);
+};
+
+const TCliCommand Commands[] = {
     {"info",
+     R"(  quolt-cli info FILE [--json] [--sheet NAME] [--map MAP] [--length-unit U]
+                    [--weight-unit U]
+                                      show a plan (a summary, or JSON): .quolt, .ptn, .0ll, .csv,
+                                      .xls, .xlsx; the options as for convert; the JSON of a
+                                      sheet names each column's field and unit
+  quolt-cli info FILE --verify [--no-support] [--json]
+                                      list every loading rule the plan breaks, the weight
+                                      distribution warnings and what could not be checked (exit
+                                      code 1 if any rule is broken or something not checked);
+                                      --no-support leaves out the support rule
+)",
      [](const QStringList &a, const TCliHooks &h) {
        return a.contains(QStringLiteral("--verify")) ? InfoVerify(a, h) : Info(a);
      }},
-    {"convert", [](const QStringList &a, const TCliHooks &) { return Convert(a); }},
-    {"optimize", OptimizeCommand},
-    {"dg", [](const QStringList &a, const TCliHooks &) { return DangerousGoodsCommand(a); }},
-    {"fit", [](const QStringList &a, const TCliHooks &) { return FitCommand(a); }},
-    {"fit-types", [](const QStringList &a, const TCliHooks &) { return FitTypesCommand(a); }},
-    {"fit-containers", FitContainersCommand},
+    {"convert",
+     R"(  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]
+                    [--sheet NAME] [--map quantity=COLUMN,...]
+                                      read IN, write OUT (.quolt, the packing list as .csv,
+                                      .xls, .xlsx in these units (default mm and kg), or the
+                                      plan as one web page, .html)
+      sizes and weights of a sheet whose titles name no unit are read in --length-unit and
+      --weight-unit (default: millimetres and kilograms); spreadsheets are read from --sheet
+      NAME (else the first sheet); --map gives a COLUMN, a title or a number from 1 (empty
+      for none), for the fields quantity, description,
+      shape, width, depth, height, weight, restrictions, class, un, maxloadontop; the others
+      are found by their titles
+)",
+     [](const QStringList &a, const TCliHooks &) { return Convert(a); }},
+    {"optimize",
+     R"(  quolt-cli optimize IN [-o OUT] [--json] [--container TYPE] [--no-support] [--verify]
+                                      compute a stowage plan for IN that keeps every loading
+                                      rule, in containers of TYPE (default: the first library
+                                      type) when it has none; --no-support lets packages rest
+                                      partly on others; --verify checks it like info --verify
+  quolt-cli optimize IN --draft ...   the placement heuristic alone: a quick draft that may
+                                      break loading rules (info --verify says which)
+  quolt-cli optimize --br FILE --problem N [-o OUT] [--json] [--load-limits SEED]
+                    [--stops K [--seed N]]
+                                      plan a benchmark problem, print the volume utilisation;
+                                      --load-limits gives its box types weights and limits,
+                                      --stops sends them to K delivery stops by seed N
+  quolt-cli optimize ... --thorough [--seconds S | --cpu-seconds S] [--seed N]
+                    [--evaluations N] [--threads T]
+                                      a slower, fuller plan that keeps every loading rule:
+                                      S seconds per container (default 10; --cpu-seconds
+                                      counts the CPU time of all threads), or N greedy
+                                      completions; T threads (1-256, default one per core)
+)",
+     OptimizeCommand},
+    {"dg",
+     R"(  quolt-cli dg UNNUMBER [--json]      a dangerous good and the classes it may share a container with
+)",
+     [](const QStringList &a, const TCliHooks &) { return DangerousGoodsCommand(a); }},
+    {"fit",
+     R"(  quolt-cli fit --container TYPE W H D [--shape box|cylinder|pallet] [--no-turn] [--no-tilt]
+                [--weight KG]
+                                      how many packages of W x H x D mm fit the container type
+)",
+     [](const QStringList &a, const TCliHooks &) { return FitCommand(a); }},
+    {"fit-types",
+     R"(  quolt-cli fit-types --size WxDxH [--weight KG] [--no-turn] [--no-tilt] [--group G] [--json]
+                                      how many packages fit each container type of a group
+                                      (default "Containers")
+)",
+     [](const QStringList &a, const TCliHooks &) { return FitTypesCommand(a); }},
+    {"fit-containers",
+     R"(  quolt-cli fit-containers PLAN [--group G] [--json]
+                                      how many containers of each type of a group the
+                                      packing list needs; the plan is only read
+)",
+     FitContainersCommand},
 };
 
+const char *const ProgramOptions = R"(  quolt-cli COMMAND --help            the usage of one command
+  quolt-cli --help | --version        this text, or the version
+)";
+
+const TCliCommand *CommandNamed(const QString &name) {
+  for (const TCliCommand &c : Commands)
+    if (name == QLatin1String(c.Name))
+      return &c;
+  return nullptr;
+}
 } // namespace
+
+QStringList CliCommands() {
+  QStringList names;
+  for (const TCliCommand &c : Commands)
+    names << QLatin1String(c.Name);
+  return names;
+}
+
+QString CommandUsage(const QString &command) {
+  const TCliCommand *c = CommandNamed(command);
+  return c ? QStringLiteral("usage:\n") + QLatin1String(c->Usage) : QString();
+}
+
+QString CliUsage() {
+  QString text = QStringLiteral("usage:\n");
+  for (const TCliCommand &c : Commands)
+    text += QLatin1String(c.Usage);
+  return text + QLatin1String(ProgramOptions);
+}
 
 int RunCli(const QStringList &args) {
   if (!args.isEmpty() && args[0] == QLatin1String("--version")) {
@@ -251,19 +338,15 @@ int RunCli(const QStringList &args) {
   }
   const QString command = args[0];
   const QStringList rest = args.mid(1);
-  const QString usage = CommandUsage(command);
-  if (usage.isEmpty()) {
+  const TCliCommand *row = CommandNamed(command);
+  if (!row) {
     Err() << "quolt-cli: unknown command \"" << command << "\"\n" << CliUsage();
     return 2;
   }
   if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
-    Out() << usage;
+    Out() << CommandUsage(command);
     return 0;
   }
   const TCliHooks hooks{LoadUserLibraries, ReadDocument, PrintDocument, FirstContainerUtilisation};
-  for (const auto &[name, run] : Handlers)
-    if (command == QLatin1String(name))
-      return run(rest, hooks);
-  Err() << "quolt-cli: the command \"" << command << "\" has a usage text but no handler" << Qt::endl;
-  return 2;
+  return row->Run(rest, hooks);
 }

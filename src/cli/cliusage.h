@@ -2,9 +2,10 @@
 #include <QString>
 #include <QStringList>
 
-// The usage texts of quolt-cli: one part per command, and the overall help
-// built from the parts, so `quolt-cli --help`, `quolt-cli COMMAND --help`,
-// the commands' error messages and the man page say the same.
+// The usage texts of quolt-cli: one part per command (its row in the command
+// table of clicommands.cpp, beside its name and handler), and the overall
+// help built from the parts, so `quolt-cli --help`, `quolt-cli COMMAND
+// --help`, the commands' error messages and the man page say the same.
 
 // The commands in the order the help lists them.
 QStringList CliCommands();

@@ -1,7 +1,7 @@
 #include "cli/documentjson.h"
 #include "model/containerstats.h"
 #include "model/document.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <QJsonArray>
 #include <QTextStream>
 #include <cmath>

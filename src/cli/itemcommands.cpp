@@ -1,7 +1,7 @@
 #include "cli/itemcommands.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
-#include "dialogs/itemfields.h"
+#include "editing/itemfields.h"
 #include "model/containerops.h"
 #include "model/dangerousgoods.h"
 #include "model/dangerousgoodsinfo.h"

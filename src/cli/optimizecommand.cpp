@@ -12,7 +12,7 @@
 #include "model/xmlwriter.h"
 #include "optimizer/driver.h"
 #include "optimizer/optimizedocument.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <QTextStream>
 #include <climits>
 #include <cmath>

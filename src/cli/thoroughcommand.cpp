@@ -3,7 +3,7 @@
 #include "cli/cliusage.h"
 #include "cli/documentjson.h"
 #include "model/document.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <QJsonDocument>
 #include <QTextStream>
 

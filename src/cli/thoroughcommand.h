@@ -1,18 +1,9 @@
 #pragma once
+#include "cli/clihooks.h"
 #include <QStringList>
-#include <functional>
 
 struct TDocument;
 struct TPlanCheckOptions;
-
-// What the optimize and plan check commands borrow from the main dispatcher.
-struct TCliHooks {
-  std::function<void(TDocument &scratch)> LoadUserLibraries;
-  // Reads a plan; false (message printed) when it could not be read completely.
-  std::function<bool(const QString &fileName, TDocument &doc, bool &partial)> ReadDocument;
-  std::function<void(const TDocument &doc, const QString &fileName, bool json)> PrintDocument;
-  std::function<double(const TDocument &doc)> FirstContainerUtilisation;
-};
 
 // Prints every loading rule the plan breaks, every warning and what could not
 // be checked, or that it keeps every rule; true when it breaks none and

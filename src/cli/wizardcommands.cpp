@@ -1,7 +1,7 @@
 #include "cli/wizardcommands.h"
+#include "cli/clihooks.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
-#include "cli/thoroughcommand.h"
 #include "model/document.h"
 #include "model/libraries.h"
 #include "model/package.h"

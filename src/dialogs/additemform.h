@@ -1,5 +1,5 @@
 #pragma once
-#include "dialogs/itemfields.h"
+#include "editing/itemfields.h"
 #include <QDialog>
 #include <functional>
 

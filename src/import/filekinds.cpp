@@ -8,7 +8,6 @@
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/xmlwriter.h"
-#include "settings/units.h"
 #include <QFileInfo>
 
 namespace {
@@ -25,7 +24,8 @@ void ReadForeignPlan(const QString &fileName, TDocument &doc, TLibraries &, cons
 
 void ReadSheet(const QString &fileName, TDocument &doc, TLibraries &, const TWarningFn &,
                const TSheetChoice &choice) {
-  ReadPackingListFile(fileName, doc.PackingList, LengthUnit, WeightUnit, choice.Sheet, choice.Map);
+  ReadPackingListFile(fileName, doc.PackingList, choice.LengthUnit, choice.WeightUnit, choice.Sheet,
+                      choice.Map);
 }
 
 void WritePlan(TDocument &doc, const QString &fileName, int, int, const TWarningFn &) {

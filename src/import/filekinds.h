@@ -7,10 +7,14 @@
 struct TDocument;
 struct TLibraries;
 
-// Which sheet of a workbook, and how its columns map to fields.
+// Which sheet of a workbook, how its columns map to fields, and the units of
+// size and weight columns whose titles name none (codes as in
+// settings/units.h; the window passes the user's, quolt-cli its options').
 struct TSheetChoice {
-  QString Sheet; // empty: the first
-  QString Map;   // see ApplyColumnMap; empty: preset from the titles
+  QString Sheet;      // empty: the first
+  QString Map;        // see ApplyColumnMap; empty: preset from the titles
+  int LengthUnit = 0; // mm
+  int WeightUnit = 1; // kg
 };
 
 // What a kind of file holds for us.
@@ -28,7 +32,7 @@ struct TFileKind {
   const char *Extension; // lower case, without the dot
   const char *Filter;    // its name in the file dialogs
   TFileRole Role;
-  // Reads the file into doc (sizes in the user's units where a sheet names
+  // Reads the file into doc (sizes in choice's units where a sheet names
   // none); throws EQuoltError. Null: the kind is only written.
   void (*Read)(const QString &fileName, TDocument &doc, TLibraries &libraries, const TWarningFn &warn,
                const TSheetChoice &choice);

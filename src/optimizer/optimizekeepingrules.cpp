@@ -1,9 +1,9 @@
 #include "optimizer/optimizekeepingrules.h"
 #include "model/container.h"
 #include "model/packinglist.h"
-#include "optimizer/plancheck.h"
 #include "optimizer/thoroughoptimizer.h"
 #include "optimizer/weightbalance.h"
+#include "rules/plancheck.h"
 #include <algorithm>
 
 TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &containers,

@@ -1,6 +1,6 @@
 #pragma once
 #include "optimizer/driver.h"
-#include "optimizer/loadrules.h"
+#include "rules/loadrules.h"
 #include <functional>
 
 class TContainers;

@@ -6,9 +6,9 @@
 #include "model/packinglist.h"
 #include "model/sizebounds.h"
 #include "optimizer/beamsearch.h"
-#include "optimizer/plancheck.h"
 #include "optimizer/plancopy.h"
 #include "optimizer/weightbalance.h"
+#include "rules/plancheck.h"
 #include <QThread>
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "optimizer/weightbalance.h"
 #include "model/container.h"
 #include "model/packinglist.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>

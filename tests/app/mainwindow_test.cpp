@@ -6,7 +6,7 @@
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "model/libraries.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include "settings/settingsstore.h"
 #include <QAction>
 #include <QElapsedTimer>

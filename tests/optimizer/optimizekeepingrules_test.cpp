@@ -1,11 +1,11 @@
 // Optimize keeps every loading rule: where the placement heuristic's draft
 // breaks one, the container is filled again by the rule-keeping search.
 #include "model/libraries.h"
-#include "optimizer/notloaded.h"
 #include "optimizer/optimizekeepingrules.h"
-#include "optimizer/rulesline.h"
 #include "optimizer/thoroughoptimizer.h"
 #include "optimizer/weightbalance.h"
+#include "rules/notloaded.h"
+#include "rules/rulesline.h"
 #include "settings/translation.h"
 #include "testsupport.h"
 #include <functional>

@@ -2,7 +2,7 @@
 #include "model/container.h"
 #include "model/packinglist.h"
 #include "optimizer/driver.h"
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <cmath>
 
 // Small builders for the optimizer tests.

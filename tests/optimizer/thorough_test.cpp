@@ -3,8 +3,8 @@
 #include "model/libraries.h"
 #include "optimizer/beamsearch.h"
 #include "optimizer/driver.h"
-#include "optimizer/plancheck.h"
 #include "optimizer/thoroughoptimizer.h"
+#include "rules/plancheck.h"
 #include "testsupport.h"
 #include <chrono>
 #include <gtest/gtest.h>

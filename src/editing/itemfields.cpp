@@ -1,4 +1,4 @@
-#include "dialogs/itemfields.h"
+#include "editing/itemfields.h"
 #include "model/container.h"
 #include "model/packagecap.h"
 #include "model/packinglist.h"

@@ -1,4 +1,4 @@
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include "model/container.h"
 #include "model/dangerousgoods.h"
 #include "model/packinglist.h"

@@ -1,5 +1,6 @@
-#include "optimizer/rulesline.h"
+#include "rules/rulesline.h"
 #include "settings/counttext.h"
+#include "settings/translation.h"
 #include <unordered_set>
 
 int BreakingPackages(const TPlanCheck &check) {

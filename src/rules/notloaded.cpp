@@ -1,4 +1,4 @@
-#include "optimizer/notloaded.h"
+#include "rules/notloaded.h"
 #include "model/container.h"
 #include "model/packinglist.h"
 #include "model/sizebounds.h"

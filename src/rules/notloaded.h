@@ -1,5 +1,5 @@
 #pragma once
-#include "optimizer/loadrules.h"
+#include "rules/loadrules.h"
 #include <QString>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "optimizer/plancheck.h"
+#include "rules/plancheck.h"
 #include <QString>
 
 // The one line that says how a plan keeps the loading rules, in the current

@@ -1,4 +1,4 @@
-#include "optimizer/loadrules.h"
+#include "rules/loadrules.h"
 #include "model/packinglist.h"
 
 std::uint8_t ItemDirections(const TPackingListItem &item) {
