@@ -116,9 +116,9 @@ void TRecovery::Remove() {
 std::optional<TRecovery::TCopy> TRecovery::TakeAbandoned() {
   m_taken.reset();
   QStringList ids;
-  for (const QFileInfo &f :
-       QDir(m_folder).entryInfoList({QStringLiteral("*.quolt"), QStringLiteral("*.json"), QStringLiteral("*.lock")},
-                                    QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo &f : QDir(m_folder).entryInfoList(
+           {QStringLiteral("*.quolt"), QStringLiteral("*.json"), QStringLiteral("*.lock")},
+           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
     // Only this program writes here, and only regular files: a link (to the
     // user's plan, say) would be read and then written through.
     if (f.isSymLink() || !f.isFile()) {

@@ -312,8 +312,9 @@ void TExcelWizardForm::UpdatePreview() {
       number->setForeground(Qt::gray);
   }
   m_preview->resizeColumnsToContents();
-  QString count = Caption(5821).arg(CountText(preview.Items, 5814, 5815), CountText(preview.Packages, 5816, 5817),
-                                    CountText(preview.Skipped, 5818, 5819));
+  QString count =
+      Caption(5821).arg(CountText(preview.Items, 5814, 5815), CountText(preview.Packages, 5816, 5817),
+                        CountText(preview.Skipped, 5818, 5819));
   if (preview.Unreadable > 0)
     count += CountText(preview.Unreadable, 5820, 5808);
   m_count->setText(count);

@@ -60,7 +60,8 @@ bool ReplaceBytesSafely(const QString &fileName, const QByteArray &bytes, QStrin
   if (!file.flush() || ::fsync(file.handle()) != 0)
     return Fail(reason, file.errorString());
   // rename() replaces the name itself: a link there is replaced, not followed.
-  if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+  if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(fileName).constData()) !=
+      0)
     return Fail(reason, QString::fromLocal8Bit(std::strerror(errno)));
   file.setAutoRemove(false); // it is the target now
   return true;

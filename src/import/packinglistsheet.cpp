@@ -386,9 +386,9 @@ TSheetRowRead ReadSheetRow(const TSheet &sheet, int r, const TCsvColumns &c, con
     // An empty cell is no limit; 0 is "nothing on top".
     at = c.MaxLoadOnTop;
     const bool limited = !CellText(sheet, r, c.MaxLoadOnTop).isEmpty();
-    const double limit =
-        limited ? Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight, "max. load on top")
-                : NoLoadLimit;
+    const double limit = limited ? Amount(sheet, r, c.MaxLoadOnTop, kKilograms[u.MaxLoadOnTop], ParseWeight,
+                                          "max. load on top")
+                                 : NoLoadLimit;
     // 0 is "not stackable": a limit too small for a float must not become it.
     if (limit > 0 && float(limit) == 0)
       throw EQuoltError(QStringLiteral("'%1' is too small a max. load on top (0 is \"not stackable\")")

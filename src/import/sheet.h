@@ -32,7 +32,6 @@ private:
   qint64 m_cells = 0, m_text = 0;
 };
 
-
 struct TWorkbook {
   QList<TSheet> Sheets;
   static constexpr int MaxSheets = 256;

@@ -134,9 +134,9 @@ TWorkbook ReadXlsHere(const QString &fileName) {
             throw EQuoltError(QStringLiteral("cell %1%2 of sheet \"%3\" holds %4, which is no number")
                                   .arg(ColumnLetters(c))
                                   .arg(r + 1)
-                                  .arg(sheet.Name.left(40),
-                                       std::isnan(value.value.double_value) ? QStringLiteral("NaN")
-                                                                            : QStringLiteral("infinity")));
+                                  .arg(sheet.Name.left(40), std::isnan(value.value.double_value)
+                                                                ? QStringLiteral("NaN")
+                                                                : QStringLiteral("infinity")));
           cell = value.value.double_value;
           break;
         case FREEXL_CELL_SST_TEXT:

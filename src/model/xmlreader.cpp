@@ -341,8 +341,9 @@ private:
             limit = ParseFileFloat(text);
             // 0 is "not stackable": a limit too small for a float must not become it.
             if (limit == 0 && ParseFileDoubleOr(text, 0) > 0)
-              throw EQuoltError(QStringLiteral("'%1' is too small a max. load on top (0 is \"not stackable\")")
-                                    .arg(Excerpt(text)));
+              throw EQuoltError(
+                  QStringLiteral("'%1' is too small a max. load on top (0 is \"not stackable\")")
+                      .arg(Excerpt(text)));
           });
         // A negative limit (as a hand-written file might have) is no limit, and said so.
         m_negativeLimits += limit < 0 && !text.isEmpty();

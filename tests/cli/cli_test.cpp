@@ -554,13 +554,14 @@ TEST(Cli, OptimizeValuesAreRangeCheckedBeforeUse) {
     TOptimizeArgs o;
     const QString error = ParseOptimizeArgs(br + c.args, o);
     if (*c.says)
-      EXPECT_TRUE(error.startsWith(QLatin1String(c.says))) << c.args.join(' ').toStdString() << ": "
-                                                           << error.toStdString();
+      EXPECT_TRUE(error.startsWith(QLatin1String(c.says)))
+          << c.args.join(' ').toStdString() << ": " << error.toStdString();
     else
       EXPECT_TRUE(error.isEmpty()) << c.args.join(' ').toStdString() << ": " << error.toStdString();
   }
   TOptimizeArgs o;
-  ASSERT_TRUE(ParseOptimizeArgs(br + QStringList{"--load-limits", "4294967295", "--stops", "999"}, o).isEmpty());
+  ASSERT_TRUE(
+      ParseOptimizeArgs(br + QStringList{"--load-limits", "4294967295", "--stops", "999"}, o).isEmpty());
   EXPECT_EQ(o.LoadLimits, 4294967295LL);
   EXPECT_EQ(o.Stops, 999);
 }

@@ -148,13 +148,14 @@ TEST_F(SheetReading, RowsReportTheirProblemCell) {
 // a text. A limit too small to hold is refused, not read as "not stackable".
 TEST_F(SheetReading, ProblemsQuoteTheCellAsItIs) {
   const QString digits = QStringLiteral("1").repeated(400);
-  const TSheet sheet = SheetOf({{"Quantity", "Width", "Depth", "Height", "Weight", "Max. Load on Top", "Stop"},
-                                {1.0, 100.0, 100.0, 100.0, 5.0, 0.1, 999.0000001},
-                                {2.0000001, 100.0, 100.0, 100.0, 5.0, {}, {}},
-                                {1.0, 100.0, 100.0, 100.0, 5.0, "-3", {}},
-                                {1.0, 100.0, 100.0, 100.0, 5.0, 1e-50, {}},
-                                {1.0, digits, 100.0, 100.0, 5.0, {}, {}},
-                                {1.0, 100.0, 100.0, 100.0, 5.0, 0.0, 999.0}});
+  const TSheet sheet =
+      SheetOf({{"Quantity", "Width", "Depth", "Height", "Weight", "Max. Load on Top", "Stop"},
+               {1.0, 100.0, 100.0, 100.0, 5.0, 0.1, 999.0000001},
+               {2.0000001, 100.0, 100.0, 100.0, 5.0, {}, {}},
+               {1.0, 100.0, 100.0, 100.0, 5.0, "-3", {}},
+               {1.0, 100.0, 100.0, 100.0, 5.0, 1e-50, {}},
+               {1.0, digits, 100.0, 100.0, 5.0, {}, {}},
+               {1.0, 100.0, 100.0, 100.0, 5.0, 0.0, 999.0}});
   const TCsvColumns columns = PresetColumns(SheetTitles(sheet));
   const TColumnUnits units = ColumnUnits(SheetTitles(sheet), columns, {}, 0, 1);
   const struct {
@@ -185,11 +186,21 @@ TEST_F(SheetReading, ShapeWordsAreReadOrRefused) {
   const struct {
     const char *word;
     int shape; // -1: refused
-  } words[] = {{"", ShapeBox},           {"Box", ShapeBox},          {"kiste", ShapeBox},
-               {"Carton", ShapeBox},     {"PALLET", ShapePallet},    {"Palette", ShapePallet},
-               {"Barrel", ShapeCylinder}, {"Cylinder", ShapeCylinder}, {"drum", ShapeCylinder},
-               {"Roll", ShapeCylinder},  {"Zylinder", ShapeCylinder}, {"FASS", ShapeCylinder},
-               {"rolle", ShapeCylinder}, {"Tube", -1},               {"Barrels of oil", -1}};
+  } words[] = {{"", ShapeBox},
+               {"Box", ShapeBox},
+               {"kiste", ShapeBox},
+               {"Carton", ShapeBox},
+               {"PALLET", ShapePallet},
+               {"Palette", ShapePallet},
+               {"Barrel", ShapeCylinder},
+               {"Cylinder", ShapeCylinder},
+               {"drum", ShapeCylinder},
+               {"Roll", ShapeCylinder},
+               {"Zylinder", ShapeCylinder},
+               {"FASS", ShapeCylinder},
+               {"rolle", ShapeCylinder},
+               {"Tube", -1},
+               {"Barrels of oil", -1}};
   for (const auto &w : words) {
     SCOPED_TRACE(w.word);
     const TSheet sheet = SheetOf({{"Quantity", "Shape", "Width", "Depth", "Height", "Weight"},

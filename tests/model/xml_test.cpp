@@ -167,12 +167,14 @@ TEST(Xml, TopmostAndLoadLimitRoundTrip) {
   QStringList warnings;
   ReadXml(Doc("<packinglistitem><width>1</width><height>1</height><depth>1</depth>"
               "<maxloadontop>-3</maxloadontop></packinglistitem>"),
-          QStringLiteral("odd.quolt"), odd, libs, [&](const QString &, const QString &text) { warnings << text; });
+          QStringLiteral("odd.quolt"), odd, libs,
+          [&](const QString &, const QString &text) { warnings << text; });
   ASSERT_EQ(odd.PackingList.Count(), 1);
   EXPECT_FALSE(odd.PackingList[0]->HasLoadLimit());
   // ... and said so, not dropped silently.
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].contains("1 item(s) have a negative max. load on top")) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[0].contains("1 item(s) have a negative max. load on top"))
+      << warnings[0].toStdString();
 }
 
 // The stop follows the load limit and is written only when not 1; a package
@@ -345,9 +347,11 @@ TEST(Xml, MalformedValuesStopReadingAndKeepWhatWasRead) {
        "the width must lie between 0 and 1000 m", 0, 0, 0},
       {"huge type", "<quolt><containertype><length>3e38</length></containertype></quolt>",
        "the length must lie between 0 and 1000 m", 0, 0, 0},
-      {"limit too small to hold", Doc("<packinglistitem><maxloadontop>1e-50</maxloadontop></packinglistitem>"),
+      {"limit too small to hold",
+       Doc("<packinglistitem><maxloadontop>1e-50</maxloadontop></packinglistitem>"),
        "'1e-50' is too small a max. load on top (0 is \"not stackable\") (element <maxloadontop>", 1, 0, 0},
-      {"long number", Doc(("<packinglistitem><width>" + std::string(400, '1') + "</width></packinglistitem>").c_str()),
+      {"long number",
+       Doc(("<packinglistitem><width>" + std::string(400, '1') + "</width></packinglistitem>").c_str()),
        "'1111111111111111111111111111111111111111\u2026' is not a valid floating point value", 1, 0, 0},
       {"broken xml", Doc("<packinglistitem><width>5</width></packinglistitem><packinglistitem>"), "XML error",
        2, 0, 0},

@@ -48,8 +48,8 @@ void TReport::Arrange(const TVeskPrintDocument &d) {
 
 namespace {
 constexpr double kPageTolerance = 1e-3; // mm: far below a line, far above float rounding
-constexpr int FooterSize = 9;  // points
-constexpr float FooterGap = 2; // mm below the body: the number stands in the bottom margin
+constexpr int FooterSize = 9;           // points
+constexpr float FooterGap = 2;          // mm below the body: the number stands in the bottom margin
 } // namespace
 
 void TReport::NumberPages() {
