@@ -72,6 +72,20 @@ const TRuleCase kRuleCases[] = {
        AddItem(p.List, 450, 330, 380, 60);
      },
      94},
+    {"20,000 cartons in 20 lines",
+     [](TPlan &p) {
+       // Sizes 200 to 790 mm, 150 to 690 mm high, the same on every run.
+       unsigned seed = 7;
+       const auto next = [&seed](int lo, int steps) {
+         seed = seed * 1103515245u + 12345u;
+         return float(lo + 10 * int((seed >> 16) % unsigned(steps)));
+       };
+       for (int i = 0; i < 20; ++i) {
+         const float w = next(200, 60), d = next(200, 60), h = next(150, 55);
+         AddItem(p.List, w, h, d, 1000)->Weight = next(2, 3);
+       }
+     },
+     20000},
 };
 
 class RuleKeeping : public ::testing::TestWithParam<TRuleCase> {
