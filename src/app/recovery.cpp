@@ -14,6 +14,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 // A lock counts as abandoned only when its program is gone, never by age:
@@ -180,8 +181,9 @@ QString RecoveryFolder() {
 int RecoveryInterval() {
   bool ok = false;
   const int seconds = qEnvironmentVariableIntValue("QUOLT_RECOVERY_SECONDS", &ok);
+  // A day at most: the milliseconds must fit the timer's int.
   if (ok && seconds >= 0)
-    return seconds * 1000;
+    return std::min(seconds, 24 * 60 * 60) * 1000;
   return RecoveryMinutes * 60 * 1000;
 }
 

@@ -78,7 +78,8 @@ private:
 QString RecoveryFolder();
 // Milliseconds between copies: RecoveryMinutes, or seconds from the
 // environment variable QUOLT_RECOVERY_SECONDS, which lets tests that drive
-// the program in a child process wait seconds instead of minutes.
+// the program in a child process wait seconds instead of minutes (at most a
+// day; values too large for a number are not read).
 int RecoveryInterval();
 // "Quolt! was not closed properly. Restore the plan from 14:32?"; the date
 // is named too when the copy is not from today.

@@ -107,9 +107,20 @@ QStringList FieldNames(TSheetField field) {
                   : QStringList{QString::fromUtf8(f.english), QString::fromUtf8(f.german)};
 }
 
+// Titles other programs and people write for a field, besides its names.
+QStringList CommonTitles(TSheetField field) {
+  switch (field) {
+  case FieldQuantity: return {QStringLiteral("Qty"), QStringLiteral("Menge")};
+  case FieldDescription: return {QStringLiteral("Bezeichnung")};
+  case FieldDepth: // the long side
+    return {QStringLiteral("Length"), QString::fromUtf8("Länge")};
+  default: return {};
+  }
+}
+
 bool TitleNamesField(const QString &title, TSheetField field) {
   const QString text = title.trimmed();
-  const QStringList names = FieldNames(field);
+  const QStringList names = FieldNames(field) + CommonTitles(field);
   return std::any_of(names.begin(), names.end(),
                      [&](const QString &name) { return text.startsWith(name, Qt::CaseInsensitive); });
 }

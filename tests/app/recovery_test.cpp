@@ -205,6 +205,28 @@ private slots:
     QCOMPARE(ReadAll(offered->Path), QByteArray("restored and changed"));
   }
 
+  // The interval from the environment: seconds, a day at most, else the minutes.
+  void theIntervalComesFromTheEnvironment() {
+    const QByteArray saved = qgetenv("QUOLT_RECOVERY_SECONDS");
+    const struct {
+      const char *value;
+      int ms;
+    } cases[] = {{"5", 5000},
+                 {"0", 0},
+                 {"2147484", 86400000},
+                 {"99999999999", RecoveryMinutes * 60000},
+                 {"-3", RecoveryMinutes * 60000},
+                 {"x", RecoveryMinutes * 60000}};
+    for (const auto &c : cases) {
+      qputenv("QUOLT_RECOVERY_SECONDS", c.value);
+      QCOMPARE(RecoveryInterval(), c.ms);
+    }
+    if (saved.isNull())
+      qunsetenv("QUOLT_RECOVERY_SECONDS");
+    else
+      qputenv("QUOLT_RECOVERY_SECONDS", saved);
+  }
+
   void theQuestionNamesTheTime() {
     TRecovery::TCopy copy{QString(), QString(), At(3, 14, 32), QString()};
     QCOMPARE(RestoreQuestion(copy, At(3, 18, 0)),

@@ -100,6 +100,11 @@ TEST(ColumnTitles, FieldsInBothLanguages) {
       {"Max. Auflast (kg)", FieldMaxLoadOnTop},
       {"Stop", FieldStop},
       {"Entladestelle", FieldStop},
+      {"Bezeichnung", FieldDescription},
+      {"Length (cm)", FieldDepth},
+      {"Länge in mm", FieldDepth},
+      {"Qty", FieldQuantity},
+      {"Menge", FieldQuantity},
   };
   for (int language : {LanguageEnglish, LanguageGerman}) {
     SetLanguage(language);
