@@ -259,6 +259,9 @@ const TCliCommand Commands[] = {
                                       partly on others; --verify checks it like info --verify
   quolt-cli optimize IN --draft ...   the placement heuristic alone: a quick draft that may
                                       break loading rules (info --verify says which)
+  quolt-cli optimize IN --container TYPE --count N ...
+                                      plan into exactly N containers of TYPE and add none;
+                                      exit code 1 when packages do not fit
   quolt-cli optimize --br FILE --problem N [-o OUT] [--json] [--load-limits SEED]
                     [--stops K [--seed N]]
                                       plan a benchmark problem, print the volume utilisation;

@@ -58,6 +58,22 @@ bool TypeKnown(const QString &type, const TContainerTypes &types) {
   return false;
 }
 
+// A benchmark file's own upright sides bind the thorough search only: the
+// standard plan keeps the item flags' directions, as its draft does.
+TRuleKeepingOptions KeepingOptions(const TOptimizeArgs &o) {
+  TRuleKeepingOptions keep;
+  keep.Support = o.Options.Support;
+  return keep;
+}
+
+int NotLoadedCount(const TPackingList &list) {
+  int n = 0;
+  for (const TPackingListItem *item : list.List())
+    for (const TPackage *p : item->Items())
+      n += p->IsLoaded() ? 0 : 1;
+  return n;
+}
+
 } // namespace
 
 void AssignLoadLimits(TPackingList &list, std::uint32_t seed) {
@@ -127,6 +143,10 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     } else if (a == QLatin1String("--seconds") || a == QLatin1String("--cpu-seconds")) {
       if ((error = number(0, 86400, false, "seconds from 0 to 86400", value)).isEmpty())
         o.Options.Seconds = value, o.Options.CpuSeconds = a == QLatin1String("--cpu-seconds"), ++clocks;
+    } else if (a == QLatin1String("--count")) {
+      if ((error = number(1, kFixedContainerCap, true, "a whole number of containers from 1 to 1000", value))
+              .isEmpty())
+        o.Count = int(value);
     } else if (a == QLatin1String("--threads")) {
       if ((error = number(1, kMaxThreads, true, "a whole number of threads from 1 to 256", value)).isEmpty())
         o.Options.Threads = int(value);
@@ -162,6 +182,8 @@ QString ParseOptimizeArgs(const QStringList &args, TOptimizeArgs &o) {
     return QStringLiteral("--load-limits goes with --br");
   if (o.Stops > 0 && o.Br.isEmpty())
     return QStringLiteral("--stops goes with --br");
+  if (o.Count > 0 && (o.Type.isEmpty() || !o.Br.isEmpty()))
+    return QStringLiteral("--count goes with --container TYPE and a plan");
   return {};
 }
 
@@ -187,7 +209,22 @@ int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
       ApplyType(*doc.Containers[0], *types.FindByDescription(o.Type));
   }
   TThoroughResult result;
-  if (o.Thorough && benchmark) {
+  if (o.Count > 0) {
+    // Exactly these containers: none is added, and what they cannot take
+    // is said, never dropped in silence.
+    while (doc.Containers.Count() > 0)
+      RemoveContainer(doc.Containers, doc.PackingList, doc.Containers[0]);
+    for (int n = 0; n < o.Count; ++n)
+      AddContainer(doc.Containers, types, o.Type);
+    if (o.Thorough)
+      result = OptimizeThoroughly(doc.PackingList, doc.Containers, nullptr, o.Options);
+    else if (o.Draft)
+      OptimizeLoad(doc.PackingList, doc.Containers, nullptr);
+    else
+      result.Parked =
+          OptimizeKeepingRules(doc.PackingList, doc.Containers, nullptr, KeepingOptions(o)).Parked;
+    doc.Modified = true;
+  } else if (o.Thorough && benchmark) {
     result = OptimizeThoroughly(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc), o.Options);
     RemoveEmptyExtraContainers(doc.PackingList, doc.Containers);
   } else if (o.Thorough) {
@@ -198,10 +235,7 @@ int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
   } else if (o.Draft) {
     OptimizeDocumentDraft(doc, types, o.Type);
   } else {
-    // A benchmark file's own upright sides bind the thorough search only:
-    // the standard plan keeps the item flags' directions, as its draft does.
-    TRuleKeepingOptions keep;
-    keep.Support = o.Options.Support;
+    const TRuleKeepingOptions keep = KeepingOptions(o);
     const TRuleKeepingResult r =
         benchmark ? OptimizeKeepingRules(doc.PackingList, doc.Containers, MoreOfTheFirstContainer(doc), keep)
                   : OptimizeDocument(doc, types, o.Type, keep);
@@ -224,6 +258,13 @@ int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
     hooks.PrintDocument(doc, source, o.Json);
   if (result.Parked > 0 && !o.Json)
     Out() << result.Parked << " package(s) fit nowhere and are parked." << Qt::endl;
+  if (const int left = NotLoadedCount(doc.PackingList); o.Count > 0 && left > 0) {
+    Err() << "quolt-cli: "
+          << (left == 1 ? QStringLiteral("1 mandatory package does not fit")
+                        : QStringLiteral("%1 mandatory packages do not fit").arg(left))
+          << Qt::endl;
+    return 1;
+  }
   if (o.Verify) {
     TPlanCheckOptions check;
     check.Support = o.Options.Support;

@@ -15,8 +15,12 @@ struct TOptimizeArgs {
   long long LoadLimits = -1;
   // --br only: box types assigned to this many stops (AssignStops); 0: none.
   int Stops = 0;
+  // With --container: plan into exactly this many containers of that type, adding none.
+  int Count = 0;
   TThoroughOptions Options;
 };
+
+constexpr int kFixedContainerCap = 1000; // --count
 
 // Reads the arguments of both modes with one set of rules; the options of the
 // thorough search are refused without --thorough. Returns what is wrong (an

@@ -221,6 +221,42 @@ TEST(Cli, OptimizePlacesEverythingAndWritesTheResult) {
   EXPECT_EQ(Cli({"optimize", in, "--container", "No such type"}).code, 2);
 }
 
+// --count fixes the containers: none is added, and packages that do not fit
+// are said with exit code 1 (the plan is still written).
+TEST(Cli, OptimizeIntoAFixedSetOfContainers) {
+  QTemporaryDir dir;
+  const auto cubes = [&](int n) {
+    QByteArray xml = "<quolt><packinglist><packinglistitem><width>1000</width><height>1000</height>"
+                     "<depth>1000</depth><weight>300</weight>";
+    for (int i = 0; i < n; ++i)
+      xml += "<package/>";
+    return WriteFile(dir.filePath(QStringLiteral("cubes%1.quolt").arg(n)),
+                     xml + "</packinglistitem></packinglist></quolt>");
+  };
+  const QString twenty = QStringLiteral("20' Standard Container");
+  const struct {
+    int Cubes, Count, Code, Containers;
+    const char *Err;
+  } cases[] = {
+      {22, 1, 1, 1, "2 mandatory packages do not fit"},
+      {21, 1, 1, 1, "1 mandatory package does not fit"},
+      {20, 1, 0, 1, ""},
+      {22, 3, 0, 3, ""}, // exactly three, one of them empty
+  };
+  for (const auto &c : cases) {
+    const QString out = dir.filePath("plan.quolt");
+    const TRun r = Cli(
+        {"optimize", cubes(c.Cubes), "--container", twenty, "--count", QString::number(c.Count), "-o", out});
+    EXPECT_EQ(r.code, c.Code) << c.Cubes << " / " << c.Count << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.Err))) << r.err.toStdString();
+    const QJsonObject plan = QJsonDocument::fromJson(Cli({"info", out, "--json"}).out).object();
+    EXPECT_EQ(plan["containers"].toArray().size(), c.Containers);
+  }
+  EXPECT_EQ(Cli({"optimize", cubes(2), "--count", "2"}).code, 2); // which type?
+  EXPECT_EQ(Cli({"optimize", cubes(2), "--container", twenty, "--count", "0"}).code, 2);
+  EXPECT_EQ(Cli({"optimize", cubes(2), "--container", twenty, "--count", "1.5"}).code, 2);
+}
+
 TEST(Cli, OptimizeABenchmarkProblem) {
   QTemporaryDir dir;
   // Two problems; the second: a 100 x 50 x 40 container and 20 boxes of 50 x 25 x 20 standing upright only.
