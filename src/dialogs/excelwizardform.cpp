@@ -318,6 +318,7 @@ void TExcelWizardForm::UpdatePreview() {
   if (preview.Unreadable > 0)
     count += CountText(preview.Unreadable, 5820, 5808);
   m_count->setText(count);
+  m_importButton->setEnabled(preview.Items > 0); // an import that adds nothing is no import
 }
 
 void TExcelWizardForm::Import() {

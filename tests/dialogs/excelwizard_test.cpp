@@ -100,6 +100,7 @@ private slots:
       // No column is titled as the height: no row can be read yet.
       QCOMPARE(count->text(),
                QStringLiteral("0 items, 0 packages will be added; 1 row skipped; 3 rows cannot be read"));
+      QVERIFY(!Child<QPushButton>(form, "ButtonImport")->isEnabled()); // nothing to add
       QVERIFY(preview->item(0, 6)->toolTip().contains(QStringLiteral("height is missing")));
       auto *height = Child<QComboBox>(form, "ComboHeight");
       height->setCurrentIndex(height->findText(QStringLiteral("Tall")));
@@ -113,6 +114,7 @@ private slots:
       QVERIFY(preview->item(2, 4)->toolTip().contains(QStringLiteral("not a valid length")));
       QCOMPARE(count->text(),
                QStringLiteral("2 items, 4 packages will be added; 1 row skipped; 1 row cannot be read"));
+      QVERIFY(Child<QPushButton>(form, "ButtonImport")->isEnabled());
       QCOMPARE(Child<QLabel>(form, "LabelWidthUnitSource")->text(), QStringLiteral("from the title"));
       QCOMPARE(Child<QLabel>(form, "LabelLengthUnitSource")->text(), QStringLiteral("not in the title"));
       QCOMPARE(Child<QComboBox>(form, "ComboLengthUnit")->currentText(), QStringLiteral("mm"));
