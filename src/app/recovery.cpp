@@ -191,5 +191,9 @@ QString RestoreQuestion(const TRecovery::TCopy &copy, const QDateTime &now) {
   QString when = copy.Written.toString(QStringLiteral("HH:mm"));
   if (copy.Written.date() != now.date())
     when = QLocale().toString(copy.Written.date(), QLocale::ShortFormat) + QLatin1Char(' ') + when;
+  // The plan's name, where it had one, tells which of several windows' work this is.
+  if (!copy.FileName.isEmpty())
+    return QStringLiteral("Quolt! was not closed properly. Restore the plan \"%1\" from %2?")
+        .arg(QFileInfo(copy.FileName).fileName(), when);
   return QStringLiteral("Quolt! was not closed properly. Restore the plan from %1?").arg(when);
 }

@@ -81,6 +81,7 @@ QString RecoveryFolder();
 // the program in a child process wait seconds instead of minutes (at most a
 // day; values too large for a number are not read).
 int RecoveryInterval();
-// "Quolt! was not closed properly. Restore the plan from 14:32?"; the date
-// is named too when the copy is not from today.
+// "Quolt! was not closed properly. Restore the plan "load.quolt" from
+// 14:32?" (without the name for a plan never saved); the date is named too
+// when the copy is not from today.
 QString RestoreQuestion(const TRecovery::TCopy &copy, const QDateTime &now = QDateTime::currentDateTime());

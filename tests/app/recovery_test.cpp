@@ -227,13 +227,17 @@ private slots:
       qputenv("QUOLT_RECOVERY_SECONDS", saved);
   }
 
-  void theQuestionNamesTheTime() {
+  void theQuestionNamesThePlanAndTheTime() {
     TRecovery::TCopy copy{QString(), QString(), At(3, 14, 32), QString()};
     QCOMPARE(RestoreQuestion(copy, At(3, 18, 0)),
              QStringLiteral("Quolt! was not closed properly. Restore the plan from 14:32?"));
     const QString otherDay = RestoreQuestion(copy, At(4, 9, 0));
     QVERIFY2(otherDay.contains(QLocale().toString(QDate(2024, 5, 3), QLocale::ShortFormat) + " 14:32?"),
              qPrintable(otherDay));
+    const TRecovery::TCopy named{QString(), QString(), At(3, 14, 32),
+                                 QStringLiteral("/home/u/plans/load.quolt")};
+    QCOMPARE(RestoreQuestion(named, At(3, 18, 0)),
+             QStringLiteral("Quolt! was not closed properly. Restore the plan \"load.quolt\" from 14:32?"));
   }
 
   void aRestoredPlanIsUnsavedAndSavesToItsFile() {
@@ -248,7 +252,8 @@ private slots:
       return true;
     };
     w.StartRecovery(folder);
-    QVERIFY(asked.startsWith("Quolt! was not closed properly. Restore the plan from "));
+    QVERIFY2(asked.startsWith("Quolt! was not closed properly. Restore the plan \"own.quolt\" from "),
+             qPrintable(asked));
     QCOMPARE(w.Document().PackingList.PackageCount(), 2);
     QVERIFY(!w.Document().PackingList.AllUnplaced()); // as it was, optimized
     QVERIFY(w.Document().Modified);
