@@ -4,6 +4,7 @@
 #include "cli/cliusage.h"
 #include "import/brproblem.h"
 #include "model/containerops.h"
+#include "model/containerstats.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
@@ -64,14 +65,6 @@ TRuleKeepingOptions KeepingOptions(const TOptimizeArgs &o) {
   TRuleKeepingOptions keep;
   keep.Support = o.Options.Support;
   return keep;
-}
-
-int NotLoadedCount(const TPackingList &list) {
-  int n = 0;
-  for (const TPackingListItem *item : list.List())
-    for (const TPackage *p : item->Items())
-      n += p->IsLoaded() ? 0 : 1;
-  return n;
 }
 
 } // namespace
@@ -258,7 +251,7 @@ int OptimizeCommand(const QStringList &args, const TCliHooks &hooks) {
     hooks.PrintDocument(doc, source, o.Json);
   if (result.Parked > 0 && !o.Json)
     Out() << result.Parked << " package(s) fit nowhere and are parked." << Qt::endl;
-  if (const int left = NotLoadedCount(doc.PackingList); o.Count > 0 && left > 0) {
+  if (const int left = ComputeLoadTotals(doc.PackingList).NotLoaded; o.Count > 0 && left > 0) {
     Err() << "quolt-cli: "
           << (left == 1 ? QStringLiteral("1 mandatory package does not fit")
                         : QStringLiteral("%1 mandatory packages do not fit").arg(left))

@@ -1,5 +1,6 @@
 #include "optimizer/optimizekeepingrules.h"
 #include "model/container.h"
+#include "model/containerstats.h"
 #include "model/packinglist.h"
 #include "optimizer/thoroughoptimizer.h"
 #include "optimizer/weightbalance.h"
@@ -43,15 +44,15 @@ TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &contain
       ++result.Mended;
 
   if (result.Mended > 0) {
+    // The search balances every container, the kept ones too.
     const TThoroughResult r = OptimizeThoroughly(list, containers, needContainer, mend);
     if (r.Cancelled || result.Stopped) {
       result.Stopped = true;
       return result;
     }
+  } else {
+    BalanceAlongLength(list, containers);
   }
-  BalanceAlongLength(list, containers);
-  for (const TPackingListItem *item : list.List())
-    for (const TPackage *p : item->Items())
-      result.Parked += p->IsLoaded() ? 0 : 1;
+  result.Parked = ComputeLoadTotals(list).NotLoaded;
   return result;
 }

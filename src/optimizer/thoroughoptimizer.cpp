@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -324,9 +325,9 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
                                    const TNeedContainer &needContainer, const TThoroughOptions &o) {
   TThoroughResult result;
   std::vector<TWork> work;
-  const auto kept = [&o](const TContainer *c) {
-    return std::find(o.Keep.begin(), o.Keep.end(), c) != o.Keep.end();
-  };
+  // Asked once per package: a set, not a search of the list.
+  const std::unordered_set<const TContainer *> keep(o.Keep.begin(), o.Keep.end());
+  const auto kept = [&keep](const TContainer *c) { return keep.count(c) > 0; };
   for (TPackingListItem *item : list.List()) {
     std::vector<TPackage *> left;
     for (TPackage *p : item->Items()) {
