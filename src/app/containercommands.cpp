@@ -1,27 +1,41 @@
 // The Containers command: the load's containers and the type library.
-#include "app/mainwindow.h"
+#include "app/containercommands.h"
+#include "app/actiontable.h"
+#include "app/documentcommands.h"
+#include "app/optimizecommands.h"
+#include "app/windowservices.h"
 #include "dialogs/containerselectionform.h"
+#include "model/document.h"
 #include "view3d/loadview.h"
 
-void TForm1::EditChooseContainerExecute() {
-  ChangePlan(StepName("EditChooseContainer"), [&] {
-    StopLoadAnimation();
-    repaint();
-    TContainerSelectionForm form(m_doc, this);
-    const bool closed = RunContainerDialog ? RunContainerDialog(form) : form.exec() == QDialog::Accepted;
+void EditChooseContainerExecute(TWindowServices &w) {
+  TDocument &doc = w.Document();
+  w.ChangePlan(w.StepName("EditChooseContainer"), [&] {
+    w.StopLoadAnimation();
+    w.Widget()->repaint();
+    TContainerSelectionForm form(doc, w.Widget());
+    const bool closed = w.RunContainerDialog ? w.RunContainerDialog(form) : form.exec() == QDialog::Accepted;
     // The containers may have changed however the dialog was left.
-    EnsureContainer();
-    if (CurrentContainer >= m_doc.Containers.Count())
-      SetCurrentContainer(0);
-    LayOutContainers();
-    if (closed && m_doc.PackingList.Count() > 0 &&
-        Ask(QStringLiteral("Container type changed"),
-            QStringLiteral("Optimize contents for the new container size?")))
-      EditOptimizeExecute();
+    EnsureContainer(w);
+    if (w.CurrentContainer >= doc.Containers.Count())
+      w.SetCurrentContainer(0);
+    w.LayOutContainers();
+    if (closed && doc.PackingList.Count() > 0 &&
+        w.Ask(QStringLiteral("Container type changed"),
+              QStringLiteral("Optimize contents for the new container size?")))
+      EditOptimizeExecute(w);
     else
-      RefreshScene(true, true);
-    RefreshPanels();
-    if (m_loadView)
-      m_loadView->SetView(TStandardView::Top);
+      w.RefreshScene(true, true);
+    w.RefreshPanels();
+    if (w.LoadView())
+      w.LoadView()->SetView(TStandardView::Top);
   });
+}
+
+const std::vector<TCommand> &ContainerCommands() {
+  static const std::vector<TCommand> rows = {
+      {"EditChooseContainer", "Con&tainers", 1141, "Ctrl+T", 1100, 0,
+       [](TWindowServices &w, bool) { EditChooseContainerExecute(w); }, CommandEnabled::InView},
+  };
+  return rows;
 }

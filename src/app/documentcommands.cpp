@@ -1,9 +1,15 @@
-// The file commands of the main window: New, Open, Save, Save as, Send Mail,
-// Exit, files from the command line and files dropped on the window.
-#include "app/mainwindow.h"
+// The file commands of the main window: New, Open, Save, Save as, Export as
+// Web Page, Send Mail; files from the command line and files dropped on the
+// window.
+#include "app/documentcommands.h"
+#include "app/actiontable.h"
+#include "app/optimizecommands.h"
 #include "app/sendmail.h"
+#include "app/windowservices.h"
 #include "import/filekinds.h"
 #include "import/spreadsheetfiles.h"
+#include "model/containerops.h"
+#include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/xmlreader.h"
@@ -30,157 +36,159 @@ struct TBusyCursor {
 };
 } // namespace
 
-bool TForm1::MaySkipUnsavedChanges() {
-  if (!m_doc.Modified || !AskSaveChanges)
+bool MaySkipUnsavedChanges(TWindowServices &w) {
+  if (!w.Document().Modified || !w.AskSaveChanges)
     return true;
-  switch (AskSaveChanges()) {
-  case TSaveAnswer::Save: return FileSaveExecute() && !m_doc.Modified;
-  case TSaveAnswer::Discard: return true;
-  case TSaveAnswer::Cancel: break;
+  switch (w.AskSaveChanges()) {
+  case TWindowServices::TSaveAnswer::Save: return FileSaveExecute(w) && !w.Document().Modified;
+  case TWindowServices::TSaveAnswer::Discard: return true;
+  case TWindowServices::TSaveAnswer::Cancel: break;
   }
   return false;
 }
 
-void TForm1::FileNewExecute() {
-  StopLoadAnimation();
-  m_offerThorough = false;
-  if (m_loadView)
-    m_loadView->ClearSelectionOutline();
-  m_doc.Clear();
-  RefreshPanels();
-  RefreshScene(true, true);
-  ResetHistory();
+void FileNewExecute(TWindowServices &w) {
+  w.StopLoadAnimation();
+  w.OfferThorough = false;
+  if (w.LoadView())
+    w.LoadView()->ClearSelectionOutline();
+  w.Document().Clear();
+  w.RefreshPanels();
+  w.RefreshScene(true, true);
+  w.ResetHistory();
 }
 
-void TForm1::OpenByKind(const QString &fileName) {
+void OpenByKind(TWindowServices &w, const QString &fileName) {
   if (!QFileInfo::exists(fileName))
     throw EQuoltError(QStringLiteral("The file \"%1\" does not exist.").arg(fileName));
   try {
     if (IsSpreadsheetKind(fileName))
-      ImportSpreadsheet(fileName);
+      ImportSpreadsheet(w, fileName);
     else
-      ReadDocumentByKind(fileName, m_doc, Libraries(), ShowWarning,
+      ReadDocumentByKind(fileName, w.Document(), Libraries(), w.ShowWarning,
                          {.LengthUnit = LengthUnit, .WeightUnit = WeightUnit});
   } catch (...) {
     // What was read is only part of the file: it must never be saved over
     // the file by a default answer, so the plan becomes untitled.
-    m_doc.DocumentFileName.clear();
+    w.Document().DocumentFileName.clear();
     throw;
   }
-  m_doc.DocumentFileName = fileName;
+  w.Document().DocumentFileName = fileName;
 }
 
-void TForm1::SaveByKind(const QString &fileName) {
+void SaveByKind(TWindowServices &w, const QString &fileName) {
   // An export (a spreadsheet) does not save the plan itself.
-  if (WriteDocumentByKind(m_doc, fileName, LengthUnit, WeightUnit, ShowWarning))
-    SetModified(false);
+  if (WriteDocumentByKind(w.Document(), fileName, LengthUnit, WeightUnit, w.ShowWarning))
+    w.SetModified(false);
 }
 
-bool TForm1::OpenIntoNewDocument(const QString &fileName) {
-  const auto clear = [this] {
-    FileNewExecute();
-    m_doc.Containers.Clear();
+bool OpenIntoNewDocument(TWindowServices &w, const QString &fileName) {
+  const auto clear = [&w] {
+    FileNewExecute(w);
+    w.Document().Containers.Clear();
   };
   bool cleared = false;
   try {
     if (IsSpreadsheetKind(fileName) && QFileInfo::exists(fileName)) {
       // The plan is replaced only once the import window appends its rows:
       // Cancel there leaves the plan open as it was.
-      ImportSpreadsheet(fileName, [&] {
+      ImportSpreadsheet(w, fileName, [&] {
         clear();
         cleared = true;
       });
       if (!cleared)
         return false;
-      m_doc.DocumentFileName = fileName;
+      w.Document().DocumentFileName = fileName;
     } else {
       clear();
       cleared = true;
-      OpenByKind(fileName);
+      OpenByKind(w, fileName);
     }
   } catch (const EQuoltError &e) {
     if (!cleared)
-      clear();                      // the workbook could not be read at all: a new plan, as before
-    m_doc.DocumentFileName.clear(); // only part was read: never saved over the file
-    ReportError(e.Message());       // what was read before the error stays
+      clear();                             // the workbook could not be read at all: a new plan, as before
+    w.Document().DocumentFileName.clear(); // only part was read: never saved over the file
+    w.ReportError(e.Message());            // what was read before the error stays
   }
-  m_doc.Modified = false;
+  w.Document().Modified = false;
   return true;
 }
 
-void TForm1::AfterOpening() {
-  EnsureContainer();
-  RefreshPanels();
-  LayOutContainers();
-  OptimizeIfAllUnplaced();
-  SetCurrentContainer(CurrentContainer < m_doc.Containers.Count() ? CurrentContainer : 0);
+void AfterOpening(TWindowServices &w) {
+  EnsureContainer(w);
+  w.RefreshPanels();
+  w.LayOutContainers();
+  OptimizeIfAllUnplaced(w);
+  w.SetCurrentContainer(w.CurrentContainer < w.Document().Containers.Count() ? w.CurrentContainer : 0);
 }
 
-void TForm1::FileOpenExecute() {
-  if (!MaySkipUnsavedChanges())
+void FileOpenExecute(TWindowServices &w) {
+  if (!MaySkipUnsavedChanges(w))
     return;
   QString fileName;
-  if (ChooseOpenFile) {
-    fileName = ChooseOpenFile();
+  if (w.ChooseOpenFile) {
+    fileName = w.ChooseOpenFile();
   } else {
-    QFileDialog dialog(this, StripAllAmpersands(Text(1002)), LastFolder);
+    QFileDialog dialog(w.Widget(), StripAllAmpersands(Text(1002)), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(OpenFilters());
     dialog.setDefaultSuffix(QStringLiteral("quolt"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       fileName = dialog.selectedFiles().constFirst();
   }
-  if (fileName.isEmpty() || !OpenIntoNewDocument(fileName))
+  if (fileName.isEmpty() || !OpenIntoNewDocument(w, fileName))
     return;
-  AfterOpening();
-  RememberFile(fileName);
-  ResetHistory();
+  AfterOpening(w);
+  w.RememberFile(fileName);
+  w.ResetHistory();
 }
 
-bool TForm1::FileSaveExecute() {
+bool FileSaveExecute(TWindowServices &w) {
   // Only a name ending exactly in our extension is saved over; anything else
   // (also "PLAN.QUOLT") goes through Save as.
-  const TFileKind *kind = FileKindOf(m_doc.DocumentFileName);
+  const TFileKind *kind = FileKindOf(w.Document().DocumentFileName);
   if (kind && kind->Role == TFileRole::Plan &&
-      QFileInfo(m_doc.DocumentFileName).suffix() == QLatin1String(kind->Extension)) {
+      QFileInfo(w.Document().DocumentFileName).suffix() == QLatin1String(kind->Extension)) {
     TBusyCursor busy;
     try {
-      SaveByKind(m_doc.DocumentFileName);
+      SaveByKind(w, w.Document().DocumentFileName);
       return true;
     } catch (const EQuoltError &e) {
-      ReportError(e.Message());
+      w.ReportError(e.Message());
       return false;
     }
   }
-  return FileSaveAsExecute();
+  return FileSaveAsExecute(w);
 }
 
-bool TForm1::FileSaveAsExecute() {
-  QString suggested = m_doc.DocumentFileName.isEmpty() ? LastFolder : m_doc.DocumentFileName;
+bool FileSaveAsExecute(TWindowServices &w) {
+  QString suggested = w.Document().DocumentFileName.isEmpty() ? LastFolder : w.Document().DocumentFileName;
   // A file of another kind is only read: offer our own kind beside it, never
   // its own name.
   if (IsForeignKind(suggested)) {
     const QFileInfo foreign(suggested);
     suggested = foreign.dir().filePath(foreign.completeBaseName() + QStringLiteral(".quolt"));
   }
-  return SaveWithDialog(Text(1004), suggested, SaveFilters());
+  return SaveWithDialog(w, Text(1004), suggested, SaveFilters());
 }
 
-void TForm1::FileExportWebPageExecute() {
-  const QFileInfo plan(m_doc.DocumentFileName.isEmpty() ? QDir(LastFolder).filePath(QStringLiteral("load"))
-                                                        : m_doc.DocumentFileName);
+void FileExportWebPageExecute(TWindowServices &w) {
+  const QFileInfo plan(w.Document().DocumentFileName.isEmpty()
+                           ? QDir(LastFolder).filePath(QStringLiteral("load"))
+                           : w.Document().DocumentFileName);
   const TFileKind *page = FileKindOf(QStringLiteral("page.html"));
   SaveWithDialog(
-      Text(1007), plan.dir().filePath(plan.completeBaseName() + QStringLiteral(".html")),
+      w, Text(1007), plan.dir().filePath(plan.completeBaseName() + QStringLiteral(".html")),
       {QStringLiteral("%1 (*.%2)").arg(QLatin1String(page->Filter), QLatin1String(page->Extension))});
 }
 
-bool TForm1::SaveWithDialog(const QString &caption, const QString &suggested, const QStringList &filters) {
+bool SaveWithDialog(TWindowServices &w, const QString &caption, const QString &suggested,
+                    const QStringList &filters) {
   QString fileName;
-  if (ChooseSaveFile) {
-    fileName = ChooseSaveFile(suggested);
+  if (w.ChooseSaveFile) {
+    fileName = w.ChooseSaveFile(suggested);
   } else {
-    QFileDialog dialog(this, StripAllAmpersands(caption), suggested);
+    QFileDialog dialog(w.Widget(), StripAllAmpersands(caption), suggested);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     const auto suffixOf = [](const QString &filter) {
@@ -190,8 +198,9 @@ bool TForm1::SaveWithDialog(const QString &caption, const QString &suggested, co
     };
     dialog.setDefaultSuffix(suffixOf(filters.value(0)));
     // A name typed without extension gets the one of the chosen kind.
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString &filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
     // We ask ourselves below, so that every way of saving asks the same way.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -201,9 +210,9 @@ bool TForm1::SaveWithDialog(const QString &caption, const QString &suggested, co
     return false;
   if (QFileInfo::exists(fileName)) {
     const bool overwrite =
-        ConfirmOverwrite
-            ? ConfirmOverwrite(fileName)
-            : QMessageBox::question(this, QStringLiteral("Quolt!"),
+        w.ConfirmOverwrite
+            ? w.ConfirmOverwrite(fileName)
+            : QMessageBox::question(w.Widget(), QStringLiteral("Quolt!"),
                                     QStringLiteral("\"%1\" already exists. Do you want to replace it?")
                                         .arg(QFileInfo(fileName).fileName())) == QMessageBox::Yes;
     if (!overwrite)
@@ -211,93 +220,110 @@ bool TForm1::SaveWithDialog(const QString &caption, const QString &suggested, co
   }
   TBusyCursor busy;
   try {
-    SaveByKind(fileName);
+    SaveByKind(w, fileName);
   } catch (const EQuoltError &e) {
-    ReportError(e.Message());
+    w.ReportError(e.Message());
     return false;
   }
   if (!IsForeignKind(fileName))
-    RememberFile(fileName);
+    w.RememberFile(fileName);
   return true;
 }
 
-void TForm1::FileSendMailExecute() {
-  const QString remembered = m_doc.DocumentFileName;
+void FileSendMailExecute(TWindowServices &w) {
+  const QString remembered = w.Document().DocumentFileName;
   QString base = QFileInfo(remembered).completeBaseName();
   if (base.isEmpty())
     base = QStringLiteral("load");
   const QString folder = QDir::tempPath();
   const QString path = QDir(folder).filePath(base + QStringLiteral(".quolt"));
   try {
-    WriteFileSafely(path, DocumentToXml(m_doc));
+    WriteFileSafely(path, DocumentToXml(w.Document()));
   } catch (const EQuoltError &e) {
-    ReportError(e.Message());
+    w.ReportError(e.Message());
     return;
   }
   if (!SendDocumentByMail(path))
-    ReportError(QStringLiteral("No mail program was found (Quolt! hands the plan to xdg-email). The plan was "
-                               "written to \"%1\"; attach it to a mail by hand.")
-                    .arg(path));
-  m_doc.DocumentFileName = remembered;
+    w.ReportError(
+        QStringLiteral("No mail program was found (Quolt! hands the plan to xdg-email). The plan was "
+                       "written to \"%1\"; attach it to a mail by hand.")
+            .arg(path));
+  w.Document().DocumentFileName = remembered;
 }
 
-void TForm1::FileExitExecute() {
-  StopLoadAnimation();
-  close();
-}
-
-void TForm1::HelpHomepageExecute() {
-  const QUrl homepage(QStringLiteral("https://quolt.example.org/"));
-  if (!(OpenUrl ? OpenUrl(homepage) : QDesktopServices::openUrl(homepage)))
-    ReportError(QStringLiteral("No web browser was found to open %1.").arg(homepage.toString()));
-}
-
-void TForm1::OpenStartupFiles(const QStringList &arguments) {
+void OpenStartupFiles(TWindowServices &w, const QStringList &arguments) {
   bool failed = false;
   for (const QString &argument : arguments) {
     const QFileInfo info(argument);
     if (!info.exists())
       continue; // a name of no file is skipped silently; devices and folders are refused by the reader
-    m_hadStartupFiles = true;
-    RememberFile(info.absoluteFilePath());
+    w.HadStartupFiles = true;
+    w.RememberFile(info.absoluteFilePath());
     try {
-      ReadDocumentByKind(info.absoluteFilePath(), m_doc, Libraries(), ShowWarning,
+      ReadDocumentByKind(info.absoluteFilePath(), w.Document(), Libraries(), w.ShowWarning,
                          {.LengthUnit = LengthUnit, .WeightUnit = WeightUnit});
     } catch (const EQuoltError &e) {
       failed = true;
-      ReportError(e.Message());
+      w.ReportError(e.Message());
     }
     if (failed)
-      m_doc.DocumentFileName.clear(); // see OpenByKind
-    OptimizeIfAllUnplaced();
+      w.Document().DocumentFileName.clear(); // see OpenByKind
+    OptimizeIfAllUnplaced(w);
   }
-  ResetHistory();
+  w.ResetHistory();
 }
 
-void TForm1::OpenDroppedFiles(const QStringList &files) {
-  if (files.isEmpty() || !MaySkipUnsavedChanges())
+void OpenDroppedFiles(TWindowServices &w, const QStringList &files) {
+  if (files.isEmpty() || !MaySkipUnsavedChanges(w))
     return;
   bool opened = false;
   for (const QString &file : files) {
-    if (!OpenIntoNewDocument(file))
+    if (!OpenIntoNewDocument(w, file))
       continue;
     opened = true;
     if (QFileInfo(file).isFile())
-      RememberFile(file);
+      w.RememberFile(file);
   }
   if (!opened)
     return; // every import cancelled: the plan stays as it was
-  EnsureContainer();
-  RefreshPanels();
-  LayOutContainers();
-  RefreshScene(true, true);
-  OptimizeIfAllUnplaced();
-  ResetHistory();
+  EnsureContainer(w);
+  w.RefreshPanels();
+  w.LayOutContainers();
+  w.RefreshScene(true, true);
+  OptimizeIfAllUnplaced(w);
+  w.ResetHistory();
 }
 
-void TForm1::OptimizeIfAllUnplaced() {
-  if (m_doc.PackingList.PackageCount() > 0 && m_doc.PackingList.AllUnplaced())
-    EditOptimizeExecute();
+void OptimizeIfAllUnplaced(TWindowServices &w) {
+  if (w.Document().PackingList.PackageCount() > 0 && w.Document().PackingList.AllUnplaced())
+    EditOptimizeExecute(w);
   else
-    RefreshScene(true, true);
+    w.RefreshScene(true, true);
+}
+
+void EnsureContainer(TWindowServices &w) {
+  if (w.Document().Containers.Count() == 0)
+    AddContainer(w.Document().Containers, Libraries().ContainerTypes, QString());
+}
+
+const std::vector<TCommand> &DocumentCommands() {
+  using W = TWindowServices;
+  using namespace CommandEnabled;
+  static const std::vector<TCommand> rows = {
+      {"FileNew", "New", 1001, "Ctrl+N", 1000, 0,
+       [](W &w, bool) {
+         if (MaySkipUnsavedChanges(w))
+           FileNewExecute(w);
+       },
+       nullptr},
+      {"FileOpen", "Open", 1002, "Ctrl+O", 1000, kRecentAfter, [](W &w, bool) { FileOpenExecute(w); },
+       nullptr},
+      {"FileSave", "Save", 1003, "Ctrl+S", 1000, 0, [](W &w, bool) { FileSaveExecute(w); }, HasPackages},
+      {"FileSaveAs", "Save as", 1004, "F12", 1000, 0, [](W &w, bool) { FileSaveAsExecute(w); }, HasPackages},
+      {"FileExportWebPage", "Export as Web Page…", 1007, "", 1000, 0,
+       [](W &w, bool) { FileExportWebPageExecute(w); }, HasPackages},
+      {"FileSendMail", "Send Mail", 1005, "Ctrl+M", 1000, kSeparatorAfter,
+       [](W &w, bool) { FileSendMailExecute(w); }, HasPackages},
+  };
+  return rows;
 }

@@ -1,12 +1,16 @@
 #include "app/mainwindow.h"
 #include "app/actiontable.h"
 #include "app/containerpanel.h"
+#include "app/documentcommands.h"
+#include "app/itemcommands.h"
 #include "app/packinglistdelegate.h"
 #include "app/packinglistmodel.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
 #include "app/reportcommands.h"
 #include "app/rulessummary.h"
+#include "app/viewcommands.h"
+#include "app/wizardcommand.h"
 #include "dialogs/additemform.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
@@ -17,6 +21,7 @@
 #include "settings/ui/translateui.h"
 #include "view3d/loadview.h"
 #include "view3d/offscreen.h"
+#include "wizard/wizardform.h"
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
@@ -101,7 +106,7 @@ void TForm1::CreateActions() {
   for (const TMenuSpec &m : MainMenus()) {
     QMenu *menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
     menu->setProperty("tag", m.tag);
-    for (const TCommand &spec : Commands()) {
+    for (const TCommand &spec : WindowCommands()) {
       if (spec.MenuTag != m.tag)
         continue;
       auto *action = new QAction(QString::fromUtf8(spec.Caption), this);
@@ -290,7 +295,7 @@ void TForm1::CreateViewArea(QWidget *parent) {
 }
 
 void TForm1::ConnectHandlers() {
-  for (const TCommand &spec : Commands()) {
+  for (const TCommand &spec : WindowCommands()) {
     QAction *action = Action(spec.Name);
     const auto run = [this, run = spec.Run](bool checked) { run(*this, checked); };
     if (spec.Flags & kOnToggle)
@@ -301,21 +306,10 @@ void TForm1::ConnectHandlers() {
   ConnectGrid();
 }
 
-void TForm1::ShowStandardView(TStandardView view) {
-  ReturnTo3DView();
-  if (m_loadView)
-    m_loadView->SetView(view);
-  SyncViewButtons();
-}
-
-void TForm1::SetPlacementOption(bool TPlacementOptions::*option, bool on) {
-  if (m_loadView)
-    m_loadView->Placement().Options.*option = on;
-}
-
 void TForm1::ConnectGrid() {
   connect(m_gridModel, &TPackingListModel::AboutToEdit, this, &TForm1::StartPlanChange);
-  connect(m_gridModel, &TPackingListModel::ItemEdited, this, &TForm1::OnGridEdited);
+  connect(m_gridModel, &TPackingListModel::ItemEdited, this,
+          [this](TPackingListItem *, int, bool quantityChanged) { OnGridEdited(*this, quantityChanged); });
   // Rows selected in the grid select their items' packages; only rows whose
   // state changed are touched, so a partial selection made in 3D stays.
   connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -334,7 +328,7 @@ void TForm1::ConnectGrid() {
           });
   connect(m_grid, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
     if (index.column() == 0) // the swatch is not edited: it edits the item
-      EditEditBoxExecute();
+      EditEditBoxExecute(*this);
   });
 }
 
@@ -356,7 +350,7 @@ void TForm1::ConnectPlacement() {
   placement.DragStarting = [this] { StartPlanChange(); };
   placement.Modified = [this] { FinishPlanChange(Text(1103)); };
   placement.CurrentContainerChanged = [this](int index) { SetCurrentContainer(index); };
-  connect(m_loadView, &TLoadView::DoubleClicked, this, &TForm1::EditEditBoxExecute);
+  connect(m_loadView, &TLoadView::DoubleClicked, this, [this] { EditEditBoxExecute(*this); });
   // The options start as their commands are checked.
   const struct {
     const char *action;
@@ -365,17 +359,7 @@ void TForm1::ConnectPlacement() {
                  {"OptionMagneticBoxes", &TPlacementOptions::MagneticBoxes},
                  {"OptionAutoElevate", &TPlacementOptions::AutoElevate}};
   for (const auto &o : options)
-    SetPlacementOption(o.option, Action(o.action)->isChecked());
-}
-
-void TForm1::TurnSelection(int kind) {
-  static const char *const names[] = {"EditTurnAlongYAxis", "EditTurnAlongXAxis", "EditTurnAlongZAxis"};
-  ChangePlan(StepName(names[kind]), [this, kind] {
-    if (!m_loadView || !m_loadView->Placement().Turn(static_cast<TTurnKind>(kind)))
-      return;
-    if (m_loadView->Mode() == TViewMode::XRay)
-      RefreshScene(true, true); // the free space changed
-  });
+    SetPlacementOption(*this, o.option, Action(o.action)->isChecked());
 }
 
 void TForm1::ReturnTo3DView() {
@@ -395,16 +379,6 @@ void TForm1::ReturnTo3DView() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (standard)
     m_loadView->SetView(shown);
-}
-
-void TForm1::SetViewMode(int mode) {
-  if (mode != 0)
-    StopLoadAnimation();
-  if (m_loadView)
-    m_loadView->SetMode(static_cast<TViewMode>(mode));
-  ReturnTo3DView(); // after the mode: the turns' rule depends on it
-  ShowWeightWarning();
-  UpdateLegend();
 }
 
 QString TForm1::Caption() const {
@@ -430,7 +404,7 @@ void TForm1::UpdateCommandStates(int mode, int pageCount) {
   state.CanRedo = m_history->Stack().canRedo();
   state.HasReport = m_reports->Report() != nullptr;
   state.HasLoadView = m_loadView != nullptr;
-  for (const TCommand &spec : Commands())
+  for (const TCommand &spec : WindowCommands())
     Action(spec.Name)->setEnabled(!spec.Enabled || spec.Enabled(state));
   m_reports->UpdateStates(mode, pageCount);
   // Unsaved changes show as a star before the caption.
@@ -481,11 +455,6 @@ void TForm1::SetModified(bool modified) {
     m_history->MarkSaved(!modified);
 }
 
-void TForm1::ReportError(const QString &text) {
-  if (ShowError)
-    ShowError(text);
-}
-
 void TForm1::RefreshPanels() {
   m_gridModel->Refresh();
   SyncGridSelection();
@@ -516,11 +485,6 @@ void TForm1::SetCurrentContainer(int index) {
     m_loadView->SetCurrentContainer(index);
 }
 
-void TForm1::EnsureContainer() {
-  if (m_doc.Containers.Count() == 0)
-    AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
-}
-
 void TForm1::LoadLibraryFiles(const QString &userFolder) {
   m_userFolder = userFolder;
   const QStringList errors =
@@ -535,9 +499,9 @@ void TForm1::showEvent(QShowEvent *event) {
     return;
   m_shownOnce = true;
   ApplyInterfaceFont(this);
-  EnsureContainer();
+  EnsureContainer(*this);
   SetCurrentContainer(0);
-  if (m_hadStartupFiles) {
+  if (HadStartupFiles) {
     LayOutContainers();
     RefreshPanels();
     RefreshScene(true, true);
@@ -545,7 +509,7 @@ void TForm1::showEvent(QShowEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-  if (!MaySkipUnsavedChanges()) {
+  if (!MaySkipUnsavedChanges(*this)) {
     event->ignore();
     return;
   }
@@ -576,10 +540,32 @@ void TForm1::dropEvent(QDropEvent *event) {
   OpenDroppedFiles(files);
 }
 
-void TForm1::HelpAboutExecute() {
-  QMessageBox::about(this, QStringLiteral("Quolt!"),
-                     QStringLiteral("<b>Quolt!</b> %1<br>Load planning for freight containers.")
-                         .arg(QCoreApplication::applicationVersion()));
+void TForm1::OpenStartupFiles(const QStringList &arguments) {
+  ::OpenStartupFiles(*this, arguments);
+}
+
+void TForm1::OpenDroppedFiles(const QStringList &files) {
+  ::OpenDroppedFiles(*this, files);
+}
+
+void TForm1::ScheduleStartupWizard() {
+  ::ScheduleStartupWizard(*this);
+}
+
+TWizardForm *TForm1::Wizard() const {
+  return static_cast<TWizardForm *>(WizardWindow.data());
+}
+
+TAddItemForm &TForm1::ItemForm() {
+  if (!m_itemForm)
+    m_itemForm = std::make_unique<TAddItemForm>(this);
+  return *m_itemForm;
+}
+
+bool TForm1::Ask(const QString &caption, const QString &text) {
+  if (AskQuestion)
+    return AskQuestion(caption, text);
+  return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TForm1::RestoreWindowLayout() {

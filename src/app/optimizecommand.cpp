@@ -2,25 +2,31 @@
 // rule and shows the result.
 // Large lists take a while, so the work runs on a copy in a worker thread
 // behind a progress window with Cancel; Cancel keeps the plan as it was.
-#include "app/mainwindow.h"
+#include "app/actiontable.h"
+#include "app/optimizecommands.h"
+#include "app/windowservices.h"
 #include "dialogs/workprogress.h"
 #include "model/containerops.h"
+#include "model/document.h"
 #include "model/libraries.h"
 #include "optimizer/driver.h"
 #include "optimizer/optimizekeepingrules.h"
 #include "optimizer/plancopy.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
+#include <QAction>
 #include <QApplication>
+#include <QWidget>
 
-void TForm1::EditOptimizeExecute() {
+void EditOptimizeExecute(TWindowServices &w) {
+  TDocument &doc = w.Document();
   if (IsWorkRunning())
     return; // a posted optimize arriving while a progress window runs
-  ChangePlan(StepName("EditOptimize"), [&] {
-    StopLoadAnimation();
-    const int given = std::max(1, m_doc.Containers.Count());
+  w.ChangePlan(w.StepName("EditOptimize"), [&] {
+    w.StopLoadAnimation();
+    const int given = std::max(1, doc.Containers.Count());
     TDocument copy;
-    CopyForPlanning(m_doc, copy);
+    CopyForPlanning(doc, copy);
     TWorkProgress progress;
     const auto work = [&copy, &progress] {
       if (copy.Containers.Count() == 0)
@@ -32,39 +38,52 @@ void TForm1::EditOptimizeExecute() {
           [&copy] { AddContainer(copy.Containers, Libraries().ContainerTypes, QString()); }, keep);
     };
     if (!RunWork(
-            StripAllAmpersands(Action("EditOptimize")->text()), [] { return Text(9002); }, progress, work))
+            w, StripAllAmpersands(w.Action("EditOptimize")->text()), [] { return Text(9002); }, progress,
+            work))
       return;
-    TakePlan(copy, m_doc);
-    SetModified();
-    m_offerThorough = true; // its breaks offer the search that keeps the rules
-    ShowOptimizedPlan(given);
+    TakePlan(copy, doc);
+    w.SetModified();
+    w.OfferThorough = true; // its breaks offer the search that keeps the rules
+    ShowOptimizedPlan(w, given);
   });
 }
 
-bool TForm1::RunWork(const QString &title, const std::function<QString()> &label, TWorkProgress &progress,
-                     const std::function<void()> &work) {
+bool RunWork(TWindowServices &w, const QString &title, const std::function<QString()> &label,
+             TWorkProgress &progress, const std::function<void()> &work) {
   // Before the window shows (files named at start) there is nothing to keep drawing.
-  if (!isVisible()) {
+  if (!w.Widget()->isVisible()) {
     work();
     return true;
   }
-  return RunWithProgress(this, title, label, progress, work);
+  return RunWithProgress(w.Widget(), title, label, progress, work);
 }
 
-void TForm1::ShowOptimizedPlan(int givenContainers) {
-  if (!isVisible()) {
+void ShowOptimizedPlan(TWindowServices &w, int givenContainers) {
+  TDocument &doc = w.Document();
+  if (!w.Widget()->isVisible()) {
     // Started with files before the window shows: it builds the views then.
-    RemoveEmptyExtraContainers(m_doc.PackingList, m_doc.Containers, givenContainers);
-    HideProgress();
+    RemoveEmptyExtraContainers(doc.PackingList, doc.Containers, givenContainers);
+    w.HideProgress();
     return;
   }
-  ShowProgress(Text(9003));
-  RefreshPanels();
-  ShowProgress(Text(9004));
-  RefreshScene(true, true);
-  RemoveEmptyExtraContainers(m_doc.PackingList, m_doc.Containers, givenContainers);
-  if (CurrentContainer >= m_doc.Containers.Count())
-    CurrentContainer = 0;
-  LayOutContainers();
-  HideProgress();
+  w.ShowProgress(Text(9003));
+  w.RefreshPanels();
+  w.ShowProgress(Text(9004));
+  w.RefreshScene(true, true);
+  RemoveEmptyExtraContainers(doc.PackingList, doc.Containers, givenContainers);
+  if (w.CurrentContainer >= doc.Containers.Count())
+    w.CurrentContainer = 0;
+  w.LayOutContainers();
+  w.HideProgress();
+}
+
+const std::vector<TCommand> &OptimizeCommands() {
+  using W = TWindowServices;
+  static const std::vector<TCommand> rows = {
+      {"EditOptimize", "Optimize", 1140, "Ctrl+P", 1100, 0, [](W &w, bool) { EditOptimizeExecute(w); },
+       CommandEnabled::PlanInView},
+      {"EditOptimizeThoroughly", "Optimize thoroughly", 1142, "Ctrl+Shift+P", 1100, 0,
+       [](W &w, bool) { EditOptimizeThoroughlyExecute(w); }, CommandEnabled::PlanInView},
+  };
+  return rows;
 }

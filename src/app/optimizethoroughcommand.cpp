@@ -1,9 +1,11 @@
 // The Optimize thoroughly command: the block-building search runs on a copy
 // of the document in a worker thread, so the window keeps drawing while a
 // progress window shows the best utilisation so far.
-#include "app/mainwindow.h"
+#include "app/optimizecommands.h"
+#include "app/windowservices.h"
 #include "dialogs/workprogress.h"
 #include "model/containerops.h"
+#include "model/document.h"
 #include "model/libraries.h"
 #include "optimizer/plancopy.h"
 #include "optimizer/thoroughoptimizer.h"
@@ -11,6 +13,7 @@
 #include "settings/textutil.h"
 #include "settings/translation.h"
 #include <QElapsedTimer>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 
@@ -25,19 +28,20 @@ QString ProgressText(int container, int perMille) {
 
 } // namespace
 
-void TForm1::EditOptimizeThoroughlyExecute() {
+void EditOptimizeThoroughlyExecute(TWindowServices &w) {
+  TDocument &doc = w.Document();
   if (IsWorkRunning())
     return;
-  ChangePlan(StepName("EditOptimizeThoroughly"), [&] {
-    StopLoadAnimation();
-    if (m_doc.Containers.Count() == 0)
-      AddContainer(m_doc.Containers, Libraries().ContainerTypes, QString());
+  w.ChangePlan(w.StepName("EditOptimizeThoroughly"), [&] {
+    w.StopLoadAnimation();
+    if (doc.Containers.Count() == 0)
+      AddContainer(doc.Containers, Libraries().ContainerTypes, QString());
     // Further containers are more of the load's last one, the type the user
     // chose; the worker gets its own copy of it and of the document.
-    const int given = m_doc.Containers.Count();
-    const TContainerType more = TypeOf(*m_doc.Containers[given - 1]);
+    const int given = doc.Containers.Count();
+    const TContainerType more = TypeOf(*doc.Containers[given - 1]);
     TDocument copy;
-    CopyForPlanning(m_doc, copy);
+    CopyForPlanning(doc, copy);
     TWorkProgress progress;
     std::atomic<int> filling{0}, bestPerMille{0};
     TThoroughOptions options;
@@ -67,12 +71,12 @@ void TForm1::EditOptimizeThoroughlyExecute() {
           std::max<qint64>(0, static_cast<qint64>(options.Seconds) - sinceContainer.elapsed() / 1000);
       return ProgressText(filling, bestPerMille) + QLatin1Char('\n') + Text(9034).arg(left);
     };
-    RunWithProgress(this, StripAllAmpersands(Text(1142)), label, progress, work,
+    RunWithProgress(w.Widget(), StripAllAmpersands(Text(1142)), label, progress, work,
                     QStringLiteral("ThoroughProgress"));
-    ShowProgress(Text(9030));
-    TakePlan(copy, m_doc);
-    SetModified();
-    m_offerThorough = false;
-    ShowOptimizedPlan(given);
+    w.ShowProgress(Text(9030));
+    TakePlan(copy, doc);
+    w.SetModified();
+    w.OfferThorough = false;
+    ShowOptimizedPlan(w, given);
   });
 }

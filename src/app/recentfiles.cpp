@@ -1,4 +1,5 @@
 // File > Recent: the plans opened or saved lately, newest first.
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
@@ -40,11 +41,11 @@ void TForm1::OpenRecentFile(const QString &fileName) {
     ReportError(Text(7020).replace(QStringLiteral("%s"), QDir::toNativeSeparators(fileName)));
     return;
   }
-  if (!MaySkipUnsavedChanges())
+  if (!MaySkipUnsavedChanges(*this))
     return;
-  if (!OpenIntoNewDocument(fileName))
+  if (!OpenIntoNewDocument(*this, fileName))
     return;
-  AfterOpening();
+  AfterOpening(*this);
   RememberFile(fileName);
   ResetHistory();
 }

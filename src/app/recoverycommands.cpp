@@ -1,6 +1,7 @@
 // Recovery copies of the main window: the copy of a program that did not
 // close properly is offered at start, and unsaved changes are copied every
 // few minutes. What to write, offer and remove is decided by TRecovery.
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
@@ -31,14 +32,14 @@ void TForm1::StartRecovery(const QString &folder) {
 }
 
 bool TForm1::RestorePlan(const QString &copyPath, const QString &fileName) {
-  OpenIntoNewDocument(copyPath);
+  OpenIntoNewDocument(*this, copyPath);
   // Opening names the plan after the file only when all of it was read; a
   // plan read in part must never be saved over the user's file by Save.
   const bool whole = m_doc.DocumentFileName == copyPath;
   m_doc.DocumentFileName = whole ? fileName : QString();
   m_doc.Modified = true;
-  m_hadStartupFiles = true; // shown as files from the command line are, without the wizard
-  EnsureContainer();
+  HadStartupFiles = true; // shown as files from the command line are, without the wizard
+  EnsureContainer(*this);
   RefreshPanels();
   LayOutContainers();
   RefreshScene(true, true);

@@ -1,6 +1,7 @@
 #include "app/reportcommands.h"
-#include "app/mainwindow.h"
+#include "app/actiontable.h"
 #include "app/reportbuild.h"
+#include "app/windowservices.h"
 #include "files/safefile.h"
 #include "model/document.h"
 #include "report/pagedoutput.h"
@@ -21,7 +22,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-TReportCommands::TReportCommands(TForm1 &window) : QObject(&window), m_window(window) {
+TReportCommands::TReportCommands(TWindowServices &window) : QObject(window.Widget()), m_window(window) {
   SetUpA4(m_document);
   m_document.OnRender = [this](QObject *, QPainter &p, int page, QPoint offset, double h, double v,
                                double zoom) {
@@ -68,17 +69,18 @@ TReportCommands::TReportCommands(TForm1 &window) : QObject(&window), m_window(wi
   m_splitter->setSizes({193, 900});
 
   ChoosePrinter = [this](QPrinter &printer, int pageCount) {
-    QPrintDialog dialog(&printer, &m_window);
+    QPrintDialog dialog(&printer, m_window.Widget());
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     dialog.setMinMax(1, pageCount);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 1);
     return dialog.exec() == QDialog::Accepted;
   };
   ChoosePdfFile = [this](const QString &suggested) {
-    return QFileDialog::getSaveFileName(&m_window, Text(1392), suggested, QStringLiteral("PDF (*.pdf)"));
+    return QFileDialog::getSaveFileName(m_window.Widget(), Text(1392), suggested,
+                                        QStringLiteral("PDF (*.pdf)"));
   };
   ChooseScreenshotFile = [this] {
-    return QFileDialog::getSaveFileName(&m_window, QStringLiteral("Screenshot"), QString(),
+    return QFileDialog::getSaveFileName(m_window.Widget(), QStringLiteral("Screenshot"), QString(),
                                         QStringLiteral("PNG (*.png);;Bitmap File (*.bmp)"));
   };
 }
@@ -168,7 +170,7 @@ void TReportCommands::ReportScreenshotExecute() {
   QString error;
   const QImage capture = CaptureView(&error);
   if (capture.isNull()) {
-    m_window.ShowError(error);
+    m_window.ReportError(error);
     return;
   }
   CloseReport();
@@ -191,7 +193,7 @@ void TReportCommands::ShowPictureReport(int kind) {
     m_window.SetCurrentContainer(m_window.CurrentContainer);
   }
   if (!report) {
-    m_window.ShowError(error);
+    m_window.ReportError(error);
     return;
   }
   ShowReport(std::move(report));
@@ -240,7 +242,7 @@ void TReportCommands::ReportExportPdfExecute() {
     fileName += QStringLiteral(".pdf");
   QString error;
   if (!ExportDocumentPdf(m_document, fileName, ReportTitle(), &error))
-    m_window.ShowError(error);
+    m_window.ReportError(error);
 }
 
 void TReportCommands::ReportZoomInExecute() {
@@ -294,4 +296,36 @@ bool TReportCommands::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+const std::vector<TCommand> &ReportCommandRows() {
+  using W = TWindowServices;
+  using namespace CommandEnabled;
+  static const std::vector<TCommand> rows = {
+      {"ReportPackingList", "Packing List", 1301, "", 1300, 0,
+       [](W &w, bool) { w.Reports().ReportPackingListExecute(); }, nullptr},
+      {"ReportScreenshot", "ReportScreenshot", 1302, "", 1300, 0,
+       [](W &w, bool) { w.Reports().ReportScreenshotExecute(); }, HasLoadView},
+      {"ReportLoadingPlan", "Loading Plan", 1303, "", 1300, 0,
+       [](W &w, bool) { w.Reports().ReportLoadingPlanExecute(); }, nullptr},
+      {"ReportInstructions", "Loading Instructions", 1305, "", 1300, 0,
+       [](W &w, bool) { w.Reports().ReportInstructionsExecute(); }, nullptr},
+      {"ScreenShotToFile", "Screenshot", 1310, "", 1300, kHidden,
+       [](W &w, bool) { w.Reports().ScreenShotToFileExecute(); }, HasLoadView},
+      {"ReportPrint", "Print", 1391, "", 1300, 0, [](W &w, bool) { w.Reports().ReportPrintExecute(); },
+       ReportShown},
+      {"ReportExportPdf", "Export as PDF…", 1392, "", 1300, 0,
+       [](W &w, bool) { w.Reports().ReportExportPdfExecute(); }, ReportShown},
+      {"ReportZoomIn", "Zoom In", 1395, "", 1300, 0, [](W &w, bool) { w.Reports().ReportZoomInExecute(); },
+       ReportShown},
+      {"ReportZoomOut", "Zoom Out", 1396, "", 1300, 0, [](W &w, bool) { w.Reports().ReportZoomOutExecute(); },
+       ReportShown},
+      {"ReportZoomPage", "Zoom Fit", 1397, "", 1300, 0,
+       [](W &w, bool) { w.Reports().ReportZoomPageExecute(); }, ReportShown},
+      {"ReportMargins", "Margins", 1394, "", 1300, kCheckable | kOnToggle,
+       [](W &w, bool on) { w.Reports().ReportMarginsExecute(on); }, ReportShown},
+      {"ReportClose", "Close", 1399, "", 1300, 0, [](W &w, bool) { w.Reports().ReportCloseExecute(); },
+       ReportShown},
+  };
+  return rows;
 }

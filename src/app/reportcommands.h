@@ -8,7 +8,7 @@
 class QPrinter;
 class QSplitter;
 class QWidget;
-class TForm1;
+class TWindowServices;
 class TReport;
 class TVeskPrintPreview;
 
@@ -18,7 +18,7 @@ class TVeskPrintPreview;
 class TReportCommands : public QObject {
   Q_OBJECT
 public:
-  explicit TReportCommands(TForm1 &window);
+  explicit TReportCommands(TWindowServices &window);
   ~TReportCommands() override;
 
   // The widget shown in place of the 3D view and the grid in preview mode.
@@ -55,7 +55,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  TForm1 &m_window;
+  TWindowServices &m_window;
   TVeskPrintDocument m_document;
   std::unique_ptr<TReport> m_report;
   QWidget *m_area = nullptr;

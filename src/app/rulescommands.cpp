@@ -37,7 +37,7 @@ void TForm1::CheckRulesNow() {
   m_rules = std::make_unique<TRulesSummary>(SummarizeRules(
       CheckPlanForWindow(m_doc), NotLoadedLine(NotLoaded(m_doc.PackingList, m_doc.Containers))));
   m_containerPanel->ShowTotals(ComputeLoadTotals(m_doc.PackingList));
-  m_containerPanel->ShowRules(m_rules->Line, m_rules->Bad, m_offerThorough && m_rules->Breaking > 0);
+  m_containerPanel->ShowRules(m_rules->Line, m_rules->Bad, OfferThorough && m_rules->Breaking > 0);
   if (m_loadView)
     m_loadView->Scene().SetRuleBreakers(m_rules->Breakers);
   ShowWeightWarning();

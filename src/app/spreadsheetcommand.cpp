@@ -1,14 +1,17 @@
 // Opening a spreadsheet: the import wizard appends its rows as items.
-#include "app/mainwindow.h"
+#include "app/documentcommands.h"
+#include "app/windowservices.h"
 #include "dialogs/excelwizardform.h"
+#include "model/document.h"
 #include "model/errors.h"
 
-void TForm1::ImportSpreadsheet(const QString &fileName, const std::function<void()> &beforeAppend) {
-  TExcelWizardForm form(fileName, m_doc.PackingList, this);
+void ImportSpreadsheet(TWindowServices &w, const QString &fileName,
+                       const std::function<void()> &beforeAppend) {
+  TExcelWizardForm form(fileName, w.Document().PackingList, w.Widget());
   form.BeforeAppend = beforeAppend;
   form.Open();
-  if (RunExcelWizard)
-    RunExcelWizard(form);
+  if (w.RunExcelWizard)
+    w.RunExcelWizard(form);
   else
     form.exec();
   if (!form.Error().isEmpty())

@@ -1,56 +1,64 @@
 // The Wizard command: the load wizard, from the menu or at start-up.
-#include "app/mainwindow.h"
+#include "app/wizardcommand.h"
+#include "app/actiontable.h"
+#include "app/documentcommands.h"
+#include "app/optimizecommands.h"
+#include "app/windowservices.h"
 #include "settings/settingsstore.h"
 #include "wizard/wizardform.h"
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
 
-void TForm1::FileWizardExecute() {
-  if (m_wizard) {
-    m_wizard->raise();
-    m_wizard->activateWindow();
+void FileWizardExecute(TWindowServices &w) {
+  if (w.WizardWindow) {
+    w.WizardWindow->raise();
+    w.WizardWindow->activateWindow();
     return;
   }
   TWizardHost host;
-  host.Document = &m_doc;
-  host.PackingListModel = m_grid->model();
-  host.PackingListSelection = m_grid->selectionModel();
-  host.AddItem = Action("EditAddBox");
-  host.EditItem = Action("EditEditBox");
-  host.RemoveItem = Action("EditRemoveBox");
-  host.OpenFile = [this] { FileOpenExecute(); };
-  host.MaySkipUnsavedChanges = [this] { return MaySkipUnsavedChanges(); };
+  host.Document = &w.Document();
+  host.PackingListModel = w.Grid()->model();
+  host.PackingListSelection = w.Grid()->selectionModel();
+  host.AddItem = w.Action("EditAddBox");
+  host.EditItem = w.Action("EditEditBox");
+  host.RemoveItem = w.Action("EditRemoveBox");
+  host.OpenFile = [&w] { FileOpenExecute(w); };
+  host.MaySkipUnsavedChanges = [&w] { return MaySkipUnsavedChanges(w); };
   // One undoable step: the new containers (and list) with their stowage.
-  host.ChangePlanAndOptimize = [this](const QString &stepText, const std::function<void()> &change) {
-    ChangePlan(stepText, [&] {
-      StopLoadAnimation();
+  host.ChangePlanAndOptimize = [&w](const QString &stepText, const std::function<void()> &change) {
+    w.ChangePlan(stepText, [&] {
+      w.StopLoadAnimation();
       change();
-      SetCurrentContainer(0);
-      EditOptimizeExecute();
+      w.SetCurrentContainer(0);
+      EditOptimizeExecute(w);
     });
   };
-  host.ShowMessage = [this](const QString &text) { ReportError(text); };
-  host.UnitsChanged = [this] { RefreshPanels(); };
+  host.ShowMessage = [&w](const QString &text) { w.ReportError(text); };
+  host.UnitsChanged = [&w] { w.RefreshPanels(); };
   // A child window: it stays above the main window and closes with it.
-  auto *wizard = new TWizardForm(host, this);
-  m_wizard = wizard;
-  if (PrepareWizard)
-    PrepareWizard(*wizard);
+  auto *wizard = new TWizardForm(host, w.Widget());
+  w.WizardWindow = wizard;
+  if (w.PrepareWizard)
+    w.PrepareWizard(*wizard);
   wizard->show();
 }
 
-TWizardForm *TForm1::Wizard() const {
-  return static_cast<TWizardForm *>(m_wizard.data());
+void ScheduleStartupWizard(TWindowServices &w) {
+  // Files named at start-up are what the user came for: no wizard then.
+  if (!ShowWizard || w.HadStartupFiles)
+    return;
+  w.WizardPending = true;
+  QTimer::singleShot(200, w.Widget(), [&w] {
+    w.WizardPending = false;
+    FileWizardExecute(w);
+  });
 }
 
-void TForm1::ScheduleStartupWizard() {
-  // Files named at start-up are what the user came for: no wizard then.
-  if (!ShowWizard || m_hadStartupFiles)
-    return;
-  WizardPending = true;
-  QTimer::singleShot(200, this, [this] {
-    WizardPending = false;
-    FileWizardExecute();
-  });
+const std::vector<TCommand> &WizardCommands() {
+  static const std::vector<TCommand> rows = {
+      {"FileWizard", "&Wizard", 1010, "Alt+W;Ctrl+W", 1000, kSeparatorAfter,
+       [](TWindowServices &w, bool) { FileWizardExecute(w); }, nullptr},
+  };
+  return rows;
 }

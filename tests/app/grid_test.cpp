@@ -1,5 +1,9 @@
 // The packing list grid and the item commands of the main window, offscreen.
+#include "app/containercommands.h"
+#include "app/documentcommands.h"
+#include "app/itemcommands.h"
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
 #include "app/packinglistdelegate.h"
 #include "app/packinglistmodel.h"
 #include "app/planhistory.h"
@@ -35,7 +39,7 @@ class GridTest : public QObject {
     Item(w, "Crate", 1200, 1000, 800, 3);
     Item(w, "Drum", 600, 900, 600, 2, ShapeCylinder);
     Item(w, "Carton", 500, 400, 300, 4);
-    w.EditOptimizeExecute();
+    EditOptimizeExecute(w);
     w.RefreshPanels();
     w.Document().Modified = false;
   }
@@ -236,7 +240,7 @@ private slots:
       form.Fields.Width = 800, form.Fields.Height = 1000, form.Fields.Depth = 1200;
       return true;
     };
-    w.EditAddBoxExecute();
+    EditAddBoxExecute(w);
     QCOMPARE(colour, 3);
     TPackingList &list = w.Document().PackingList;
     QCOMPARE(list.Count(), 4);
@@ -252,7 +256,7 @@ private slots:
       form.Fields.Height = 900;
       return true;
     };
-    w.EditEditBoxExecute();
+    EditEditBoxExecute(w);
     QCOMPARE(list[3]->Height, 900.0f);
     QCOMPARE(list[3]->Package(1)->Z, z);
     // ... and with another quantity and another container type: asked, switched, optimized.
@@ -263,7 +267,7 @@ private slots:
       form.Fields.ChooseContainerType(*forty);
       return true;
     };
-    w.EditEditBoxExecute();
+    EditEditBoxExecute(w);
     QCOMPARE(asked, 1);
     QCOMPARE(w.Document().Containers[0]->TypeName, forty->Description);
     QCOMPARE(list[3]->Quantity(), 3);
@@ -276,12 +280,12 @@ private slots:
     list[0]->Package(0)->SetSelected(true);
     for (TPackage *p : list[2]->Items())
       p->SetSelected(true);
-    w.EditRemoveBoxExecute();
+    EditRemoveBoxExecute(w);
     QCOMPARE(list.Count(), 3);
     QCOMPARE(list[0]->Quantity(), 2);
     QCOMPARE(list[1]->Description, QStringLiteral("Drum"));
 
-    w.EditSelectAllExecute();
+    EditSelectAllExecute(w);
     for (TPackingListItem *item : list.List())
       for (const TPackage *p : item->Items())
         QVERIFY(p->Selected);
@@ -302,7 +306,7 @@ private slots:
     editor->setCursorPosition(0);
     QTest::keyClick(editor, Qt::Key_Delete);
     QCOMPARE(editor->text(), QStringLiteral("rate"));
-    w.EditRemoveBoxExecute(); // as the menu would: ignored while editing
+    EditRemoveBoxExecute(w); // as the menu would: ignored while editing
     QCOMPARE(w.Document().PackingList.Count(), 3);
     QCOMPARE(w.Document().PackingList[0]->Quantity(), 3);
     w.Document().Modified = false;
@@ -341,14 +345,14 @@ private slots:
   // packages would go into, not "Container #1".
   void aNewPlanNamesTheContainerType() {
     TForm1 w;
-    w.FileNewExecute();
+    FileNewExecute(w);
     QString capacity;
     w.RunItemDialog = [&capacity](TAddItemForm &form) {
       form.Fields.Width = 1200, form.Fields.Depth = 1000, form.Fields.Height = 800;
       capacity = ItemCapacity(form.Fields).Text;
       return false;
     };
-    w.EditAddBoxExecute();
+    EditAddBoxExecute(w);
     QVERIFY2(capacity.endsWith(Libraries().ContainerTypes[0]->Description), qPrintable(capacity));
   }
 
@@ -366,7 +370,7 @@ private slots:
       form.AddContainer();
       return true;
     };
-    w.EditChooseContainerExecute();
+    EditChooseContainerExecute(w);
     QCOMPARE(asked, 1);
     QCOMPARE(w.Document().Containers.Count(), 2);
     QVERIFY(w.Document().Modified);
@@ -374,7 +378,7 @@ private slots:
       form.AddContainer();
       return false;
     };
-    w.EditChooseContainerExecute();
+    EditChooseContainerExecute(w);
     QCOMPARE(asked, 1);
     QCOMPARE(w.Document().Containers.Count(), 3);
     QVERIFY(TLoadScene::ContainerScene(*w.Document().Containers[2]) || !w.LoadView());

@@ -1,8 +1,13 @@
 // Undo and redo of the plan in the main window, the modified flag that
 // follows them, File > Recent and the remembered window.
+#include "app/containercommands.h"
+#include "app/documentcommands.h"
+#include "app/itemcommands.h"
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
 #include "app/packinglistmodel.h"
 #include "app/planhistory.h"
+#include "app/undocommands.h"
 #include "dialogs/additemform.h"
 #include "dialogs/containerselectionform.h"
 #include "model/libraries.h"
@@ -57,8 +62,8 @@ private slots:
       const char *name;
       std::function<void(TForm1 &)> run;
     } commands[] = {
-        {"Optimize", [](TForm1 &w) { w.EditOptimizeExecute(); }},
-        {"Optimize thoroughly", [](TForm1 &w) { w.EditOptimizeThoroughlyExecute(); }},
+        {"Optimize", [](TForm1 &w) { EditOptimizeExecute(w); }},
+        {"Optimize thoroughly", [](TForm1 &w) { EditOptimizeThoroughlyExecute(w); }},
         {"Add Item",
          [](TForm1 &w) {
            w.RunItemDialog = [](TAddItemForm &form) {
@@ -67,7 +72,7 @@ private slots:
              form.Fields.Width = form.Fields.Height = form.Fields.Depth = 600;
              return true;
            };
-           w.EditAddBoxExecute();
+           EditAddBoxExecute(w);
          }},
         {"Edit Item",
          [](TForm1 &w) {
@@ -77,12 +82,12 @@ private slots:
              form.Fields.Description = QStringLiteral("Renamed");
              return true;
            };
-           w.EditEditBoxExecute();
+           EditEditBoxExecute(w);
          }},
         {"Remove Item",
          [](TForm1 &w) {
            SelectFirstPackage(w);
-           w.EditRemoveBoxExecute();
+           EditRemoveBoxExecute(w);
          }},
         {"Containers",
          [](TForm1 &w) {
@@ -90,7 +95,7 @@ private slots:
              w.Document().Containers[1]->Description = QStringLiteral("Spare");
              return false;
            };
-           w.EditChooseContainerExecute();
+           EditChooseContainerExecute(w);
          }},
         {"grid size",
          [](TForm1 &w) { QVERIFY(EditCell(w, 1, TPackingListModel::Width, QStringLiteral("900"))); }},
@@ -127,15 +132,15 @@ private slots:
   void selectionAndCancelledDialogsLeaveNoStep() {
     TForm1 w;
     Open(w);
-    w.EditSelectAllExecute();
+    EditSelectAllExecute(w);
     w.RunItemDialog = [](TAddItemForm &) { return false; };
-    w.EditAddBoxExecute();
+    EditAddBoxExecute(w);
     SelectFirstPackage(w);
-    w.EditEditBoxExecute();
+    EditEditBoxExecute(w);
     QCOMPARE(w.History().Stack().count(), 0);
     // OK on the values as given (a height of 800.5 shown as 801) changes nothing either.
     w.RunItemDialog = [](TAddItemForm &) { return true; };
-    w.EditEditBoxExecute();
+    EditEditBoxExecute(w);
     QCOMPARE(w.History().Stack().count(), 0);
     QVERIFY(!w.Document().Modified);
     w.UpdateCommandStates(0, 0);
@@ -146,7 +151,7 @@ private slots:
     TForm1 empty;
     empty.Document().Containers.Clear();
     empty.RunItemDialog = [](TAddItemForm &) { return false; };
-    empty.EditAddBoxExecute();
+    EditAddBoxExecute(empty);
     QCOMPARE(empty.Document().Containers.Count(), 0);
     QCOMPARE(empty.History().Stack().count(), 0);
     QVERIFY(!empty.Document().Modified);
@@ -160,19 +165,19 @@ private slots:
     Open(w);
     const QString original = m_dir.filePath("original.quolt");
     w.ChooseSaveFile = [&](const QString &) { return original; };
-    QVERIFY(w.FileSaveAsExecute());
+    QVERIFY(FileSaveAsExecute(w));
     const QByteArray bytes = ReadWholeFile(original, 1 << 20);
 
     w.StartPlanChange(); // what a press in the 3D view does
     w.Document().PackingList[1]->Package(0)->Z += 250;
     w.FinishPlanChange(QStringLiteral("Move")); // and its release
     QVERIFY(EditCell(w, 0, TPackingListModel::Description, QStringLiteral("Cases")));
-    w.EditOptimizeExecute();
+    EditOptimizeExecute(w);
     QCOMPARE(w.History().Stack().count(), 3);
     for (int i = 0; i < 3; ++i)
-      w.EditUndoExecute();
+      EditUndoExecute(w);
     QVERIFY(!w.Document().Modified);
-    QVERIFY(w.FileSaveExecute());
+    QVERIFY(FileSaveExecute(w));
     QCOMPARE(ReadWholeFile(original, 1 << 20), bytes);
   }
 
@@ -191,25 +196,25 @@ private slots:
     QVERIFY(EditCell(w, 0, TPackingListModel::Description, QStringLiteral("Cases")));
     w.UpdateCommandStates(0, 0);
     QCOMPARE(w.windowTitle(), QStringLiteral("*sample - Quolt!"));
-    w.EditUndoExecute();
+    EditUndoExecute(w);
     w.UpdateCommandStates(0, 0);
     QCOMPARE(w.windowTitle(), QStringLiteral("sample - Quolt!"));
     QVERIFY(w.close());
     QCOMPARE(asked, 0);
-    w.EditRedoExecute();
+    EditRedoExecute(w);
     QVERIFY(!w.close());
     QCOMPARE(asked, 1);
     // Saved after the edit: undoing it is a change again.
     const QString file = m_dir.filePath("saved.quolt");
     w.ChooseSaveFile = [&](const QString &) { return file; };
-    QVERIFY(w.FileSaveAsExecute());
+    QVERIFY(FileSaveAsExecute(w));
     QVERIFY(!w.Document().Modified);
-    w.EditUndoExecute();
+    EditUndoExecute(w);
     QVERIFY(w.Document().Modified);
-    w.EditRedoExecute();
+    EditRedoExecute(w);
     QVERIFY(!w.Document().Modified);
     // New starts afresh.
-    w.FileNewExecute();
+    FileNewExecute(w);
     QCOMPARE(w.History().Stack().count(), 0);
   }
 
@@ -226,22 +231,22 @@ private slots:
       names << QStringLiteral("Name %1").arg(i);
       QVERIFY(EditCell(w, 0, TPackingListModel::Description, names.last()));
       if (i == 0)
-        QVERIFY(w.FileSaveAsExecute());
+        QVERIFY(FileSaveAsExecute(w));
     }
     QCOMPARE(w.History().Stack().count(), 3);
     while (w.History().Stack().canUndo())
-      w.EditUndoExecute();
+      EditUndoExecute(w);
     QCOMPARE(w.Document().PackingList[0]->Description, names[1]);
     QVERIFY(w.Document().Modified); // the saved "Name 0" is out of reach
     for (int i = 0; i < 3; ++i)
-      w.EditRedoExecute();
+      EditRedoExecute(w);
     QCOMPARE(w.Document().PackingList[0]->Description, names[4]);
 
     // A budget for about two plans keeps one step.
     const std::size_t plan = w.History().ByteSize() / 4;
     w.History().SetLimits(100, plan * 5 / 2);
     QCOMPARE(w.History().Stack().count(), 1);
-    w.EditUndoExecute();
+    EditUndoExecute(w);
     QCOMPARE(w.Document().PackingList[0]->Description, names[3]);
   }
 
@@ -260,7 +265,7 @@ private slots:
     w.ShowError = [&](const QString &text) { errors << text; };
     for (const QString &file : files) {
       w.ChooseOpenFile = [file] { return file; };
-      w.FileOpenExecute();
+      FileOpenExecute(w);
     }
     QCOMPARE(RecentFiles, QStringList({files[2], files[1], files[0]}));
     const QList<QAction *> entries = RecentEntries(w);
@@ -284,9 +289,9 @@ private slots:
       suggested = name;
       return QString();
     };
-    w.FileNewExecute();
+    FileNewExecute(w);
     w.SetModified();
-    w.FileSaveAsExecute();
+    FileSaveAsExecute(w);
     QCOMPARE(suggested, m_dir.path());
   }
 

@@ -1,4 +1,6 @@
+#include "app/itemcommands.h"
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
 #include "app/reportbuild.h"
 #include "app/reportcli.h"
 #include "app/reportcommands.h"
@@ -184,10 +186,10 @@ private slots:
     if (!w.LoadView())
       QSKIP("no OpenGL here: the reports with pictures have none");
     w.OpenDroppedFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt")});
-    w.EditOptimizeExecute();
+    EditOptimizeExecute(w);
     w.Action("ReportScreenshot")->trigger();
     const QImage plain = ImageCache().Bitmap(QString::fromLatin1(ScreenshotKey));
-    w.EditSelectAllExecute();
+    EditSelectAllExecute(w);
     w.Action("ReportScreenshot")->trigger();
     QVERIFY(ImageCache().Bitmap(QString::fromLatin1(ScreenshotKey)) == plain);
 

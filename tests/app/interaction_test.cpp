@@ -1,6 +1,7 @@
 // Correcting a plan by hand in the main window's 3D view with real mouse
 // events: click, Ctrl-click, drag, then save; the statistics follow.
 #include "app/containerpanel.h"
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "model/containerops.h"
 #include "model/document.h"
@@ -115,7 +116,7 @@ private slots:
 
     const QString file = m_dir.filePath("moved.quolt");
     w.ChooseSaveFile = [&](const QString &) { return file; };
-    QVERIFY(w.FileSaveAsExecute());
+    QVERIFY(FileSaveAsExecute(w));
     TDocument saved;
     TLibraries libs;
     ReadFile(file, saved, libs);

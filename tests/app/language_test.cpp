@@ -1,4 +1,5 @@
 // Starts like the program does on a German desktop with no settings yet.
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "dialogs/additemform.h"
 #include "settings/settingsstore.h"
@@ -107,8 +108,8 @@ private slots:
     QVERIFY(englishTitle != w.ItemForm().windowTitle());
     QCOMPARE(DialogShownBy([&w] { w.AskSaveChanges(); }), QStringLiteral("Quolt!|") + Text(7021));
     QVERIFY(Text(7021).startsWith(QStringLiteral("Die Ladung")));
-    QCOMPARE(DialogShownBy([&w] { w.FileOpenExecute(); }), QStringLiteral("Öffnen"));
-    QCOMPARE(DialogShownBy([&w] { w.FileSaveAsExecute(); }), QStringLiteral("Speichern unter"));
+    QCOMPARE(DialogShownBy([&w] { FileOpenExecute(w); }), QStringLiteral("Öffnen"));
+    QCOMPARE(DialogShownBy([&w] { FileSaveAsExecute(w); }), QStringLiteral("Speichern unter"));
     QCOMPARE(GroupCaption(QStringLiteral("Containers")), QStringLiteral("Container"));
     QCOMPARE(GroupCaption(QStringLiteral("Rail & Road")), QStringLiteral("Rail & Road"));
   }

@@ -1,4 +1,7 @@
+#include "app/actiontable.h"
+#include "app/applicationcommands.h"
 #include "app/containerpanel.h"
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "dialogs/excelwizardform.h"
 #include "import/spreadsheetfiles.h"
@@ -7,8 +10,11 @@
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
 #include "rules/plancheck.h"
+#include "settings/translation.h"
 #include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -35,7 +41,7 @@ class MainWindowTest : public QObject {
       suggested = name;
       return QString();
     };
-    if (w.FileSaveExecute())
+    if (FileSaveExecute(w))
       return QStringLiteral("(saved without asking)");
     return suggested;
   }
@@ -124,12 +130,46 @@ private slots:
     QVERIFY(w.Action("OptionAutoElevate")->isChecked());
   }
 
+  // The features register their commands apart; the menus must still read
+  // as designed, and every command's caption must be there in both languages.
+  void commandsStandInTheirMenusInOrder() {
+    TForm1 w;
+    Quiet(w);
+    const QMap<int, QStringList> expected = {
+        // by menu tag
+        {1000,
+         {"FileNew", "FileOpen", "FileRecent", "FileSave", "FileSaveAs", "FileExportWebPage", "FileSendMail",
+          "FileWizard", "FileExit"}},
+        {1100,
+         {"EditUndo", "EditRedo", "EditChooseContainer", "EditOptimize", "EditOptimizeThoroughly",
+          "EditAddBox", "EditEditBox", "EditRemoveBox", "EditSelectAll", "EditTurnAlongXAxis",
+          "EditTurnAlongYAxis", "EditTurnAlongZAxis", "EditPreferences"}},
+        {1600, {"OptionMagneticWalls", "OptionAutoElevate", "OptionMagneticBoxes"}},
+        {1800, {"HelpHomepage", "HelpAbout"}}};
+    for (QAction *menuAction : w.menuBar()->actions()) {
+      const int menu = menuAction->menu()->property("tag").toInt();
+      if (!expected.contains(menu))
+        continue;
+      QStringList names;
+      for (QAction *a : menuAction->menu()->actions())
+        if (!a->isSeparator())
+          names << (a->menu() ? a->menu()->objectName() : a->objectName());
+      QCOMPARE(names, expected[menu]);
+    }
+    for (const TCommand &row : WindowCommands())
+      for (int language : {LanguageEnglish, LanguageGerman}) {
+        SetLanguage(language);
+        QVERIFY2(row.Tag == 0 || !Text(row.Tag).startsWith(QLatin1Char('<')), row.Name);
+      }
+    SetLanguage(LanguageEnglish);
+  }
+
   void newClearsTheDocument() {
     TForm1 w;
     Quiet(w);
     w.OpenDroppedFiles({Sample()});
     QVERIFY(w.Document().Containers.Count() > 0);
-    w.FileNewExecute();
+    FileNewExecute(w);
     QCOMPARE(w.Document().PackingList.Count(), 0);
     QCOMPARE(w.Document().Containers.Count(), 0);
     QVERIFY(w.Document().DocumentFileName.isEmpty());
@@ -144,7 +184,7 @@ private slots:
       ++asked;
       return answer;
     };
-    QVERIFY(w.MaySkipUnsavedChanges()); // nothing changed: no question
+    QVERIFY(MaySkipUnsavedChanges(w)); // nothing changed: no question
     QCOMPARE(asked, 0);
     AddItem(w, 1);
     w.OpenDroppedFiles({Sample()}); // cancelled: the document stays
@@ -160,7 +200,7 @@ private slots:
 
     AddItem(w, 1);
     answer = TForm1::TSaveAnswer::Discard;
-    QVERIFY(w.MaySkipUnsavedChanges());
+    QVERIFY(MaySkipUnsavedChanges(w));
   }
 
   void saveRules() {
@@ -176,12 +216,12 @@ private slots:
     const QString upper = m_dir.filePath("PLAN.QUOLT");
     QFile::copy(Sample(), upper);
     w.OpenDroppedFiles({upper});
-    QVERIFY(!w.FileSaveExecute());
+    QVERIFY(!FileSaveExecute(w));
     QCOMPARE(dialogs, 1);
     const QString lower = m_dir.filePath("plan.quolt");
     QFile::copy(Sample(), lower);
     w.OpenDroppedFiles({lower});
-    QVERIFY(w.FileSaveExecute());
+    QVERIFY(FileSaveExecute(w));
     QCOMPARE(dialogs, 1);
     // Save as asks before overwriting
     bool asked = false;
@@ -190,7 +230,7 @@ private slots:
       asked = true;
       return false;
     };
-    QVERIFY(!w.FileSaveAsExecute());
+    QVERIFY(!FileSaveAsExecute(w));
     QVERIFY(asked);
   }
 
@@ -214,7 +254,7 @@ private slots:
     w.SetModified();
     const QString sheet = m_dir.filePath("pattern.csv");
     w.ChooseSaveFile = [&](const QString &) { return sheet; };
-    QVERIFY(w.FileSaveAsExecute());
+    QVERIFY(FileSaveAsExecute(w));
     QVERIFY(ReadWholeFile(sheet, 1 << 20).startsWith("Quantity,Description"));
     QVERIFY(w.Document().Modified);
     QCOMPARE(w.Document().DocumentFileName, list);
@@ -400,7 +440,7 @@ private slots:
         return QString(); // cancelled
       };
       w.AskSaveChanges = [] { return TForm1::TSaveAnswer::Save; };
-      QVERIFY(!w.MaySkipUnsavedChanges());
+      QVERIFY(!MaySkipUnsavedChanges(w));
       QCOMPARE(asked, QStringLiteral("asked"));
       QFile again(broken);
       QVERIFY(again.open(QIODevice::ReadOnly));
@@ -414,7 +454,7 @@ private slots:
     QStringList errors;
     w.ShowError = [&](const QString &text) { errors << text; };
     w.OpenUrl = [](const QUrl &) { return false; };
-    w.HelpHomepageExecute();
+    HelpHomepageExecute(w);
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors[0].contains("browser"));
   }

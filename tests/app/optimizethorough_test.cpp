@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
 #include "app/planhistory.h"
 #include "model/libraries.h"
 #include "rules/plancheck.h"
@@ -126,7 +127,7 @@ private slots:
     });
     QElapsedTimer clock;
     clock.start();
-    w.EditOptimizeThoroughlyExecute();
+    EditOptimizeThoroughlyExecute(w);
     QVERIFY(clock.elapsed() < 120000);
     QVERIFY(w.Document().Modified);
     VerifyPlan(w);

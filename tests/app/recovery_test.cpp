@@ -1,5 +1,6 @@
 // Recovery copies: what is written, offered and removed (TRecovery alone),
 // the window's restore, and the real program killed and started again.
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "app/recovery.h"
@@ -266,7 +267,7 @@ private slots:
       qWarning("Save asked for a name");
       return QString();
     };
-    QVERIFY(w.FileSaveExecute());
+    QVERIFY(FileSaveExecute(w));
     QVERIFY(QFile::exists(own));
     QVERIFY(Copies(folder).isEmpty()); // saved: the copy is gone at once
   }

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
 #include "app/reportcli.h"
 #include "app/reportcommands.h"
 #include "model/containerstats.h"
@@ -496,7 +497,7 @@ private slots:
       QSKIP("no OpenGL here: the 3D view report is disabled");
     }
     w.OpenDroppedFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/model/data/sample.quolt")});
-    w.EditOptimizeExecute();
+    EditOptimizeExecute(w);
     // At once, while the camera still flies to the new view: the finished view is taken.
     w.Action("ReportScreenshot")->trigger();
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));

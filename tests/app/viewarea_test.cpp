@@ -1,6 +1,8 @@
 // The main window with and without a usable OpenGL: it always works, and it
 // shows the 3D view only where it can be drawn.
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
 #include "model/libraries.h"
 #include "view3d/loadview.h"
 #include "view3d/offscreen.h"
@@ -52,7 +54,7 @@ private slots:
     QCOMPARE(w.Action("ViewTop")->isEnabled(), gl);
     QCOMPARE(w.Action("ViewLoadAnimation")->isEnabled(), gl);
     w.Action("ViewN")->trigger();
-    w.EditOptimizeExecute();
+    EditOptimizeExecute(w);
     QVERIFY(!w.Document().PackingList[0]->Package(2)->IsUnplaced());
     if (gl) {
       // After the view's flight the window shows the load, not only background.
@@ -61,7 +63,7 @@ private slots:
       QVERIFY(ShowsMoreThanBackground(w));
       w.Action("ViewLoadAnimation")->trigger();
       QVERIFY(w.AnimationRunning());
-      w.FileNewExecute(); // every file command stops the animation
+      FileNewExecute(w); // every file command stops the animation
       QVERIFY(!w.AnimationRunning());
     }
   }

@@ -1,5 +1,9 @@
 // The load wizard driven through its widgets, offscreen, on a real main window.
+#include "app/documentcommands.h"
 #include "app/mainwindow.h"
+#include "app/optimizecommands.h"
+#include "app/undocommands.h"
+#include "app/wizardcommand.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
 #include "settings/settingsstore.h"
@@ -39,7 +43,7 @@ class WizardFormTest : public QObject {
         return TForm1::TSaveAnswer::Discard;
       };
       w.show();
-      w.FileWizardExecute();
+      FileWizardExecute(w);
       wizard = w.Wizard();
     }
     template <typename T> T *Find(const char *name) const {
@@ -74,7 +78,7 @@ class WizardFormTest : public QObject {
   }
 
   static QByteArray Saved(TForm1 &w, const QString &file) {
-    w.SaveByKind(file);
+    SaveByKind(w, file);
     QFile f(file);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
@@ -229,10 +233,10 @@ private slots:
       QVERIFY(p->Container == doc.Containers[0] && !p->IsUnplaced()); // optimized
     QVERIFY(doc.DocumentFileName.isEmpty());
     // One step: Undo gives back the plan before, Redo the wizard's.
-    f.w.EditUndoExecute();
+    EditUndoExecute(f.w);
     QCOMPARE(doc.PackingList.Count(), 0);
     QCOMPARE(doc.Containers[0]->TypeName, QStringLiteral("20' Standard Container"));
-    f.w.EditRedoExecute();
+    EditRedoExecute(f.w);
     QCOMPARE(doc.PackingList[0]->Quantity(), count);
 
     // Tiny packages: more than one plan may hold; refused with a message.
@@ -359,7 +363,7 @@ private slots:
       item->Description = QStringLiteral("Goods");
       item->SetQuantity(n);
     }
-    f.w.EditOptimizeExecute();
+    EditOptimizeExecute(f.w);
     f.w.RefreshPanels(); // the grid page follows the list
     QVERIFY(f.Find<QLabel>("LoadPackingList")->isHidden());
     QVERIFY(f.Find<TWizardLink>("LinkPackingListComplete")->isEnabled());

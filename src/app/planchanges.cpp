@@ -1,13 +1,11 @@
-// Undo and redo of the main window: every change to the plan becomes one
-// step of the history, and undo or redo puts the plan back and shows it.
+// The main window's plan history: every change to the plan becomes one step,
+// and undo or redo puts the plan back and shows it.
 #include "app/mainwindow.h"
 #include "app/planhistory.h"
 #include "settings/settingsstore.h"
 #include "settings/textutil.h"
 #include "view3d/loadview.h"
 #include <QAction>
-
-namespace {} // namespace
 
 void TForm1::CreateHistory() {
   m_history = new TPlanHistory([this](const TPlanSnapshot &plan) { ApplyPlan(plan); }, this);
@@ -70,16 +68,6 @@ void TForm1::RecordPlanChange(const QString &stepText, std::shared_ptr<const TPl
 void TForm1::ResetHistory() {
   m_pendingPlan.reset();
   m_history->Clear(!m_doc.Modified);
-}
-
-void TForm1::EditUndoExecute() {
-  if (!m_history->ChangeUnderWay() && !(m_loadView && m_loadView->Placement().Dragging()))
-    m_history->Stack().undo();
-}
-
-void TForm1::EditRedoExecute() {
-  if (!m_history->ChangeUnderWay() && !(m_loadView && m_loadView->Placement().Dragging()))
-    m_history->Stack().redo();
 }
 
 void TForm1::ApplyPlan(const TPlanSnapshot &plan) {

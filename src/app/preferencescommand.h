@@ -1,0 +1,6 @@
+#pragma once
+
+class TWindowServices;
+
+// Edit > Preferences.
+void EditPreferencesExecute(TWindowServices &w);
