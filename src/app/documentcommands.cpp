@@ -132,7 +132,7 @@ void FileOpenExecute(TWindowServices &w) {
     QFileDialog dialog(w.Widget(), StripAllAmpersands(Text(1002)), LastFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(OpenFilters());
-    dialog.setDefaultSuffix(QStringLiteral("quolt"));
+    dialog.setDefaultSuffix(PlanExtension());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       fileName = dialog.selectedFiles().constFirst();
   }
@@ -167,7 +167,7 @@ bool FileSaveAsExecute(TWindowServices &w) {
   // its own name.
   if (IsForeignKind(suggested)) {
     const QFileInfo foreign(suggested);
-    suggested = foreign.dir().filePath(foreign.completeBaseName() + QStringLiteral(".quolt"));
+    suggested = foreign.dir().filePath(foreign.completeBaseName() + QLatin1Char('.') + PlanExtension());
   }
   return SaveWithDialog(w, Text(1004), suggested, SaveFilters());
 }
@@ -236,7 +236,7 @@ void FileSendMailExecute(TWindowServices &w) {
   if (base.isEmpty())
     base = QStringLiteral("load");
   const QString folder = QDir::tempPath();
-  const QString path = QDir(folder).filePath(base + QStringLiteral(".quolt"));
+  const QString path = QDir(folder).filePath(base + QLatin1Char('.') + PlanExtension());
   try {
     WriteFileSafely(path, DocumentToXml(w.Document()));
   } catch (const EQuoltError &e) {

@@ -1,5 +1,6 @@
 #include "app/recovery.h"
 #include "files/safefile.h"
+#include "import/filekinds.h"
 #include "model/errors.h"
 #include "model/xmlreader.h"
 #include "settings/settingsstore.h"
@@ -53,13 +54,17 @@ QString TRecovery::PathOf(const QString &id, const char *suffix) const {
   return QDir(m_folder).filePath(id + QLatin1String(suffix));
 }
 
+QString TRecovery::PlanPath(const QString &id) const {
+  return QDir(m_folder).filePath(id + QLatin1Char('.') + PlanExtension());
+}
+
 void TRecovery::RemoveFiles(const QString &id) const {
-  QFile::remove(PathOf(id, ".quolt"));
+  QFile::remove(PlanPath(id));
   QFile::remove(PathOf(id, ".json"));
 }
 
 QString TRecovery::CopyPath() const {
-  const QString path = PathOf(m_id, ".quolt");
+  const QString path = PlanPath(m_id);
   return !m_id.isEmpty() && QFileInfo::exists(path) ? path : QString();
 }
 
@@ -100,7 +105,7 @@ void TRecovery::Keep(bool modified, const QString &fileName, const std::function
     if (!m_lock)
       throw EQuoltError(QStringLiteral("Cannot write a recovery copy into \"%1\".").arg(m_folder));
   }
-  WriteCopyFile(PathOf(m_id, ".quolt"), bytes);
+  WriteCopyFile(PlanPath(m_id), bytes);
   QJsonObject record;
   record[QStringLiteral("written")] = now.toUTC().toString(Qt::ISODateWithMs);
   record[QStringLiteral("fileName")] = fileName;
@@ -118,7 +123,7 @@ std::optional<TRecovery::TCopy> TRecovery::TakeAbandoned() {
   m_taken.reset();
   QStringList ids;
   for (const QFileInfo &f : QDir(m_folder).entryInfoList(
-           {QStringLiteral("*.quolt"), QStringLiteral("*.json"), QStringLiteral("*.lock")},
+           {QStringLiteral("*.") + PlanExtension(), QStringLiteral("*.json"), QStringLiteral("*.lock")},
            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
     // Only this program writes here, and only regular files: a link (to the
     // user's plan, say) would be read and then written through.
@@ -135,7 +140,7 @@ std::optional<TRecovery::TCopy> TRecovery::TakeAbandoned() {
     std::unique_ptr<QLockFile> lock = TryLock(PathOf(id, ".lock"));
     if (!lock)
       continue; // its program still runs
-    TCopy copy{id, PathOf(id, ".quolt"), {}, {}};
+    TCopy copy{id, PlanPath(id), {}, {}};
     const QFileInfo plan(copy.Path);
     if (!plan.isFile() || plan.isSymLink()) {
       RemoveFiles(id); // a record or lock without a plan is of no use

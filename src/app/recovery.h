@@ -71,6 +71,8 @@ private:
   QByteArray m_written;               // fingerprint of the copy written last, empty: none
 
   QString PathOf(const QString &id, const char *suffix) const;
+  // The copy of the plan itself, in our own kind.
+  QString PlanPath(const QString &id) const;
   void RemoveFiles(const QString &id) const;
 };
 

@@ -3,6 +3,7 @@
 #include "app/recovery.h"
 #include "app/rendercommand.h"
 #include "app/reportcli.h"
+#include "import/filekinds.h"
 #include "model/libraryfiles.h"
 #include "settings/filetypes.h"
 #include "settings/settingsstore.h"
@@ -22,8 +23,7 @@ const char *const Usage =
     "       quolt --report packinglist|3dview|loadingplan|instructions --output FILE.pdf|FILE.png\n"
     "             [--dpi N] [--layout-json FILE] [--steps-json FILE] DOCUMENT\n"
     "                                       make a report of a plan without the window\n"
-    "       quolt --help | --version\n"
-    "DOCUMENT is a plan of any kind Quolt! opens: .quolt, .ptn, .0ll, .csv, .xls, .xlsx\n";
+    "       quolt --help | --version\n";
 } // namespace
 
 int RunQuolt(int argc, char *argv[]) {
@@ -32,7 +32,8 @@ int RunQuolt(int argc, char *argv[]) {
     arguments << QString::fromLocal8Bit(argv[i]);
   // Answered before Qt sets up a display, so they work without one.
   if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-    QTextStream(stdout) << Usage;
+    QTextStream(stdout) << Usage << "DOCUMENT is a plan of any kind Quolt! opens: " << ReadableExtensions()
+                        << "\n";
     return 0;
   }
   if (arguments.contains(QStringLiteral("--version"))) {

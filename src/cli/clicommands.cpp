@@ -225,9 +225,10 @@ const TCliCommand Commands[] = {
     {"info",
      R"(  quolt-cli info FILE [--json] [--sheet NAME] [--map MAP] [--length-unit U]
                     [--weight-unit U]
-                                      show a plan (a summary, or JSON): .quolt, .ptn, .0ll, .csv,
-                                      .xls, .xlsx; the options as for convert; the JSON of a
-                                      sheet names each column's field and unit
+                                      show a plan (a summary, or JSON) of a kind Quolt! reads
+                                      (%READ%); the options as for
+                                      convert; the JSON of a sheet names each column's field
+                                      and unit
   quolt-cli info FILE --verify [--no-support] [--json]
                                       list every loading rule the plan breaks, the weight
                                       distribution warnings and what could not be checked (exit
@@ -240,9 +241,9 @@ const TCliCommand Commands[] = {
     {"convert",
      R"(  quolt-cli convert IN OUT [--length-unit mm|cm|m|in|ft] [--weight-unit g|kg|t|lb]
                     [--sheet NAME] [--map quantity=COLUMN,...]
-                                      read IN, write OUT (.quolt, the packing list as .csv,
-                                      .xls, .xlsx in these units (default mm and kg), or the
-                                      plan as one web page, .html)
+                                      read IN, write OUT of a kind Quolt! writes (%WRITE%): a
+                                      spreadsheet holds the packing list in these units
+                                      (default mm and kg), a web page the whole plan
       sizes and weights of a sheet whose titles name no unit are read in --length-unit and
       --weight-unit (default: millimetres and kilograms); spreadsheets are read from --sheet
       NAME (else the first sheet); --map gives a COLUMN, a title or a number from 1 (empty
@@ -318,15 +319,24 @@ QStringList CliCommands() {
   return names;
 }
 
+namespace {
+// A command's usage with the file kinds as the table of kinds has them.
+QString UsageOf(const TCliCommand &c) {
+  return QString::fromUtf8(c.Usage)
+      .replace(QLatin1String("%READ%"), ReadableExtensions())
+      .replace(QLatin1String("%WRITE%"), WritableExtensions());
+}
+} // namespace
+
 QString CommandUsage(const QString &command) {
   const TCliCommand *c = CommandNamed(command);
-  return c ? QStringLiteral("usage:\n") + QLatin1String(c->Usage) : QString();
+  return c ? QStringLiteral("usage:\n") + UsageOf(*c) : QString();
 }
 
 QString CliUsage() {
   QString text = QStringLiteral("usage:\n");
   for (const TCliCommand &c : Commands)
-    text += QLatin1String(c.Usage);
+    text += UsageOf(c);
   return text + QLatin1String(ProgramOptions);
 }
 

@@ -129,12 +129,29 @@ QStringList SaveFilters() {
   return Filters([](const TFileKind &kind) { return kind.Write != nullptr; });
 }
 
-QString WritableExtensions() {
-  QStringList written;
+namespace {
+QString Extensions(bool (*wanted)(const TFileKind &)) {
+  QStringList listed;
   for (const TFileKind &kind : FileKinds())
-    if (kind.Write)
-      written << QLatin1Char('.') + QLatin1String(kind.Extension);
-  return written.join(QStringLiteral(", "));
+    if (wanted(kind))
+      listed << QLatin1Char('.') + QLatin1String(kind.Extension);
+  return listed.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString WritableExtensions() {
+  return Extensions([](const TFileKind &kind) { return kind.Write != nullptr; });
+}
+
+QString ReadableExtensions() {
+  return Extensions([](const TFileKind &kind) { return kind.Read != nullptr; });
+}
+
+QString PlanExtension() {
+  for (const TFileKind &kind : FileKinds())
+    if (kind.Role == TFileRole::Plan)
+      return QLatin1String(kind.Extension);
+  return {};
 }
 
 bool WriteDocumentByKind(TDocument &doc, const QString &fileName, int lengthUnit, int weightUnit,

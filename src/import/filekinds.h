@@ -62,8 +62,12 @@ void ReadDocumentByKind(const QString &fileName, TDocument &document, TLibraries
 // for Save as, every kind written, our own first.
 QStringList OpenFilters();
 QStringList SaveFilters();
-// ".quolt, .csv, .xls, .xlsx": the kinds that can be written, for messages.
+// ".quolt, .csv, .xls, .xlsx": the kinds that can be written, for messages
+// and help texts; ReadableExtensions the kinds that can be read.
 QString WritableExtensions();
+QString ReadableExtensions();
+// "quolt": the extension of our own plans (dialogs, copies, mail).
+QString PlanExtension();
 
 // Writes doc in the kind fileName names, in the given units where the kind
 // has units of its own (spreadsheets). Throws EQuoltError naming the file,
