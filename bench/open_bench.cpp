@@ -2,8 +2,8 @@
 // window does: read it, lay out the containers, build the scene with its
 // collisions twice (opening, then the check whether to optimize), then close
 // the plan. No OpenGL.
-#include "import/patternfile.h"
-#include "import/ptnbuilder.h"
+#include "formats/patternfile.h"
+#include "formats/ptnbuilder.h"
 #include "model/document.h"
 #include "view3d/loadscene.h"
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The web page export of a 5,000-package plan: time to make the page, and
 // its size beyond the inlined library (a counter).
+#include "formats/webpage.h"
 #include "generatedload.h"
-#include "import/webpage.h"
 #include "model/document.h"
 #include "optimizer/driver.h"
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "app/recovery.h"
 #include "files/safefile.h"
-#include "import/filekinds.h"
+#include "formats/filekinds.h"
 #include "model/errors.h"
 #include "model/xmlreader.h"
 #include "settings/settingsstore.h"

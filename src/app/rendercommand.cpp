@@ -1,5 +1,5 @@
 #include "app/rendercommand.h"
-#include "import/filekinds.h"
+#include "formats/filekinds.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"

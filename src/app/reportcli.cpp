@@ -1,7 +1,7 @@
 #include "app/reportcli.h"
 #include "app/reportbuild.h"
 #include "files/safefile.h"
-#include "import/filekinds.h"
+#include "formats/filekinds.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/libraries.h"

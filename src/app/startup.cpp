@@ -3,7 +3,7 @@
 #include "app/recovery.h"
 #include "app/rendercommand.h"
 #include "app/reportcli.h"
-#include "import/filekinds.h"
+#include "formats/filekinds.h"
 #include "model/libraryfiles.h"
 #include "settings/filetypes.h"
 #include "settings/settingsstore.h"

@@ -2,7 +2,7 @@
 #include "cli/benchmarkcontainers.h"
 #include "cli/clioutput.h"
 #include "cli/cliusage.h"
-#include "import/brproblem.h"
+#include "formats/brproblem.h"
 #include "model/containerops.h"
 #include "model/containerstats.h"
 #include "model/document.h"

@@ -1,5 +1,5 @@
 #include "dialogs/excelwizardform.h"
-#include "import/spreadsheetfiles.h"
+#include "formats/spreadsheetfiles.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/packinglist.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "import/sheet.h"
-#include "import/sheetimport.h"
+#include "formats/sheet.h"
+#include "formats/sheetimport.h"
 #include <QDialog>
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "dialogs/excelwizardform.h"
-#include "import/spreadsheetfiles.h"
+#include "formats/spreadsheetfiles.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
@@ -237,7 +237,7 @@ private slots:
   // A pattern list opens, gets planned and is never the target of Save.
   void patternFilesAreOnlyRead() {
     const QString list = m_dir.filePath("pattern.0ll");
-    QFile::copy(QStringLiteral(QUOLT_SOURCE_DIR "/tests/import/data/list.0ll"), list);
+    QFile::copy(QStringLiteral(QUOLT_SOURCE_DIR "/tests/formats/data/list.0ll"), list);
     const QByteArray before = ReadWholeFile(list, 1 << 20);
     TForm1 w;
     Quiet(w);
@@ -395,7 +395,7 @@ private slots:
     s.OpenStartupFiles({Sample(), m_dir.filePath("missing.quolt"), Sample()});
     TForm1 p;
     Quiet(p);
-    p.OpenStartupFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/import/data/list.0ll")});
+    p.OpenStartupFiles({QStringLiteral(QUOLT_SOURCE_DIR "/tests/formats/data/list.0ll")});
     QCOMPARE(p.Document().PackingList.Count(), 3); // read as a pattern list, not as XML
 
     QCOMPARE(s.Document().PackingList.Count(), 6);

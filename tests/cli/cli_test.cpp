@@ -1,8 +1,8 @@
 #include "cli/clicommands.h"
 #include "cli/optimizecommand.h"
 #include "clirun.h"
-#include "import/sheet.h"
-#include "import/xlsxexport.h"
+#include "formats/sheet.h"
+#include "formats/xlsxexport.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ TEST(Cli, ConvertWritesTheSameDocument) {
 // and the document written keeps what was read.
 TEST(Cli, PatternFilesAreReadByExtension) {
   QTemporaryDir dir;
-  const QString list = QStringLiteral(QUOLT_SOURCE_DIR "/tests/import/data/list.0ll");
+  const QString list = QStringLiteral(QUOLT_SOURCE_DIR "/tests/formats/data/list.0ll");
   const TRun info = Cli({"info", list, "--json"});
   ASSERT_EQ(info.code, 0) << info.err.toStdString();
   const QJsonObject doc = QJsonDocument::fromJson(info.out).object();
@@ -105,7 +105,7 @@ TEST(Cli, PatternFilesAreReadByExtension) {
 // is read, the other columns are found by their titles.
 TEST(Cli, SpreadsheetsByExtensionWithSheetAndColumns) {
   QTemporaryDir dir;
-  const QString list = QStringLiteral(QUOLT_SOURCE_DIR "/tests/import/data/list.0ll");
+  const QString list = QStringLiteral(QUOLT_SOURCE_DIR "/tests/formats/data/list.0ll");
   const QJsonArray expected =
       QJsonDocument::fromJson(Cli({"info", list, "--json"}).out).object()["items"].toArray();
   for (const char *kind : {"xls", "xlsx"}) {

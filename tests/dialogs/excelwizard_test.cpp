@@ -1,8 +1,8 @@
 // The spreadsheet import wizard driven without its modal loop.
-#include "../import/samplelist.h"
-#include "../import/xlsxbuilder.h"
+#include "../formats/samplelist.h"
+#include "../formats/xlsxbuilder.h"
 #include "dialogs/excelwizardform.h"
-#include "import/spreadsheetfiles.h"
+#include "formats/spreadsheetfiles.h"
 #include "model/container.h"
 #include "model/errors.h"
 #include "model/packinglist.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the packing list sheet reader (.csv) and writes the
 // list back out: neither may crash, hang or touch memory it does not own.
-#include "import/packinglistcsv.h"
+#include "formats/packinglistcsv.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reader of binary packing patterns (.ptn) and
 // writes back what it read: neither may crash, hang or touch memory it does not own.
-#include "import/patternfile.h"
+#include "formats/patternfile.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/xmlwriter.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the reader of fixed-column pattern lists (.0ll) and
 // writes back what it read: neither may crash, hang or touch memory it does not own.
-#include "import/patternlist.h"
+#include "formats/patternlist.h"
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/xmlwriter.h"

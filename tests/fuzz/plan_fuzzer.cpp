@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as a plan (the first byte chooses the reader: XML,
 // CSV, pattern file, pattern list), then optimizes what was read, thoroughly
 // too, and puts it in loading order: faults past the readers show only there.
-#include "import/packinglistcsv.h"
-#include "import/patternfile.h"
-#include "import/patternlist.h"
+#include "formats/packinglistcsv.h"
+#include "formats/patternfile.h"
+#include "formats/patternlist.h"
 #include "model/containerops.h"
 #include "model/document.h"
 #include "model/errors.h"

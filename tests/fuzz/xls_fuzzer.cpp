@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the Excel 97 workbook reader (.xls) and reads the
 // packing list from every sheet. The reader opens files by name, so each
 // input goes through one temporary file.
-#include "import/packinglistsheet.h"
-#include "import/xlsreader.h"
+#include "formats/packinglistsheet.h"
+#include "formats/xlsreader.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
 #include <QFile>

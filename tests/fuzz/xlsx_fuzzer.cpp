@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the workbook reader (.xlsx) and reads the packing
 // list from its first sheet: neither may crash, hang or use unbounded memory.
-#include "import/packinglistsheet.h"
-#include "import/xlsxreader.h"
+#include "formats/packinglistsheet.h"
+#include "formats/xlsxreader.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
 #include <cstddef>
