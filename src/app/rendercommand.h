@@ -1,9 +1,6 @@
 #pragma once
 #include <QStringList>
 
-// True when the arguments ask for a picture instead of the window.
-bool IsRenderCommand(const QStringList &arguments);
-
 // quolt --render VIEW --size WxH --output FILE.png DOCUMENT: opens the
 // document, plans it when nothing is placed, renders the view off screen and
 // saves the picture. Prints errors on standard error; returns the exit code.

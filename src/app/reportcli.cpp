@@ -1,5 +1,6 @@
 #include "app/reportcli.h"
 #include "app/reportbuild.h"
+#include "cli/quoltarguments.h"
 #include "files/safefile.h"
 #include "formats/filekinds.h"
 #include "model/document.h"
@@ -18,19 +19,10 @@
 #include <QTextStream>
 
 namespace {
-const char *const ReportUsage =
-    "usage: quolt --report packinglist|3dview|loadingplan|instructions --output FILE.pdf|FILE.png "
-    "[--dpi N] [--layout-json FILE] [--steps-json FILE] DOCUMENT\n";
-
 int Fail(const QString &message, int code = 1) {
   QTextStream err(stderr);
   err << "quolt: " << message << "\n";
   return code;
-}
-
-QString ValueOf(const QStringList &arguments, const char *option) {
-  const int i = arguments.indexOf(QLatin1String(option));
-  return i >= 0 && i + 1 < arguments.size() ? arguments[i + 1] : QString();
 }
 
 bool WriteJson(const QString &fileName, const QByteArray &json, QString *error) {
@@ -43,51 +35,25 @@ bool WriteJson(const QString &fileName, const QByteArray &json, QString *error) 
 }
 } // namespace
 
-bool IsReportCommand(const QStringList &arguments) {
-  return arguments.contains(QStringLiteral("--report"));
-}
-
 bool ReportNeedsOpenGL(const QStringList &arguments) {
+  const int at = arguments.indexOf(QStringLiteral("--report"));
   TReportKind kind;
-  return ParseReportKind(ValueOf(arguments, "--report"), &kind) && kind != TReportKind::PackingList;
+  return at >= 0 && ParseReportKind(arguments.value(at + 1), &kind) && kind != TReportKind::PackingList;
 }
 
 int RunReportCommand(const QStringList &arguments) {
-  QString kindText, output, json, stepsJson, document;
-  int dpi = 150;
-  for (int i = 0; i < arguments.size(); ++i) {
-    const QString &a = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
-    if (a == QLatin1String("--report") && hasValue) {
-      kindText = arguments[++i];
-    } else if (a == QLatin1String("--output") && hasValue) {
-      output = arguments[++i];
-    } else if (a == QLatin1String("--layout-json") && hasValue) {
-      json = arguments[++i];
-    } else if (a == QLatin1String("--steps-json") && hasValue) {
-      stepsJson = arguments[++i];
-    } else if (a == QLatin1String("--dpi") && hasValue) {
-      bool ok = false;
-      dpi = arguments[++i].toInt(&ok);
-      if (!ok || dpi < 10 || dpi > 1200)
-        return Fail(QStringLiteral("--dpi wants a whole number from 10 to 1200"), 2);
-    } else if (!a.startsWith(QLatin1Char('-')) && document.isEmpty()) {
-      document = a;
-    } else {
-      return Fail(QStringLiteral("unexpected argument \"%1\"\n%2").arg(a, QLatin1String(ReportUsage)), 2);
-    }
-  }
+  TReportRequest r;
+  QString refused;
   TReportKind kind;
-  if (!kindText.isEmpty() && !ParseReportKind(kindText, &kind))
-    return Fail(QStringLiteral("unknown report \"%1\"; use packinglist, 3dview, loadingplan or instructions")
-                    .arg(kindText),
-                2);
-  if (!ParseReportKind(kindText, &kind) || document.isEmpty() ||
-      (output.isEmpty() && json.isEmpty() && stepsJson.isEmpty()))
-    return Fail(QString::fromLatin1(ReportUsage).trimmed(), 2);
-  const bool png = output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-  if (!output.isEmpty() && !png && !output.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-    return Fail(QStringLiteral("the output must end in .pdf or .png: \"%1\"").arg(output), 2);
+  const auto known = [&kind](const QString &text) { return ParseReportKind(text, &kind); };
+  if (!ParseReportRequest(arguments, known, &r, &refused)) {
+    QTextStream(stderr) << refused;
+    return 2;
+  }
+  known(r.Kind);
+  const QString &document = r.Document, &output = r.Output, &json = r.LayoutJson, &stepsJson = r.StepsJson;
+  const bool png = r.Png();
+  const int dpi = r.Dpi;
 
   TDocument scratch, doc;
   for (const QString &e : LoadLibraries(PerUserFolder(), InstalledDataFolder(), scratch, Libraries()))

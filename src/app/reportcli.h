@@ -1,8 +1,6 @@
 #pragma once
 #include <QStringList>
 
-// True when the arguments ask for a report instead of the window.
-bool IsReportCommand(const QStringList &arguments);
 // Whether this report needs OpenGL (and so a display).
 bool ReportNeedsOpenGL(const QStringList &arguments);
 

@@ -3,7 +3,7 @@
 #include "app/recovery.h"
 #include "app/rendercommand.h"
 #include "app/reportcli.h"
-#include "formats/filekinds.h"
+#include "cli/quoltarguments.h"
 #include "model/libraryfiles.h"
 #include "settings/filetypes.h"
 #include "settings/settingsstore.h"
@@ -13,27 +13,13 @@
 #include <QStringList>
 #include <QTextStream>
 
-namespace {
-const char *const Usage =
-    "usage: quolt [FILE...]                 open the plans (all into one plan) in the window\n"
-    "       quolt --render top|left|front|right|angle [--mode normal|xray|weight|stop]\n"
-    "             [--colour item|stop|dg|weight] [--projection perspective|ortho] [--labels]\n"
-    "             --size WxH --output FILE.png DOCUMENT\n"
-    "                                       draw a picture of a plan without the window\n"
-    "       quolt --report packinglist|3dview|loadingplan|instructions --output FILE.pdf|FILE.png\n"
-    "             [--dpi N] [--layout-json FILE] [--steps-json FILE] DOCUMENT\n"
-    "                                       make a report of a plan without the window\n"
-    "       quolt --help | --version\n";
-} // namespace
-
 int RunQuolt(int argc, char *argv[]) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
   // Answered before Qt sets up a display, so they work without one.
   if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-    QTextStream(stdout) << Usage << "DOCUMENT is a plan of any kind Quolt! opens: " << ReadableExtensions()
-                        << "\n";
+    QTextStream(stdout) << QuoltUsage();
     return 0;
   }
   if (arguments.contains(QStringLiteral("--version"))) {
