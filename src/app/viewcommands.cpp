@@ -40,6 +40,11 @@ void SetShowLegend(TWindowServices &w, bool on) {
   w.UpdateLegend();
 }
 
+void SetLeftButtonOrbits(TWindowServices &w, bool on) {
+  if (w.LoadView())
+    w.LoadView()->SetLeftButtonOrbits(on);
+}
+
 void SetPlacementOption(TWindowServices &w, bool TPlacementOptions::*option, bool on) {
   if (w.LoadView())
     w.LoadView()->Placement().Options.*option = on;
@@ -101,8 +106,10 @@ const std::vector<TCommand> &ViewCommands() {
        [](W &w, bool on) { SetOrthographic(w, on); }, nullptr},
       {"ViewItemNumbers", "Show Item Numbers", 1223, "", 1200, kCheckable | kOnToggle,
        [](W &w, bool on) { SetShowItemNumbers(w, on); }, nullptr},
-      {"ViewLegend", "Show Legend", 1224, "", 1200, kCheckable | kChecked | kOnToggle | kSeparatorAfter,
+      {"ViewLegend", "Show Legend", 1224, "", 1200, kCheckable | kChecked | kOnToggle,
        [](W &w, bool on) { SetShowLegend(w, on); }, nullptr},
+      {"ViewOrbit", "Orbit with the Left Button", 1230, "", 1200, kCheckable | kOnToggle | kSeparatorAfter,
+       [](W &w, bool on) { SetLeftButtonOrbits(w, on); }, HasLoadView},
       {"ViewLoadAnimation", "ViewLoadAnimation", 1220, "", 1200, 0,
        [](W &w, bool) {
          w.ReturnTo3DView();

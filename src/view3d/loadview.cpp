@@ -165,9 +165,9 @@ void TLoadView::wheelEvent(QWheelEvent *event) {
 
 void TLoadView::mousePressEvent(QMouseEvent *event) {
   SyncPaneSize();
-  // Orbit with the middle button, or Alt with the left one on a touchpad.
+  // Orbit with the middle button, or the left one with Alt or in orbit mode (a touchpad).
   if (event->button() == Qt::MiddleButton ||
-      (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier))) {
+      (event->button() == Qt::LeftButton && (m_leftButtonOrbits || (event->modifiers() & Qt::AltModifier)))) {
     m_orbiting = true;
     m_controller.BeginOrbit(static_cast<float>(event->position().x()),
                             static_cast<float>(event->position().y()));

@@ -72,6 +72,10 @@ public:
   void SetOrthographic(bool on);
   // The item numbers on the packages' visible faces.
   void SetShowItemNumbers(bool on);
+  // The left button orbits as the middle one does (window managers often
+  // take Alt with the left button for themselves).
+  void SetLeftButtonOrbits(bool on) { m_leftButtonOrbits = on; }
+  bool LeftButtonOrbits() const { return m_leftButtonOrbits; }
   bool ShowItemNumbers() const { return m_itemNumbers; }
 
   // Normal, x-ray or weight distribution; rebuilds the scene.
@@ -116,5 +120,6 @@ private:
   TFrameTimer *m_timer;
   bool m_panning = false;
   bool m_orbiting = false;
+  bool m_leftButtonOrbits = false;
   bool m_itemNumbers = false;
 };

@@ -187,6 +187,34 @@ private slots:
     QCOMPARE(int(turned->Direction), direction);
     QCOMPARE(turned->Z, movedZ);
   }
+  // For a touchpad: with View ▸ Orbit with the Left Button, a left drag turns
+  // the view and moves nothing; switched off, the same drag moves the package.
+  void leftButtonOrbitsWhenAsked() {
+    if (!OpenGLAvailable(nullptr))
+      QSKIP("no OpenGL here");
+    TForm1 w;
+    TDocument &doc = w.Document();
+    TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
+    TPackage *a = Put(doc, c1, 500, 1000, 100);
+    TPackage *b = Put(doc, c1, 500, 3500, 100);
+    TLoadView *view = Show(w);
+    QVERIFY(view);
+    w.UpdateCommandStates(0, 0);
+    w.Action("ViewOrbit")->trigger();
+    QVERIFY(w.Action("ViewOrbit")->isChecked());
+    DragHalfWay(view, a, b);
+    QCOMPARE(a->Z, 1000.0f);
+    QVERIFY(!doc.Modified);
+    QVERIFY(view->Controller().Orbited());
+    QVERIFY(!w.Action("ViewTop")->isChecked()); // the view stands at no standard view now
+
+    w.Action("ViewOrbit")->trigger();
+    w.Action("ViewTop")->trigger();
+    view->Controller().FinishFlight();
+    DragHalfWay(view, a, b);
+    QVERIFY2(a->Z > 1500, qPrintable(QString::number(a->Z)));
+  }
+
   // The live plan check: a 200 kg drum on a carton that bears 50 kg breaks a
   // rule; the rules line counts it, its entry selects both, and once the drum
   // is dragged to the floor every rule is kept again.
