@@ -55,6 +55,14 @@ class InteractionTest : public QObject {
     w.RefreshPanels();
     return w.LoadView();
   }
+  // Two packages along a 20' container, one behind the other, shown.
+  static TLoadView *ShowTwoPackages(TForm1 &w, TPackage **a, TPackage **b) {
+    TDocument &doc = w.Document();
+    TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
+    *a = Put(doc, c1, 500, 1000, 100);
+    *b = Put(doc, c1, 500, 3500, 100);
+    return Show(w);
+  }
   // Drags a with real mouse events halfway towards b.
   static void DragHalfWay(TLoadView *view, const TPackage *a, const TPackage *b) {
     const QPoint from = TopOf(view, a), to = TopOf(view, b);
@@ -157,10 +165,8 @@ private slots:
       QSKIP("no OpenGL here");
     TForm1 w;
     TDocument &doc = w.Document();
-    TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
-    TPackage *a = Put(doc, c1, 500, 1000, 100);
-    TPackage *b = Put(doc, c1, 500, 3500, 100);
-    TLoadView *view = Show(w);
+    TPackage *a, *b;
+    TLoadView *view = ShowTwoPackages(w, &a, &b);
     QVERIFY(view);
 
     DragHalfWay(view, a, b);
@@ -194,10 +200,8 @@ private slots:
       QSKIP("no OpenGL here");
     TForm1 w;
     TDocument &doc = w.Document();
-    TContainer *c1 = AddContainer(doc.Containers, Libraries().ContainerTypes, "20' Standard Container");
-    TPackage *a = Put(doc, c1, 500, 1000, 100);
-    TPackage *b = Put(doc, c1, 500, 3500, 100);
-    TLoadView *view = Show(w);
+    TPackage *a, *b;
+    TLoadView *view = ShowTwoPackages(w, &a, &b);
     QVERIFY(view);
     w.UpdateCommandStates(0, 0);
     w.Action("ViewOrbit")->trigger();
