@@ -8,7 +8,7 @@
 #include "app/planhistory.h"
 #include "app/recovery.h"
 #include "app/reportcommands.h"
-#include "app/rulessummary.h"
+#include "rules/rulessummary.h"
 #include "app/viewcommands.h"
 #include "app/wizardcommand.h"
 #include "dialogs/additemform.h"

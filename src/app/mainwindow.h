@@ -147,6 +147,7 @@ private:
   std::unique_ptr<TRulesSummary> m_rules; // the last plan check
   bool m_rulesCheckPending = false;
   QLabel *m_weightWarning = nullptr;
+  QPointer<class TRulesListForm> m_rulesList; // open while the user keeps it
   void ConnectRules();
   void ScheduleRulesCheck();
   void ShowRulesList();

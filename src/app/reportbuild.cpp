@@ -1,5 +1,5 @@
 #include "app/reportbuild.h"
-#include "app/rulessummary.h"
+#include "rules/rulessummary.h"
 #include "model/document.h"
 #include "model/loadingsteps.h"
 #include "report/printdocument.h"

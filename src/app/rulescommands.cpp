@@ -4,15 +4,14 @@
 // break a rule, and the weight view names a weight distribution warning.
 #include "app/containerpanel.h"
 #include "app/mainwindow.h"
-#include "app/rulessummary.h"
+#include "dialogs/ruleslistform.h"
 #include "model/containerstats.h"
 #include "rules/notloaded.h"
+#include "rules/rulessummary.h"
 #include "settings/translation.h"
 #include "view3d/loadscene.h"
 #include "view3d/loadview.h"
 #include <QLabel>
-#include <QMenu>
-#include <QToolButton>
 
 void TForm1::ConnectRules() {
   connect(m_containerPanel, &TContainerPanel::RulesClicked, this, &TForm1::ShowRulesList);
@@ -41,6 +40,8 @@ void TForm1::CheckRulesNow() {
   if (m_loadView)
     m_loadView->Scene().SetRuleBreakers(m_rules->Breakers);
   ShowWeightWarning();
+  if (m_rulesList)
+    m_rulesList->ShowEntries(m_rules->Entries);
 }
 
 void TForm1::ShowWeightWarning() {
@@ -59,23 +60,26 @@ void TForm1::ShowWeightWarning() {
 void TForm1::ShowRulesList() {
   if (!m_rules || m_rules->Entries.empty())
     return;
-  QStringList lines;
-  for (const TRuleEntry &e : m_rules->Entries)
-    lines << SeverityLabel(e.Severity) + QStringLiteral(": ") + e.Text;
-  int chosen = -1;
+  const auto choose = [this](int chosen) {
+    if (m_rules && chosen >= 0 && chosen < static_cast<int>(m_rules->Entries.size()))
+      SelectRuleEntry(m_rules->Entries[static_cast<std::size_t>(chosen)]);
+  };
   if (ChooseRuleEntry) {
-    chosen = ChooseRuleEntry(lines);
-  } else {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("RulesList"));
-    for (int i = 0; i < lines.size(); ++i)
-      menu.addAction(lines[i])->setData(i);
-    QToolButton *line = m_containerPanel->RulesLine();
-    if (QAction *a = menu.exec(line->mapToGlobal(QPoint(0, line->height()))))
-      chosen = a->data().toInt();
+    QStringList lines;
+    for (const TRuleEntry &e : m_rules->Entries)
+      lines << SeverityLabel(e.Severity) + QStringLiteral(": ") + e.Text;
+    choose(ChooseRuleEntry(lines));
+    return;
   }
-  if (chosen >= 0 && chosen < static_cast<int>(m_rules->Entries.size()))
-    SelectRuleEntry(m_rules->Entries[static_cast<std::size_t>(chosen)]);
+  if (!m_rulesList) {
+    m_rulesList = new TRulesListForm(this);
+    m_rulesList->setAttribute(Qt::WA_DeleteOnClose);
+    m_rulesList->EntryChosen = choose;
+  }
+  m_rulesList->ShowEntries(m_rules->Entries);
+  m_rulesList->show();
+  m_rulesList->raise();
+  m_rulesList->activateWindow();
 }
 
 void TForm1::SelectRuleEntry(const TRuleEntry &entry) {
@@ -88,4 +92,6 @@ void TForm1::SelectRuleEntry(const TRuleEntry &entry) {
   if (chosen.Container >= 0 && chosen.Container < m_doc.Containers.Count())
     SetCurrentContainer(chosen.Container);
   RefreshPanels();
+  if (m_loadView)
+    m_loadView->Placement().OutlineSelection();
 }

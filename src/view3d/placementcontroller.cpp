@@ -284,6 +284,14 @@ void TPlacementController::DragStep(QPointF point) {
     if (s->X != s->DragStartX || s->Y != s->DragStartY || s->Z != s->DragStartZ)
       m_moved = true;
   }
+  OutlineSelection();
+}
+
+void TPlacementController::OutlineSelection() {
+  const std::vector<TPackage *> selected = Movable();
+  if (selected.empty())
+    return;
+  const TContainer &c = *selected.front()->Container;
   ShowSelectionOutline(static_cast<float>((double(c.Width) + c.Length + c.Height) / 600000));
 }
 

@@ -64,6 +64,9 @@ public:
   // The click rule: without ctrl all others are deselected; p (if any) flips.
   void SelectByClick(TPackage *p, bool ctrl);
 
+  // Outlines the selection, so packages chosen elsewhere (a rules list) can
+  // be found inside a stack.
+  void OutlineSelection();
   bool Dragging() const { return m_dragging; }
   bool RubberBand() const { return m_rubberBand; }
   TPackage *CurrentPackage() const;

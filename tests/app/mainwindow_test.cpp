@@ -4,7 +4,9 @@
 #include "app/documentcommands.h"
 #include "app/mainwindow.h"
 #include "dialogs/excelwizardform.h"
+#include "dialogs/ruleslistform.h"
 #include "formats/spreadsheetfiles.h"
+#include "model/containerops.h"
 #include "model/errors.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
@@ -12,11 +14,14 @@
 #include "rules/plancheck.h"
 #include "settings/translation.h"
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -369,6 +374,51 @@ private slots:
     QCOMPARE(panel->RulesLine()->text(), QStringLiteral("1 package not loaded: larger than every container"));
     QVERIFY(panel->RulesLine()->property("overLimit").toBool());
     w.Document().Modified = false;
+  }
+
+  // The rules line opens the list of broken rules: grouped by rule, filtered
+  // by what is typed, translated, and a line chosen selects its packages.
+  void rulesListGroupsFiltersAndSelects() {
+    TForm1 w;
+    Quiet(w);
+    TDocument &doc = w.Document();
+    TContainer *c = AddContainer(doc.Containers, Libraries().ContainerTypes, QString());
+    const auto put = [&](float x, float y, int quantity) {
+      AddItem(w, quantity);
+      for (TPackage *p : doc.PackingList[doc.PackingList.Count() - 1]->Items())
+        p->Container = c, p->X = x, p->Y = y, p->Z = 0;
+    };
+    put(0, 0, 3);      // three on one spot: three overlaps
+    put(1500, 800, 1); // in mid-air
+    w.CheckRulesNow();
+    w.findChild<TContainerPanel *>()->RulesLine()->click();
+    auto *list = w.findChild<TRulesListForm *>(QStringLiteral("RulesList"));
+    QVERIFY(list && list->isVisible());
+    QAbstractItemModel *model = list->Tree()->model();
+    QStringList groups;
+    for (int g = 0; g < model->rowCount(); ++g)
+      groups << model->index(g, 0).data().toString();
+    QCOMPARE(groups, QStringList({"Overlaps (3)", "Not supported (1)"}));
+    QCOMPARE(list->VisibleLines(), 4);
+    if (const QString keep = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !keep.isEmpty())
+      list->grab().save(QDir(keep).filePath(QStringLiteral("ruleslist.png")));
+
+    list->Filter()->setText(QStringLiteral("RESTS ON"));
+    QCOMPARE(list->VisibleLines(), 1);
+    const QModelIndex floating = model->index(0, 0, model->index(0, 0));
+    list->Tree()->activated(floating);
+    TPackage *inAir = doc.PackingList[1]->Package(0);
+    QVERIFY(inAir->Selected);
+    for (TPackage *p : doc.PackingList[0]->Items())
+      QVERIFY(!p->Selected);
+
+    SetLanguage(LanguageGerman);
+    w.CheckRulesNow(); // the list follows every check
+    QCOMPARE(list->windowTitle(), QStringLiteral("Verletzte Laderegeln"));
+    QVERIFY2(model->index(0, 0).data().toString().startsWith(QStringLiteral("Nicht unterstützt")),
+             qPrintable(model->index(0, 0).data().toString()));
+    SetLanguage(LanguageEnglish);
+    doc.Modified = false;
   }
 
   void unsupportedKindsAndStartupFiles() {

@@ -1,6 +1,7 @@
-#include "app/rulessummary.h"
+#include "rules/rulessummary.h"
 #include "model/document.h"
 #include "rules/rulesline.h"
+#include "settings/translation.h"
 #include "settings/units.h"
 #include <algorithm>
 
@@ -14,7 +15,7 @@ TPlanCheck CheckPlanForWindow(const TDocument &doc) {
 TRulesSummary SummarizeRules(const TPlanCheck &check, const QString &notLoaded) {
   TRulesSummary s;
   for (const TPlanProblem &p : check.Problems) {
-    s.Entries.push_back({p.Text, p.Severity, p.Container, p.Packages});
+    s.Entries.push_back({p.Text, p.Rule, p.Severity, p.Container, p.Packages});
     // A problem is about its first package; the others are what it concerns.
     if (p.Severity == TPlanSeverity::Break && !p.Packages.empty())
       s.Breakers.insert(p.Packages.front());
@@ -26,4 +27,22 @@ TRulesSummary SummarizeRules(const TPlanCheck &check, const QString &notLoaded) 
   s.Line = RulesLine(check, s.Breaking, notLoaded);
   s.Bad = !check.RulesKept() || !notLoaded.isEmpty();
   return s;
+}
+
+QString RuleTitle(TPlanRule rule) {
+  switch (rule) {
+  case TPlanRule::OutsideContainer: return Text(5175);
+  case TPlanRule::Overlap: return Text(5176);
+  case TPlanRule::ForbiddenDirection: return Text(5177);
+  case TPlanRule::PayloadExceeded: return Text(5178);
+  case TPlanRule::NotSupported: return Text(5179);
+  case TPlanRule::DangerousGoodsTogether: return Text(5180);
+  case TPlanRule::SomethingOnTop: return Text(5181);
+  case TPlanRule::NotOnFloor: return Text(5182);
+  case TPlanRule::LoadOnTop: return Text(5183);
+  case TPlanRule::WeightDistribution: return Text(5184);
+  case TPlanRule::UnloadingOrder: return Text(5185);
+  case TPlanRule::NotChecked: break;
+  }
+  return Text(5186);
 }

@@ -9,6 +9,7 @@ struct TDocument;
 // One line of the rules list: what is wrong and the packages to select.
 struct TRuleEntry {
   QString Text;
+  TPlanRule Rule = TPlanRule::NotChecked;
   TPlanSeverity Severity = TPlanSeverity::Break;
   int Container = -1;
   std::vector<const TPackage *> Packages;
@@ -31,3 +32,6 @@ struct TRulesSummary {
 TPlanCheck CheckPlanForWindow(const TDocument &doc);
 // notLoaded: NotLoadedLine of the plan, or empty.
 TRulesSummary SummarizeRules(const TPlanCheck &check, const QString &notLoaded = QString());
+
+// The rule's name, as the rules list groups its lines ("Overlaps", ...).
+QString RuleTitle(TPlanRule rule);
