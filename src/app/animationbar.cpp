@@ -1,10 +1,13 @@
 #include "app/animationbar.h"
+#include "settings/translation.h"
 #include "view3d/loadview.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -41,8 +44,14 @@ TAnimationBar::TAnimationBar(TLoadView &view, QWidget *parent) : QWidget(parent)
   m_bySteps->setObjectName(QStringLiteral("AnimationBySteps"));
   m_bySteps->setProperty("tag", 1228);
   m_end = Button(this, "AnimationEnd", 1229, QStringLiteral("End"), QStyle::SP_MediaStop);
-  for (QWidget *w : std::initializer_list<QWidget *>{m_back, m_pause, m_forward, m_speed, m_bySteps, m_end})
+  m_step = new QLabel(this);
+  m_step->setObjectName(QStringLiteral("AnimationStep"));
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{m_back, m_pause, m_forward, m_speed, m_bySteps, m_step, m_end})
     layout->addWidget(w);
+  m_ticks = new QTimer(this);
+  m_ticks->setInterval(200);
+  connect(m_ticks, &QTimer::timeout, this, &TAnimationBar::Sync);
 
   connect(m_pause, &QToolButton::toggled, this, [this](bool paused) {
     m_view.SetAnimationPaused(paused);
@@ -61,6 +70,7 @@ TAnimationBar::TAnimationBar(TLoadView &view, QWidget *parent) : QWidget(parent)
   connect(m_bySteps, &QCheckBox::toggled, this, [this](bool on) {
     m_view.Controller().AnimationUnit =
         on ? TViewController::TAnimationUnit::LoadingStep : TViewController::TAnimationUnit::Package;
+    Sync();
   });
   const auto end = [this] {
     m_view.EndLoadAnimation();
@@ -82,14 +92,31 @@ void TAnimationBar::Sync() {
       raise();
     }
   }
-  if (!running)
+  if (!running) {
+    m_ticks->stop();
     return;
+  }
+  if (!m_ticks->isActive())
+    m_ticks->start();
   const bool paused = m_view.Controller().AnimationPaused();
   if (m_pause->isChecked() != paused) {
     const QSignalBlocker block(m_pause);
     m_pause->setChecked(paused);
   }
+  // Paused, the button says what it does next; the tag keeps it so when the
+  // language changes.
+  const int tag = paused ? 1231 : 1225;
+  if (m_pause->property("tag").toInt() != tag || m_pause->text() != Text(tag)) {
+    m_pause->setProperty("tag", tag);
+    m_pause->setText(Text(tag));
+  }
   m_pause->setIcon(style()->standardIcon(paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+  const TViewController::TAnimationStep at = m_view.Controller().AnimationStep();
+  const QString step = Text(1232).arg(at.Step).arg(at.Steps);
+  if (m_step->text() != step) {
+    m_step->setText(step);
+    adjustSize();
+  }
   // Keep it at the bottom centre of the view.
   if (QWidget *p = parentWidget())
     move((p->width() - width()) / 2, p->height() - height() - 8);

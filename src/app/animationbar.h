@@ -3,6 +3,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QTimer;
 class QToolButton;
 class TLoadView;
 
@@ -22,4 +24,6 @@ private:
   QToolButton *m_pause, *m_back, *m_forward, *m_end;
   QComboBox *m_speed;
   QCheckBox *m_bySteps;
+  QLabel *m_step;  // "Step 3 of 12"
+  QTimer *m_ticks; // keeps the step shown while the animation plays
 };

@@ -60,6 +60,8 @@ const TTextEntry kGerman[] = {
     {1228, "Nach Ladeschritt"},
     {1229, "Ende"},
     {1230, "Mit linker Taste drehen"},
+    {1231, "Weiter"},
+    {1232, "Schritt %1 von %2"},
     {1300, "Berichte"},
     {1301, "Packliste"},
     {1302, "3D-Ansicht"},
@@ -456,6 +458,7 @@ const TTextEntry kGerman[] = {
     {9032, "beste Auslastung bisher:"},
     {9033, "Probiere Containertyp %1 von %2..."},
     {9034, "noch etwa %1 s für diesen Container"},
+    {9035, "Packe Container %1 von %2 neu..."},
     {9100, "Welche Optimierung brauchen Sie?"},
     {9101, "Meine Ladung in Container packen"},
     {9102, "Ich kenne Größe, Gewicht und Anzahl der Packstücke und möchte die Frachtkosten durch gute "

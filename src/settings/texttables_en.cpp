@@ -60,6 +60,8 @@ const TTextEntry kEnglish[] = {
     {1228, "By loading step"},
     {1229, "End"},
     {1230, "Orbit with the Left Button"},
+    {1231, "Resume"},
+    {1232, "Step %1 of %2"},
     {1300, "Reports"},
     {1301, "Packing List"},
     {1302, "3D View"},
@@ -460,6 +462,7 @@ const TTextEntry kEnglish[] = {
     {9032, "best utilisation so far:"},
     {9033, "Trying container type %1 of %2..."},
     {9034, "about %1 s left for this container"},
+    {9035, "Repacking container %1 of %2..."},
     {9100, "What optimization do you need?"},
     {9101, "Fit my cargo into containers"},
     {9102, "I know package sizes, weight and quantities, and want to reduce freight costs by using good "

@@ -222,6 +222,20 @@ void TViewController::StepAnimation(int direction) {
   ShowAnimationUpTo(n);
 }
 
+TViewController::TAnimationStep TViewController::AnimationStep() const {
+  const TDocument *doc = m_scene.Document();
+  if (!m_animationRunning || !doc)
+    return {};
+  const int n = static_cast<int>(std::trunc(m_animationPosition));
+  if (AnimationUnit == TAnimationUnit::LoadingStep && !m_stepEnds.empty()) {
+    const int steps = static_cast<int>(m_stepEnds.size());
+    const auto at = std::lower_bound(m_stepEnds.begin(), m_stepEnds.end(), n);
+    return {std::min(steps, static_cast<int>(at - m_stepEnds.begin()) + 1), steps};
+  }
+  const int count = doc->PackingList.PackageCount();
+  return {std::min(count, n + 1), count};
+}
+
 bool TViewController::Advance(double dt) {
   if (!(dt >= 0) || !std::isfinite(dt))
     dt = 0;

@@ -41,6 +41,12 @@ public:
   enum class TAnimationUnit { Package, LoadingStep };
   TAnimationUnit AnimationUnit = TAnimationUnit::Package;
   void StepAnimation(int direction);
+  // Where the animation stands in its unit: the package or loading step shown
+  // last (from 1) and how many there are.
+  struct TAnimationStep {
+    int Step = 0, Steps = 0;
+  };
+  TAnimationStep AnimationStep() const;
   // A factor of the normal three packages per second, kept in 0.25 ... 8.
   void SetAnimationSpeed(double factor);
   double AnimationSpeed() const { return m_animationFactor; }

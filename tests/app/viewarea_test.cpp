@@ -148,6 +148,13 @@ private slots:
     QVERIFY(bar && bar->isVisible());
     w.findChild<QToolButton *>(QStringLiteral("AnimationStepForward"))->click();
     QVERIFY(view->Controller().AnimationPaused());
+    // Paused, the button offers to go on, and the bar says where it stands.
+    QCOMPARE(w.findChild<QToolButton *>(QStringLiteral("AnimationPause"))->text(), QStringLiteral("Resume"));
+    const int packages = w.Document().PackingList.PackageCount();
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("AnimationStep"))->text(),
+             QStringLiteral("Step 2 of %1").arg(packages));
+    w.findChild<QToolButton *>(QStringLiteral("AnimationPause"))->click();
+    QCOMPARE(w.findChild<QToolButton *>(QStringLiteral("AnimationPause"))->text(), QStringLiteral("Pause"));
     w.findChild<QToolButton *>(QStringLiteral("AnimationEnd"))->click();
     QVERIFY(!w.AnimationRunning());
     QVERIFY(!bar->isVisible());
