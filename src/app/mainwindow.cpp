@@ -8,13 +8,13 @@
 #include "app/planhistory.h"
 #include "app/recovery.h"
 #include "app/reportcommands.h"
-#include "rules/rulessummary.h"
 #include "app/viewcommands.h"
 #include "app/wizardcommand.h"
 #include "dialogs/additemform.h"
 #include "model/containerops.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
+#include "rules/rulessummary.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
 #include "settings/ui/interfacefont.h"
@@ -566,6 +566,11 @@ bool TForm1::Ask(const QString &caption, const QString &text) {
   if (AskQuestion)
     return AskQuestion(caption, text);
   return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TForm1::KeepSettings() {
+  if (!m_userFolder.isEmpty())
+    SaveSettings();
 }
 
 void TForm1::RestoreWindowLayout() {

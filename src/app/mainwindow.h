@@ -86,6 +86,7 @@ public:
   void StartRecovery(const QString &folder);
   // Follows a changed RecoveryMinutes.
   void UpdateRecoveryInterval() override;
+  void KeepSettings() override;
   // Writes or removes the copy now, as the timer does.
   void KeepRecoveryCopy();
   TRecovery *Recovery() const { return m_recovery.get(); }

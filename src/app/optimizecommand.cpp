@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
+#include <atomic>
 
 void EditOptimizeExecute(TWindowServices &w) {
   TDocument &doc = w.Document();
@@ -28,18 +29,25 @@ void EditOptimizeExecute(TWindowServices &w) {
     TDocument copy;
     CopyForPlanning(doc, copy);
     TWorkProgress progress;
-    const auto work = [&copy, &progress] {
+    std::atomic<int> mending{-1}; // the container the mending search fills
+    const auto work = [&copy, &progress, &mending] {
       if (copy.Containers.Count() == 0)
         AddContainer(copy.Containers, Libraries().ContainerTypes, QString());
       TRuleKeepingOptions keep;
       keep.Stop = [&progress] { return progress.Stopped(); };
+      keep.Progress = [&progress, &mending](int container, int containers) {
+        mending = container;
+        progress.Total = containers;
+        progress.Done = container;
+      };
       OptimizeKeepingRules(
           copy.PackingList, copy.Containers,
           [&copy] { AddContainer(copy.Containers, Libraries().ContainerTypes, QString()); }, keep);
     };
-    if (!RunWork(
-            w, StripAllAmpersands(w.Action("EditOptimize")->text()), [] { return Text(9002); }, progress,
-            work))
+    const auto label = [&] {
+      return mending < 0 ? Text(9002) : Text(9035).arg(mending + 1).arg(progress.Total.load());
+    };
+    if (!RunWork(w, StripAllAmpersands(w.Action("EditOptimize")->text()), label, progress, work))
       return;
     TakePlan(copy, doc);
     w.SetModified();

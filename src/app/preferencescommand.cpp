@@ -16,6 +16,7 @@ void EditPreferencesExecute(TWindowServices &w) {
   // New units show at once in the grid and the statistics.
   w.RefreshPanels();
   w.UpdateRecoveryInterval();
+  w.KeepSettings();
 }
 
 const std::vector<TCommand> &PreferencesCommands() {

@@ -1,5 +1,4 @@
 #include "app/reportbuild.h"
-#include "rules/rulessummary.h"
 #include "model/document.h"
 #include "model/loadingsteps.h"
 #include "report/printdocument.h"
@@ -8,6 +7,7 @@
 #include "report/reports/packinglistreport.h"
 #include "rules/notloaded.h"
 #include "rules/rulesline.h"
+#include "rules/rulessummary.h"
 #include "settings/settingsstore.h"
 #include "view3d/loadpictures.h"
 #include <QDate>

@@ -110,6 +110,9 @@ public:
   virtual void RememberFile(const QString &fileName) = 0;
   virtual void SwitchLanguage(int index, const QString &fileName = QString()) = 0;
   virtual void UpdateRecoveryInterval() = 0;
+  // Writes the settings now (a window with a user folder only), so a change
+  // outlives a crash.
+  virtual void KeepSettings() = 0;
 
   // Messages and questions, through the hooks below when they are set.
   void ReportError(const QString &text) {

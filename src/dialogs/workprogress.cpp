@@ -19,6 +19,8 @@ bool RunWithProgress(QWidget *parent, const QString &title, const std::function<
   QProgressDialog dialog(parent);
   dialog.setObjectName(objectName);
   dialog.setWindowTitle(title);
+  // Wide enough for the title as well as the label: a cut title hides what runs.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 200);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setRange(0, 0);
   dialog.setMinimumDuration(std::numeric_limits<int>::max()); // shown below, when the work lasts

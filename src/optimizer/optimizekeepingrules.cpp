@@ -36,7 +36,11 @@ TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &contain
   mend.MaxEvaluations = std::max(1LL, o.Evaluations);
   mend.MaxBlocks = std::max(1, o.Blocks);
   mend.StandardFirst = false; // that is the draft just refused
-  mend.Progress = [&](int, double) { return !stop(); };
+  mend.Progress = [&](int container, double) {
+    if (o.Progress)
+      o.Progress(container, containers.Count());
+    return !stop();
+  };
   for (int c = 0; c < containers.Count(); ++c)
     if (!broken[static_cast<std::size_t>(c)] && !everywhere)
       mend.Keep.push_back(containers[c]);

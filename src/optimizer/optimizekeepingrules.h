@@ -16,6 +16,8 @@ struct TRuleKeepingOptions {
   int Blocks = 2000; // blocks it chooses from: making them is most of its time
   // Asked now and then; true ends the run (the plan is then unfinished).
   std::function<bool()> Stop;
+  // Told which container (from 0) of how many the mending search fills.
+  std::function<void(int container, int containers)> Progress;
 };
 
 struct TRuleKeepingResult {

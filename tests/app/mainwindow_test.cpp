@@ -3,7 +3,9 @@
 #include "app/containerpanel.h"
 #include "app/documentcommands.h"
 #include "app/mainwindow.h"
+#include "app/preferencescommand.h"
 #include "dialogs/excelwizardform.h"
+#include "dialogs/preferencesform.h"
 #include "dialogs/ruleslistform.h"
 #include "formats/spreadsheetfiles.h"
 #include "model/containerops.h"
@@ -12,13 +14,16 @@
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
 #include "rules/plancheck.h"
+#include "settings/settingsstore.h"
 #include "settings/translation.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -85,6 +90,24 @@ private slots:
       QVERIFY(w.close());
     }
     QVERIFY(QFile::exists(folder + "/quolt.containertypes"));
+    {
+      // Preferences are written as they are left, not only when the window closes.
+      TForm1 w;
+      Quiet(w);
+      w.LoadLibraryFiles(folder);
+      const bool wizard = ShowWizard;
+      w.RunPreferencesDialog = [](TPreferencesForm &form) {
+        form.Prepare();
+        auto *box = form.findChild<QCheckBox *>(QStringLiteral("CheckBoxShowWizard"));
+        box->setChecked(!box->isChecked());
+      };
+      EditPreferencesExecute(w);
+      const QSettings written{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
+      QCOMPARE(ShowWizard, !wizard);
+      QCOMPARE(written.value(QStringLiteral("ShowWizard")).toBool(), !wizard);
+      ShowWizard = wizard;
+      SaveSettings();
+    }
     QVERIFY(QFile::exists(folder + "/quolt.packagetypes"));
     QVERIFY(!QFile::exists(folder + "/quolt.dangerousgoodstypes"));
     qunsetenv("XDG_DATA_HOME");

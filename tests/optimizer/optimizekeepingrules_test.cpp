@@ -108,10 +108,16 @@ TEST_P(RuleKeeping, DraftBreaksWhatOptimizeKeeps) {
   TPlan plan;
   TwentyFoot(plan);
   c.Build(plan);
-  const TRuleKeepingResult r = OptimizeKeepingRules(plan.List, plan.Containers, plan.More(), {});
+  TRuleKeepingOptions o;
+  std::vector<std::pair<int, int>> told; // the progress: container of containers
+  o.Progress = [&](int container, int containers) { told.emplace_back(container, containers); };
+  const TRuleKeepingResult r = OptimizeKeepingRules(plan.List, plan.Containers, plan.More(), o);
   for (const TPlanProblem &p : Check(plan))
     ADD_FAILURE() << p.Text.toStdString();
   EXPECT_GT(r.Mended, 0);
+  ASSERT_FALSE(told.empty()) << "the window would show no progress";
+  for (const auto &[container, containers] : told)
+    EXPECT_TRUE(container >= 0 && container < containers) << container << " of " << containers;
   EXPECT_EQ(Loaded(plan.List), c.Loaded);
   EXPECT_EQ(r.Parked, 0);
 }
