@@ -43,9 +43,18 @@ const char *RuleName(TPlanRule rule) {
   case TPlanRule::LoadOnTop: return "loadOnTop";
   case TPlanRule::WeightDistribution: return "weightDistribution";
   case TPlanRule::UnloadingOrder: return "unloadingOrder";
+  case TPlanRule::AxleOverload: return "axleOverload";
+  case TPlanRule::KingPinNegative: return "kingPinNegative";
+  case TPlanRule::SteerAxleShare: return "steerAxleShare";
+  case TPlanRule::DriveAxleShare: return "driveAxleShare";
   case TPlanRule::NotChecked: return "notChecked";
   }
   return "unknown";
+}
+
+bool IsAxleRule(TPlanRule rule) {
+  return rule == TPlanRule::AxleOverload || rule == TPlanRule::KingPinNegative ||
+         rule == TPlanRule::SteerAxleShare || rule == TPlanRule::DriveAxleShare;
 }
 
 const char *SeverityName(TPlanSeverity severity) {
@@ -69,13 +78,13 @@ QJsonObject PlanCheckToJson(const TPlanCheck &check, const TDocument &doc) {
     for (const TPackage *package : p.Packages)
       packages.append(QJsonObject{{"item", doc.PackingList.IndexOf(package->Item)},
                                   {"package", package->Item->IndexOf(package)}});
-    problems.append(QJsonObject{{"rule", RuleName(p.Rule)},
-                                {"severity", SeverityName(p.Severity)},
-                                {"container", p.Container},
-                                {"text", p.Text},
-                                {"packages", packages},
-                                {"amount", NumberOrNull(p.Amount)},
-                                {"limit", NumberOrNull(p.Limit)}});
+    QJsonObject problem{{"rule", RuleName(p.Rule)},      {"severity", SeverityName(p.Severity)},
+                        {"container", p.Container},      {"text", p.Text},
+                        {"packages", packages},          {"amount", NumberOrNull(p.Amount)},
+                        {"limit", NumberOrNull(p.Limit)}};
+    if (IsAxleRule(p.Rule))
+      problem.insert(QStringLiteral("afterStop"), p.AfterStop);
+    problems.append(problem);
   }
   return QJsonObject{{"rulesKept", check.RulesKept()},  {"complete", check.Complete()},
                      {"breaks", check.Breaks()},        {"warnings", check.Warnings()},
