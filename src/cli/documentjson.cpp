@@ -69,6 +69,25 @@ QJsonValue NumberOrNull(double value) {
   return std::isfinite(value) ? QJsonValue(value) : QJsonValue();
 }
 
+// A road vehicle's axle loads as the load leaves; the king-pin load of a
+// semi-trailer is null when the load lies so far back that the trailer would
+// lift the tractor (no weight below 0 is ever given).
+void AddAxles(QJsonObject &container, const TDocument &doc, int index) {
+  const TVehicle &v = doc.Containers[index]->Vehicle;
+  const std::vector<TAxleState> states = ContainerAxleLoads(doc.PackingList, doc.Containers, index);
+  if (states.empty())
+    return;
+  const TAxleLoads &loads = states.front().Loads;
+  QJsonArray axles;
+  for (TAxle a : AxlesOf(v))
+    axles.append(
+        QJsonObject{{"name", AxleName(v, a)}, {"loadKg", loads.Of(a)}, {"limitKg", AxleLimit(v, a)}});
+  container.insert(QStringLiteral("axles"), axles);
+  if (v.IsSemiTrailer())
+    container.insert(QStringLiteral("kingPinKg"),
+                     loads.KingPin >= 0 ? QJsonValue(loads.KingPin) : QJsonValue());
+}
+
 } // namespace
 
 QJsonObject PlanCheckToJson(const TPlanCheck &check, const TDocument &doc) {
@@ -99,29 +118,30 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
     QJsonObject centre;
     if (load.HasCentreOfGravity)
       centre = QJsonObject{{"along", load.CentreAlong}, {"across", load.CentreAcross}};
-    containers.append(
-        QJsonObject{{"index", i},
-                    {"id", c->Id},
-                    {"description", c->Description},
-                    {"type", c->TypeName},
-                    {"width", c->Width},
-                    {"height", c->Height},
-                    {"length", c->Length},
-                    {"maxload", c->MaxLoad},
-                    {"packages", load.Packages},
-                    {"cubage", load.Cubage},
-                    {"weight", load.Weight},
-                    {"loadingLength", load.LoadingLength},
-                    {"maxCubage", load.MaxCubage},
-                    {"maxWeight", load.MaxWeight},
-                    {"maxLength", load.MaxLength},
-                    {"cubagePercent", PercentValue(load.CubagePercent)},
-                    {"weightPercent", PercentValue(load.WeightPercent)},
-                    {"lengthPercent", PercentValue(load.LengthPercent)},
-                    {"cubageOver", load.CubageOver},
-                    {"weightOver", load.WeightOver},
-                    {"lengthOver", load.LengthOver},
-                    {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}});
+    QJsonObject container{{"index", i},
+                          {"id", c->Id},
+                          {"description", c->Description},
+                          {"type", c->TypeName},
+                          {"width", c->Width},
+                          {"height", c->Height},
+                          {"length", c->Length},
+                          {"maxload", c->MaxLoad},
+                          {"packages", load.Packages},
+                          {"cubage", load.Cubage},
+                          {"weight", load.Weight},
+                          {"loadingLength", load.LoadingLength},
+                          {"maxCubage", load.MaxCubage},
+                          {"maxWeight", load.MaxWeight},
+                          {"maxLength", load.MaxLength},
+                          {"cubagePercent", PercentValue(load.CubagePercent)},
+                          {"weightPercent", PercentValue(load.WeightPercent)},
+                          {"lengthPercent", PercentValue(load.LengthPercent)},
+                          {"cubageOver", load.CubageOver},
+                          {"weightOver", load.WeightOver},
+                          {"lengthOver", load.LengthOver},
+                          {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}};
+    AddAxles(container, doc, i);
+    containers.append(container);
   }
   QJsonArray items;
   // kg resting on each package, in list order (null: not loaded).

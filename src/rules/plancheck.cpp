@@ -207,6 +207,32 @@ std::vector<double> TransferLoads(const std::vector<TLoaded> &loaded, const std:
   return carried;
 }
 
+// The axle loads as the load leaves and after each stop is unloaded (stops
+// are delivered in their order); none once the vehicle is empty.
+std::vector<TAxleState> AxleStates(const TVehicle &vehicle, const std::vector<TLoaded> &loaded) {
+  std::vector<TAxleState> states;
+  std::vector<std::pair<int, const TLoaded *>> byStop;
+  byStop.reserve(loaded.size());
+  double weight = 0, moment = 0;
+  for (const TLoaded &l : loaded) {
+    byStop.push_back({l.P->Item->Stop, &l});
+    weight += l.Weight, moment += l.Weight * (l.Z0 + l.Z1) / 2;
+  }
+  std::sort(byStop.begin(), byStop.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  int afterStop = 0;
+  for (std::size_t next = 0; !byStop.empty();) {
+    states.push_back({afterStop, ComputeAxleLoads(vehicle, weight, weight > 0 ? moment / weight : 0)});
+    afterStop = byStop[next].first;
+    for (; next < byStop.size() && byStop[next].first == afterStop; ++next) {
+      const TLoaded &l = *byStop[next].second;
+      weight -= l.Weight, moment -= l.Weight * (l.Z0 + l.Z1) / 2;
+    }
+    if (next >= byStop.size())
+      break;
+  }
+  return states;
+}
+
 class TChecker {
 public:
   TChecker(const TPackingList &list, const TContainers &containers, const TPlanCheckOptions &options)
@@ -217,6 +243,14 @@ public:
     for (int c = 0; c < m_containers.Count(); ++c)
       CheckContainer(c);
     return std::move(m_result);
+  }
+
+  std::vector<TAxleState> Axles(int ci) {
+    const TVehicle &v = m_containers[ci]->Vehicle;
+    if (!v.IsVehicle() || !VehicleProblem(v).isEmpty())
+      return {};
+    const std::vector<TAxleState> states = AxleStates(v, Loaded(ci, false));
+    return states.empty() ? std::vector<TAxleState>{{0, ComputeAxleLoads(v, 0, 0)}} : states;
   }
 
   // The loaded packages of container c with what they carry (NaN for none).
@@ -389,27 +423,8 @@ private:
           {}, TPlanSeverity::NotChecked);
       return;
     }
-    std::vector<std::pair<int, const TLoaded *>> byStop;
-    byStop.reserve(loaded.size());
-    double weight = 0, moment = 0;
-    for (const TLoaded &l : loaded) {
-      byStop.push_back({l.P->Item->Stop, &l});
-      weight += l.Weight, moment += l.Weight * (l.Z0 + l.Z1) / 2;
-    }
-    std::sort(byStop.begin(), byStop.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    int afterStop = 0;
-    for (std::size_t next = 0;;) {
-      CheckAxleLoads(ci, cn, vehicle, ComputeAxleLoads(vehicle, weight, weight > 0 ? moment / weight : 0),
-                     afterStop);
-      // Unload the next stop; nothing is checked once the vehicle is empty.
-      if (next < byStop.size())
-        afterStop = byStop[next].first;
-      for (; next < byStop.size() && byStop[next].first == afterStop; ++next)
-        weight -= byStop[next].second->Weight,
-            moment -= byStop[next].second->Weight * (byStop[next].second->Z0 + byStop[next].second->Z1) / 2;
-      if (next >= byStop.size())
-        return;
-    }
+    for (const TAxleState &state : AxleStates(vehicle, loaded))
+      CheckAxleLoads(ci, cn, vehicle, state.Loads, state.AfterStop);
   }
 
   void CheckAxleLoads(int ci, const QString &cn, const TVehicle &vehicle, const TAxleLoads &loads,
@@ -693,6 +708,12 @@ std::vector<double> CarriedLoads(const TPackingList &list, const TContainers &co
   std::vector<double> out;
   TChecker(list, containers, options).Loads(out);
   return out;
+}
+
+std::vector<TAxleState> ContainerAxleLoads(const TPackingList &list, const TContainers &containers,
+                                           int container) {
+  const TPlanCheckOptions options;
+  return TChecker(list, containers, options).Axles(container);
 }
 
 QString SeverityLabel(TPlanSeverity severity) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "rules/axleloads.h"
 #include "rules/loadrules.h"
 #include <QString>
 #include <functional>
@@ -103,6 +104,17 @@ TPlanCheck CheckPlan(const TPackingList &list, const TContainers &containers,
 // packages, then the second's...); NaN for a package that is not loaded or
 // could not be checked. Linear in the number of packages and contacts.
 std::vector<double> CarriedLoads(const TPackingList &list, const TContainers &containers);
+
+// A road vehicle's axle loads for the load as it leaves (AfterStop 0) and
+// after each stop but the last is unloaded, from the packages the checker
+// looks at; the empty vehicle's when nothing is loaded. None for a container,
+// or a vehicle whose figures cannot describe one.
+struct TAxleState {
+  int AfterStop = 0;
+  TAxleLoads Loads;
+};
+std::vector<TAxleState> ContainerAxleLoads(const TPackingList &list, const TContainers &containers,
+                                           int container);
 
 // The text a problem's severity is printed with: "broken rule", "warning",
 // "not checked".
