@@ -109,6 +109,7 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   auto more = [&containers, &first] {
     TContainer *c = containers.AddNew();
     c->Width = first.Width, c->Height = first.Height, c->Length = first.Length, c->MaxLoad = first.MaxLoad;
+    c->Vehicle = first.Vehicle; // a plan that breaks an axle rule loses
     c->Description = first.Description;
   };
   more();
@@ -319,6 +320,15 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
   return loaded;
 }
 
+// A road vehicle's load where its axles allow it; what they cannot carry
+// goes back to the packages left, for the next container.
+void ReturnAxleOverload(TPackingList &list, TContainer &container, std::vector<TWork> &work) {
+  for (TPackage *p : BalanceAxles(list, container, true))
+    for (TWork &w : work)
+      if (w.Item == p->Item)
+        w.Left.push_back(p);
+}
+
 } // namespace
 
 TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
@@ -367,6 +377,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     if (SeveralStops(work)) {
       if (LoadByStops(container, c, work, o, result) == 0 && fresh)
         break; // what is left fits no container of this type
+      ReturnAxleOverload(list, container, work);
       continue;
     }
     std::vector<int> kindOfWork;
@@ -411,6 +422,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     }
     if (loaded == 0 && fresh)
       break; // what is left fits no container of this type
+    ReturnAxleOverload(list, container, work);
   }
   for (TWork &w : work)
     for (TPackage *p : w.Left) {
@@ -418,6 +430,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
       ++result.Parked;
     }
   BalanceAlongLength(list, containers);
+  result.Parked += BalanceAxles(list, containers);
   list.NumberInLoadingOrder(containers);
   return result;
 }

@@ -1,0 +1,133 @@
+// Both optimizers keep a road vehicle's axle rules: they spread the weight
+// along the length, and leave goods out only where no place is legal.
+#include "model/containerops.h"
+#include "optimizer/optimizekeepingrules.h"
+#include "optimizer/thoroughoptimizer.h"
+#include "optimizer/weightbalance.h"
+#include "testsupport.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using optest::AddItem;
+using optest::TPlan;
+
+const TContainerType &Factory(const char *description) {
+  static TContainerTypes types;
+  if (types.Count() == 0)
+    types.CreateFactoryTypes();
+  return *types.FindByDescription(QString::fromUtf8(description));
+}
+
+TNeedContainer More(TPlan &plan, const char *type) {
+  return [&plan, type] { AddContainerOfType(plan.Containers, Factory(type)); };
+}
+
+double LoadedWeight(const TPackingList &list) {
+  double kg = 0;
+  for (const TPackingListItem *item : list.List())
+    for (const TPackage *p : item->Items())
+      kg += p->IsLoaded() ? item->Weight : 0;
+  return kg;
+}
+
+// Breaks of every rule (the weight distribution guidance and the drive
+// axle's share are warnings), each named.
+void ExpectLegal(const TPlan &plan) {
+  const TPlanCheck check = CheckPlan(plan.List, plan.Containers, {});
+  for (const TPlanProblem &p : check.Problems)
+    if (p.Severity != TPlanSeverity::Warning)
+      ADD_FAILURE() << p.Text.toStdString();
+  EXPECT_TRUE(check.RulesKept());
+}
+
+enum class TRun { Optimize, Thorough };
+
+// More containers only where asked for.
+void Optimize(TRun run, TPlan &plan, const TNeedContainer &more) {
+  if (run == TRun::Optimize) {
+    TRuleKeepingOptions o;
+    o.Threads = 1;
+    OptimizeKeepingRules(plan.List, plan.Containers, more, o);
+  } else {
+    TThoroughOptions o;
+    o.MaxEvaluations = 60;
+    o.Threads = 1;
+    OptimizeThoroughly(plan.List, plan.Containers, more, o);
+  }
+}
+
+// Heavy lists whose drafts stand at the front wall and overload the drive
+// axle: both optimizers load everything, legally, in the one vehicle.
+TEST(AxleBalance, HeavyListsComeOutLegalWithEverythingLoaded) {
+  struct Case {
+    const char *name, *type;
+    float w, h, d, kg;
+    int count;
+  } cases[] = {
+      {"24 t of heavy crates", "Semi-trailer 13.6 m", 1200, 1000, 1000, 1000, 24},
+      // The middle of the length overloads the drive axle (semi-trailer)
+      // or the rear axle (truck): the load must stand off the middle.
+      {"25.5 t of heavy crates", "Semi-trailer 13.6 m", 1200, 1000, 1000, 1500, 17},
+      {"10.5 t of crates in the rigid truck", "Truck 7.2 m 18 t", 1200, 1000, 800, 750, 14},
+  };
+  for (TRun run : {TRun::Optimize, TRun::Thorough})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (run == TRun::Optimize ? ", Optimize" : ", thoroughly"));
+      TPlan plan;
+      AddItem(plan.List, c.w, c.h, c.d, c.count)->Weight = c.kg;
+      AddContainerOfType(plan.Containers, Factory(c.type));
+      Optimize(run, plan, More(plan, c.type));
+      ExpectLegal(plan);
+      EXPECT_EQ(plan.Containers.Count(), 1);
+      EXPECT_EQ(LoadedWeight(plan.List), double(c.kg) * c.count);
+    }
+}
+
+// 11 t spread evenly over the whole rigid truck overloads its rear axle
+// wherever it stands: the heavier goods go to the front, and only what no
+// arrangement carries is left out.
+TEST(AxleBalance, WhatNoPlaceCarriesIsLeftOut) {
+  for (TRun run : {TRun::Optimize, TRun::Thorough}) {
+    SCOPED_TRACE(run == TRun::Optimize ? "Optimize" : "thoroughly");
+    TPlan plan;
+    AddItem(plan.List, 1200, 1200, 800, 9)->Weight = 900; // 8.1 t
+    AddItem(plan.List, 1200, 1200, 800, 9)->Weight = 322; // 2.9 t
+    AddContainerOfType(plan.Containers, Factory("Truck 7.2 m 18 t"));
+    Optimize(run, plan, {});
+    ExpectLegal(plan);
+    // The legal most at the best place is about 10 t; more than 9 t stays on.
+    EXPECT_GT(LoadedWeight(plan.List), 9000);
+    EXPECT_LT(LoadedWeight(plan.List), 11000);
+  }
+}
+
+// Placed by hand at the front wall: the load moves back as one block, and a
+// second stop's load is judged after the first is unloaded too.
+TEST(AxleBalance, TheLoadMovesAsOneBlock) {
+  TPlan plan;
+  TContainer *semi = AddContainerOfType(plan.Containers, Factory("Semi-trailer 13.6 m"));
+  TPackingListItem *late = AddItem(plan.List, 2400, 1000, 2000, 1);
+  late->Weight = 9000, late->Stop = 2;
+  TPackingListItem *early = AddItem(plan.List, 2400, 1000, 2000, 1);
+  early->Weight = 9000, early->Stop = 1;
+  late->Package(0)->Container = early->Package(0)->Container = semi;
+  late->Package(0)->X = late->Package(0)->Y = late->Package(0)->Z = 0;
+  early->Package(0)->X = early->Package(0)->Y = 0, early->Package(0)->Z = 2000;
+  ASSERT_FALSE(CheckPlan(plan.List, plan.Containers, {}).RulesKept());
+  EXPECT_EQ(BalanceAxles(plan.List, plan.Containers), 0);
+  ExpectLegal(plan);
+  EXPECT_EQ(early->Package(0)->Z - late->Package(0)->Z, 2000); // together, in unloading order
+  EXPECT_GT(late->Package(0)->Z, 0);
+  // A box container is left as it was.
+  TPlan box;
+  AddContainerOfType(box.Containers, Factory("40' Standard Container"));
+  TPackingListItem *heavy = AddItem(box.List, 2300, 1000, 2000, 1);
+  heavy->Weight = 20000;
+  heavy->Package(0)->Container = box.Containers[0];
+  heavy->Package(0)->X = heavy->Package(0)->Y = heavy->Package(0)->Z = 0;
+  EXPECT_EQ(BalanceAxles(box.List, box.Containers), 0);
+  EXPECT_EQ(heavy->Package(0)->Z, 0);
+}
+
+} // namespace
