@@ -148,4 +148,26 @@ TEST(CliVehicles, InfoGivesTheAxleLoadsAndVerifyTheAxleRules) {
   EXPECT_TRUE(found.contains("driveAxleShare/warning")) << found.join(' ').toStdString();
 }
 
+// 24 t of heavy crates into the semi-trailer: both optimizers give a plan
+// that info --verify passes, everything loaded in one vehicle.
+TEST(CliVehicles, OptimizedHeavyListsPassVerify) {
+  QTemporaryDir dir;
+  const QString list =
+      WriteTestFile(dir.filePath("crates.quolt"),
+                    "<quolt><packinglist><packinglistitem><description>Crate</description><width>1200</width>"
+                    "<height>1000</height><depth>1000</depth><weight>1000</weight>" +
+                        QByteArray("<package/>").repeated(24) + "</packinglistitem></packinglist></quolt>");
+  for (const QStringList &how : {QStringList{}, QStringList{"--thorough", "--evaluations", "40"}}) {
+    SCOPED_TRACE(how.join(' ').toStdString());
+    const QString out = dir.filePath("planned.quolt");
+    const TRun r = Cli(QStringList{"optimize", list, "--container", "Semi-trailer 13.6 m", "-o", out} + how);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const TRun verify = Cli({"info", out, "--verify", "--json"});
+    EXPECT_EQ(verify.code, 0) << verify.out.toStdString();
+    const QJsonObject doc = QJsonDocument::fromJson(verify.out).object();
+    EXPECT_EQ(doc["containers"].toArray().size(), 1);
+    EXPECT_EQ(doc["containers"][0]["weight"].toDouble(), 24000);
+  }
+}
+
 } // namespace
