@@ -1,5 +1,6 @@
 #include "model/containerops.h"
 #include "model/packinglist.h"
+#include "rules/axlelines.h"
 #include "rules/plancheck.h"
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -136,6 +137,34 @@ TEST(AxleRules, WhatCannotBeComputedIsNotChecked) {
   TPlan box("20' Standard Container");
   box.Add(0, 2000, 20000);
   EXPECT_TRUE(box.AxleProblems().empty());
+}
+
+// The lines reports and the web page print: as the load leaves and after
+// each stop but the last; a lifted king pin in words.
+TEST(AxleRules, LinesForReports) {
+  TPlan stops;
+  stops.Add(0, 2000, 9000, 2);
+  stops.Add(10000, 2000, 14000, 1);
+  const std::vector<TAxleLine> lines = AxleLoadLines(stops.List, stops.Containers, 0, {});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Caption, "Axle loads");
+  EXPECT_EQ(lines[0].Text.toStdString(),
+            "front 6450 kg (max. 8000 kg), drive 9751 kg (max. 11500 kg), trailer 21300 kg "
+            "(max. 24000 kg), king pin 8701 kg");
+  EXPECT_EQ(lines[1].Caption, "Axle loads after stop 1");
+  EXPECT_TRUE(lines[1].Text.contains("drive 12326 kg (max. 11500 kg)")) << lines[1].Text.toStdString();
+  TPlan rear;
+  rear.Add(6800, 6800, 25000);
+  const std::vector<TAxleLine> lifted = AxleLoadLines(rear.List, rear.Containers, 0, {});
+  ASSERT_EQ(lifted.size(), 1u);
+  EXPECT_TRUE(lifted[0].Text.endsWith("king pin: the trailer would lift the tractor"));
+  EXPECT_FALSE(lifted[0].Text.contains(QRegularExpression(QStringLiteral("-\\d"))));
+  TPlan truck("Truck 7.2 m 18 t");
+  EXPECT_EQ(AxleLoadLines(truck.List, truck.Containers, 0, {})[0].Text,
+            "front 4480 kg (max. 7100 kg), rear 2520 kg (max. 11500 kg)"); // empty
+  TPlan box("20' Standard Container");
+  box.Add(0, 2000, 1000);
+  EXPECT_TRUE(AxleLoadLines(box.List, box.Containers, 0, {}).empty());
 }
 
 } // namespace

@@ -51,13 +51,13 @@ TEST(TextTables, SortedCompleteAndMatchingBetweenLanguages) {
       EXPECT_GT(qstrlen(e.text), 0u) << e.id << " has no text (\"-\" is the empty text)";
   }
   const QSet<int> english = Ids(EnglishTextTable());
-  EXPECT_EQ(english.size(), 515); // 387, five for Optimize thoroughly, seven for what was not loaded, eight
+  EXPECT_EQ(english.size(), 523); // 387, five for Optimize thoroughly, seven for what was not loaded, eight
                                   // for undo and recent files, four for the wizard, one for the spreadsheet
                                   // import, one for recovery copies, five for texts that stayed English, and
                                   // those of the loading rules, the plan check, totals, progress, the web
                                   // page and the import preview, and the view's colours, switches and
                                   // animation bar, eleven singulars and plurals of counts, and
-                                  // twenty-one for the road vehicles of the container type editor
+                                  // twenty-nine for road vehicles: the container type editor, axle loads
   QSet<int> german = english;
   for (int id : {2923, 2924, 2926, 2927, 2928, 2929, 2930, 7007})
     german.remove(id);
