@@ -1,6 +1,7 @@
 #include "cli/documentjson.h"
 #include "model/containerstats.h"
 #include "model/document.h"
+#include "rules/axlelines.h"
 #include "rules/plancheck.h"
 #include <QJsonArray>
 #include <QTextStream>
@@ -199,6 +200,8 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
     if (load.HasCentreOfGravity)
       s << "  centre of gravity " << QString::number(load.CentreAlong, 'f', 0) << " mm along, "
         << QString::number(load.CentreAcross, 'f', 0) << " mm across the middle\n";
+    for (const TAxleLine &line : AxleLoadLines(doc.PackingList, doc.Containers, i, {}))
+      s << "  " << line.Caption << ": " << line.Text << "\n";
   }
   s << "\nItems:\n";
   for (const TPackingListItem *item : doc.PackingList.List()) {

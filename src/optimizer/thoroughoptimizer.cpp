@@ -60,6 +60,11 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
   }
   p.MaxLoad = c.MaxLoad;
   p.Support = o.Support;
+  if (c.Vehicle.IsVehicle() && VehicleProblem(c.Vehicle).isEmpty())
+    p.AxlesKeepable = [vehicle = c.Vehicle, length = double(c.Length)](double weight, double moment,
+                                                                       double front, double back) {
+      return AxlesKeepable(vehicle, length, weight, moment, front, back);
+    };
   std::vector<const TPackingListItem *> items;
   kindOfWork.assign(work.size(), -1);
   for (std::size_t w = 0; w < work.size(); ++w) {
@@ -288,6 +293,9 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
     }
     problem.Occupied = occupied;
     problem.FromFront = true;
+    // A stop's goods are judged with the others once the vehicle is full
+    // (ReturnAxleOverload), not alone.
+    problem.AxlesKeepable = {};
     TSearchOptions so = SearchOptions(o);
     // Time a stop leaves unused goes to the next; evaluations are shared out.
     so.Deadline = {o.CpuSeconds, started + seconds * double(s + 1) / double(stops.size())};

@@ -188,18 +188,21 @@ TAxleScore Score(const TVehicle &v, const std::vector<TByStop> &stops, double by
   return score;
 }
 
-// The move along the length (whole mm within the free length) that keeps
-// the axle rules best.
-double BestMove(const TVehicle &v, const TLoad &load, double length, TAxleScore &best) {
-  const std::vector<TByStop> stops = ByStop(load);
-  const double lo = std::ceil(-load.Front), hi = std::floor(length - load.Back);
+// The move along the length (whole mm within the free length, tried every
+// step mm and at its ends) that keeps the axle rules best.
+double BestMove(const TVehicle &v, const std::vector<TByStop> &stops, double front, double back,
+                double length, TAxleScore &best, double step = 10) {
+  const double lo = std::ceil(-front), hi = std::floor(length - back);
   double byBest = 0;
   best = Score(v, stops, 0, length);
-  constexpr double Step = 10; // mm, and the far end
-  for (double by = lo; by <= hi; by = by < hi && by + Step > hi ? hi : by + Step)
+  for (double by = lo; by <= hi; by = by < hi && by + step > hi ? hi : by + step)
     if (const TAxleScore score = Score(v, stops, by, length); score < best)
       best = score, byBest = by;
   return byBest;
+}
+
+double BestMove(const TVehicle &v, const TLoad &load, double length, TAxleScore &best) {
+  return BestMove(v, ByStop(load), load.Front, load.Back, length, best);
 }
 
 // Where the centre of gravity of weight kg keeps the axle rules best: the
@@ -321,6 +324,15 @@ std::vector<TPackage *> BalanceAxles(TPackingList &list, TContainer &container, 
     };
   BalanceVehicle(load, container.Vehicle, container.Length, unload);
   return out;
+}
+
+bool AxlesKeepable(const TVehicle &vehicle, double length, double weight, double moment, double front,
+                   double back) {
+  if (!vehicle.IsVehicle() || !(weight > 0))
+    return true;
+  TAxleScore score;
+  BestMove(vehicle, {{1, weight, moment}}, front, back, length, score, 50);
+  return score.Breaks <= 0;
 }
 
 int BalanceAxles(TPackingList &list, TContainers &containers, bool park) {

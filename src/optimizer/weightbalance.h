@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/vehicle.h"
 #include <vector>
 
 class TContainer;
@@ -27,6 +28,12 @@ int BalanceAlongLength(TPackingList &list, TContainers &containers);
 // The drive axle's share (a warning) and then the middle of the length
 // decide among legal places. A container is left as it is.
 std::vector<TPackage *> BalanceAxles(TPackingList &list, TContainer &container, bool takeOut);
+// Whether a load for one stop of weight kg, with its moment about the front
+// wall in kg·mm, lying from front to back mm behind the front wall, keeps
+// the vehicle's axle rules once moved along the length (what BalanceAxles
+// does); true for a container.
+bool AxlesKeepable(const TVehicle &vehicle, double length, double weight, double moment, double front,
+                   double back);
 // The same for every container; what is taken out is parked (park set).
 // Returns the packages parked.
 int BalanceAxles(TPackingList &list, TContainers &containers, bool park = true);

@@ -111,6 +111,11 @@ TEST(CliVehicles, InfoGivesTheAxleLoadsAndVerifyTheAxleRules) {
   EXPECT_NEAR(axles[1]["loadKg"].toDouble(), 9750, 2);
   EXPECT_NEAR(container["kingPinKg"].toDouble(), 8701, 2);
 
+  const TRun summary = Cli({"info", twoStops});
+  EXPECT_TRUE(
+      summary.out.contains("  Axle loads: front 6450 kg (max. 8000 kg), drive 9751 kg (max. 11500 kg), "
+                           "trailer 21300 kg (max. 24000 kg), king pin 8701 kg\n  Axle loads after stop 1: "))
+      << summary.out.toStdString();
   const TRun verify = Cli({"info", twoStops, "--verify", "--json"});
   EXPECT_EQ(verify.code, 1);
   std::vector<QJsonObject> problems;

@@ -1,6 +1,7 @@
 // Both optimizers keep a road vehicle's axle rules: they spread the weight
 // along the length, and leave goods out only where no place is legal.
 #include "model/containerops.h"
+#include "optimizer/beamsearch.h"
 #include "optimizer/optimizekeepingrules.h"
 #include "optimizer/thoroughoptimizer.h"
 #include "optimizer/weightbalance.h"
@@ -128,6 +129,41 @@ TEST(AxleBalance, TheLoadMovesAsOneBlock) {
   heavy->Package(0)->X = heavy->Package(0)->Y = heavy->Package(0)->Z = 0;
   EXPECT_EQ(BalanceAxles(box.List, box.Containers), 0);
   EXPECT_EQ(heavy->Package(0)->Z, 0);
+}
+
+// Inside the search a loading the axles cannot carry loses to every one
+// they can: here the axles want the load's centre of gravity in the rear
+// half, and among the arrangements of three boxes in a row of four places
+// the search takes one that puts it there.
+TEST(AxleBalance, TheSearchPrefersLoadingsTheAxlesCarry) {
+  thorough::TProblem problem;
+  problem.Size[0] = problem.Size[1] = 10000, problem.Size[2] = 40000; // 1 x 1 x 4 m in tenths of a mm
+  thorough::TKind box;
+  box.Size[0] = box.Size[1] = box.Size[2] = 10000;
+  box.Count = 3, box.Weight = 1000;
+  problem.Kinds.push_back(box);
+  thorough::TSearchOptions o;
+  o.MaxEvaluations = 50;
+  const auto centre = [](const thorough::TLoading &l) {
+    double sum = 0;
+    for (const thorough::TPlaced &b : l.Boxes)
+      sum += b.Pos[2] / 10.0 + 500;
+    return sum / double(l.Boxes.size());
+  };
+  const thorough::TLoading plain = thorough::SearchLoading(problem, o);
+  ASSERT_EQ(plain.Boxes.size(), 3u);
+  EXPECT_LT(centre(plain), 2000);
+  int asked = 0;
+  problem.AxlesKeepable = [&asked](double weight, double moment, double front, double back) {
+    EXPECT_GE(front, 0);
+    EXPECT_LE(back, 4000);
+    ++asked;
+    return moment / weight > 2000;
+  };
+  const thorough::TLoading rear = thorough::SearchLoading(problem, o);
+  ASSERT_EQ(rear.Boxes.size(), 3u);
+  EXPECT_GT(centre(rear), 2000);
+  EXPECT_GT(asked, 1);
 }
 
 } // namespace
