@@ -246,7 +246,9 @@ std::vector<TPackage *> Uncovered(const TLoad &load) {
 // anew, until the axle rules hold; parks what must go. Returns the packages parked.
 int BalanceVehicle(TLoad &load, const TVehicle &v, double length,
                    const std::function<void(TPackage *)> &takeOut) {
-  TAxleScore now;
+  TAxleScore now = Score(v, ByStop(load), 0, length);
+  if (now.Breaks <= 0 && now.Warnings <= 0)
+    return 0; // a load the axles carry stays where it is
   Move(load, BestMove(v, load, length, now));
   if ((now.Breaks <= 0 && now.Warnings <= 0) || load.Packages.empty())
     return 0;
