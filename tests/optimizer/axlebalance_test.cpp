@@ -1,6 +1,7 @@
 // Both optimizers keep a road vehicle's axle rules: they spread the weight
 // along the length, and leave goods out only where no place is legal.
 #include "model/containerops.h"
+#include "model/containerstats.h"
 #include "optimizer/beamsearch.h"
 #include "optimizer/optimizekeepingrules.h"
 #include "optimizer/thoroughoptimizer.h"
@@ -61,46 +62,61 @@ void Optimize(TRun run, TPlan &plan, const TNeedContainer &more) {
 // Heavy lists whose drafts stand at the front wall and overload the drive
 // axle: both optimizers load everything, legally, in the one vehicle.
 TEST(AxleBalance, HeavyListsComeOutLegalWithEverythingLoaded) {
-  struct Case {
-    const char *name, *type;
+  struct TLine {
     float w, h, d, kg;
     int count;
+  };
+  struct Case {
+    const char *name, *type;
+    std::vector<TLine> lines;
   } cases[] = {
-      {"24 t of heavy crates", "Semi-trailer 13.6 m", 1200, 1000, 1000, 1000, 24},
+      {"24 t of heavy crates", "Semi-trailer 13.6 m", {{1200, 1000, 1000, 1000, 24}}},
       // The middle of the length overloads the drive axle (semi-trailer)
       // or the rear axle (truck): the load must stand off the middle.
-      {"25.5 t of heavy crates", "Semi-trailer 13.6 m", 1200, 1000, 1000, 1500, 17},
-      {"10.5 t of crates in the rigid truck", "Truck 7.2 m 18 t", 1200, 1000, 800, 750, 14},
+      {"25.5 t of heavy crates", "Semi-trailer 13.6 m", {{1200, 1000, 1000, 1500, 17}}},
+      {"10.5 t of crates in the rigid truck", "Truck 7.2 m 18 t", {{1200, 1000, 800, 750, 14}}},
+      // 11 t: only the heavier crates at the front keep both axles legal.
+      {"11 t of heavier and lighter crates in the rigid truck",
+       "Truck 7.2 m 18 t",
+       {{1200, 1200, 800, 900, 9}, {1200, 1200, 800, 322, 9}}},
   };
   for (TRun run : {TRun::Optimize, TRun::Thorough})
     for (const Case &c : cases) {
       SCOPED_TRACE(std::string(c.name) + (run == TRun::Optimize ? ", Optimize" : ", thoroughly"));
       TPlan plan;
-      AddItem(plan.List, c.w, c.h, c.d, c.count)->Weight = c.kg;
+      double kg = 0;
+      for (const TLine &l : c.lines) {
+        AddItem(plan.List, l.w, l.h, l.d, l.count)->Weight = l.kg;
+        kg += double(l.kg) * l.count;
+      }
       AddContainerOfType(plan.Containers, Factory(c.type));
       Optimize(run, plan, More(plan, c.type));
       ExpectLegal(plan);
       EXPECT_EQ(plan.Containers.Count(), 1);
-      EXPECT_EQ(LoadedWeight(plan.List), double(c.kg) * c.count);
+      EXPECT_EQ(LoadedWeight(plan.List), kg);
     }
 }
 
-// 11 t spread evenly over the whole rigid truck overloads its rear axle
-// wherever it stands: the heavier goods go to the front, and only what no
-// arrangement carries is left out.
+// 11 t in six crates that fill the rigid truck from wall to doors overloads
+// its rear axle however they stand: one crate is left out, no more, and
+// Optimize thoroughly gives it to a second truck when it may open one.
 TEST(AxleBalance, WhatNoPlaceCarriesIsLeftOut) {
   for (TRun run : {TRun::Optimize, TRun::Thorough}) {
     SCOPED_TRACE(run == TRun::Optimize ? "Optimize" : "thoroughly");
     TPlan plan;
-    AddItem(plan.List, 1200, 1200, 800, 9)->Weight = 900; // 8.1 t
-    AddItem(plan.List, 1200, 1200, 800, 9)->Weight = 322; // 2.9 t
+    AddItem(plan.List, 2480, 2500, 1200, 6)->Weight = 11000.0f / 6;
     AddContainerOfType(plan.Containers, Factory("Truck 7.2 m 18 t"));
     Optimize(run, plan, {});
     ExpectLegal(plan);
-    // The legal most at the best place is about 10 t; more than 9 t stays on.
-    EXPECT_GT(LoadedWeight(plan.List), 9000);
-    EXPECT_LT(LoadedWeight(plan.List), 11000);
+    EXPECT_EQ(ComputeLoadTotals(plan.List).Loaded, 5);
   }
+  TPlan more;
+  AddItem(more.List, 2480, 2500, 1200, 6)->Weight = 11000.0f / 6;
+  AddContainerOfType(more.Containers, Factory("Truck 7.2 m 18 t"));
+  Optimize(TRun::Thorough, more, More(more, "Truck 7.2 m 18 t"));
+  ExpectLegal(more);
+  EXPECT_EQ(more.Containers.Count(), 2);
+  EXPECT_EQ(ComputeLoadTotals(more.List).Loaded, 6);
 }
 
 // Placed by hand at the front wall: the load moves back as one block, and a
