@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -28,6 +29,77 @@ const int VehicleCaptions[][2] = {{5324, 5324}, {5325, 5326}, {0, 5327},    {0, 
                                   {5335, 5336}, {0, 5337},    {5338, 5338}, {5339, 5339}, {5340, 5340}};
 
 const TVehicleKind Kinds[] = {TVehicleKind::Container, TVehicleKind::RigidTruck, TVehicleKind::SemiTrailer};
+
+// A side view of the vehicle as typed: the load space from its front wall,
+// the axles and the king pin where the distances put them, each distance
+// written beside its span, so a clerk sees what each figure measures.
+class TVehicleSketch : public QWidget {
+public:
+  TVehicleSketch(const TVehicle &vehicle, const float &length, QWidget *parent)
+      : QWidget(parent), m_vehicle(vehicle), m_length(length) {
+    setObjectName(QStringLiteral("VehicleSketch"));
+    setMinimumHeight(130);
+  }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    const TVehicle &v = m_vehicle;
+    if (!v.IsVehicle() || !VehicleProblem(v).isEmpty() || !(m_length > 0))
+      return;
+    // Positions in mm behind the front wall; the tractor's front axle may lie before it.
+    struct TMark {
+      double At;
+      QString Name;
+    };
+    std::vector<TMark> axles;
+    std::vector<std::pair<std::pair<double, double>, QString>> spans;
+    if (v.IsSemiTrailer()) {
+      const double front = v.KingPin - v.FifthWheel;
+      axles = {{front, QString()}, {front + v.Wheelbase, QString()}, {v.TrailerAxles, QString()}};
+      spans = {{{0, v.KingPin}, QStringLiteral("k")},
+               {{v.KingPin, v.TrailerAxles}, QStringLiteral("Lt")},
+               {{front, v.KingPin}, QStringLiteral("f")},
+               {{front, front + v.Wheelbase}, QStringLiteral("WB")}};
+    } else {
+      axles = {{-v.FrontAxleToWall, QString()}, {v.Wheelbase - v.FrontAxleToWall, QString()}};
+      spans = {{{-v.FrontAxleToWall, 0}, QStringLiteral("a")},
+               {{-v.FrontAxleToWall, v.Wheelbase - v.FrontAxleToWall}, QStringLiteral("WB")}};
+    }
+    double lo = 0, hi = m_length;
+    for (const TMark &a : axles)
+      lo = std::min(lo, a.At), hi = std::max(hi, a.At);
+    const double margin = 12, scale = (width() - 2 * margin) / std::max(1.0, hi - lo);
+    const auto x = [&](double mm) { return margin + (mm - lo) * scale; };
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double top = 8, floor = 40, wheel = 9;
+    p.drawRect(QRectF(x(0), top, m_length * scale, floor - top)); // the load space
+    if (v.IsSemiTrailer()) {
+      const QPointF pin(x(v.KingPin), floor);
+      p.drawPolygon(QPolygonF({pin, pin + QPointF(-5, 8), pin + QPointF(5, 8)}));
+    }
+    for (const TMark &a : axles)
+      p.drawEllipse(QPointF(x(a.At), floor + wheel), wheel, wheel);
+    double y = floor + 2 * wheel + 12;
+    for (const auto &[span, name] : spans) {
+      const double x0 = x(std::min(span.first, span.second)), x1 = x(std::max(span.first, span.second));
+      p.drawLine(QPointF(x0, y), QPointF(x1, y));
+      p.drawLine(QPointF(x0, y - 3), QPointF(x0, y + 3));
+      p.drawLine(QPointF(x1, y - 3), QPointF(x1, y + 3));
+      // The figure beside its span's end, where the next span does not reach.
+      const QString text =
+          name + QStringLiteral(" ") + FormatLengthCurrent(true, std::fabs(span.second - span.first));
+      const double w = p.fontMetrics().horizontalAdvance(text) + 4;
+      const double at = x1 + 4 + w <= width() ? x1 + 4 : std::max(0.0, x0 - 4 - w);
+      p.drawText(QRectF(at, y - 7, w, 14), Qt::AlignLeft | Qt::AlignVCenter, text);
+      y += 16;
+    }
+  }
+
+private:
+  const TVehicle &m_vehicle;
+  const float &m_length;
+};
 
 QString EditName(const TVehicleField &f) {
   return QStringLiteral("Edit_") + QLatin1String(f.SemiElement ? f.SemiElement : f.RigidElement);
@@ -120,6 +192,7 @@ TDefineContainerTypeForm::TDefineContainerTypeForm(TContainerType &type, QWidget
     m_vehicleEdits.push_back(e);
     ++row;
   }
+  vehicleGrid->addWidget(m_sketch = new TVehicleSketch(m_vehicle, m_length, m_vehiclePanel), row, 0, 1, 3);
   layout->addWidget(m_vehiclePanel);
   m_problem = new QLabel(this);
   m_problem->setObjectName(QStringLiteral("VehicleProblem"));
@@ -198,6 +271,7 @@ void TDefineContainerTypeForm::Display() {
 }
 
 void TDefineContainerTypeForm::Validate() {
+  m_sketch->update();
   // A container without room would make every plan fail; a vehicle whose
   // figures describe none would make every axle load meaningless.
   m_problem->setText(VehicleProblem(m_vehicle));

@@ -38,6 +38,7 @@ private:
   QComboBox *m_kind;
   QWidget *m_vehiclePanel;
   QLabel *m_problem;
+  QWidget *m_sketch; // a side view of the vehicle as typed
   struct TVehicleEdit {
     QLabel *Label;
     QLineEdit *Edit;

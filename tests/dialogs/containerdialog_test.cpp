@@ -254,6 +254,20 @@ private slots:
     QVERIFY(!edit("Edit_frontaxletowall")->isVisible());
     QCOMPARE(edit("Edit_wheelbase")->text(), QStringLiteral("3600"));
     QVERIFY(ok->isEnabled());
+    // The side view draws the vehicle as typed, and nothing from refused figures.
+    auto *sketch = editor.findChild<QWidget *>(QStringLiteral("VehicleSketch"));
+    QVERIFY(sketch && sketch->isVisible());
+    const auto drawn = [sketch] {
+      const QImage image = sketch->grab().toImage();
+      int dark = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          dark += qGray(image.pixel(x, y)) < 100;
+      return dark;
+    };
+    QVERIFY(drawn() > 100);
+    if (const QString folder = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !folder.isEmpty())
+      editor.grab().save(folder + QStringLiteral("/container-type-vehicle.png"));
     const struct {
       const char *field, *text, *message;
     } refused[] = {{"Edit_wheelbase", "0", "tractor wheelbase must be above 0"},
@@ -267,6 +281,7 @@ private slots:
       QVERIFY2(!ok->isEnabled(), r.field);
       QVERIFY2(problem->isVisible() && problem->text().contains(QLatin1String(r.message)),
                qPrintable(problem->text()));
+      QCOMPARE(drawn(), 0);
       editor.accept();
       QCOMPARE(editor.result(), int(QDialog::Rejected)); // refused: not written back
       type(r.field, qPrintable(before));
