@@ -330,11 +330,14 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
 
 // A road vehicle's load where its axles allow it; what they cannot carry
 // goes back to the packages left, for the next container.
-void ReturnAxleOverload(TPackingList &list, TContainer &container, std::vector<TWork> &work) {
-  for (TPackage *p : BalanceAxles(list, container, true))
+// Returns how many went back.
+int ReturnAxleOverload(TPackingList &list, TContainer &container, std::vector<TWork> &work) {
+  const std::vector<TPackage *> back = BalanceAxles(list, container, true);
+  for (TPackage *p : back)
     for (TWork &w : work)
       if (w.Item == p->Item)
         w.Left.push_back(p);
+  return static_cast<int>(back.size());
 }
 
 } // namespace
@@ -383,9 +386,9 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     }
     TContainer &container = *containers[c];
     if (SeveralStops(work)) {
-      if (LoadByStops(container, c, work, o, result) == 0 && fresh)
-        break; // what is left fits no container of this type
-      ReturnAxleOverload(list, container, work);
+      const int loaded = LoadByStops(container, c, work, o, result);
+      if ((loaded == 0 || ReturnAxleOverload(list, container, work) == loaded) && fresh)
+        break; // what is left fits no container of this type, or no such vehicle carries it
       continue;
     }
     std::vector<int> kindOfWork;
@@ -428,9 +431,8 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     } else {
       loaded = TakeLoading(loading, kindOfWork, work, container, {});
     }
-    if (loaded == 0 && fresh)
-      break; // what is left fits no container of this type
-    ReturnAxleOverload(list, container, work);
+    if ((loaded == 0 || ReturnAxleOverload(list, container, work) == loaded) && fresh)
+      break; // what is left fits no container of this type, or no such vehicle carries it
   }
   for (TWork &w : work)
     for (TPackage *p : w.Left) {

@@ -195,6 +195,8 @@ double BestMove(const TVehicle &v, const std::vector<TByStop> &stops, double fro
   const double lo = std::ceil(-front), hi = std::floor(length - back);
   double byBest = 0;
   best = Score(v, stops, 0, length);
+  if (!std::isfinite(lo) || !std::isfinite(hi))
+    return 0; // nothing loaded: nothing to move
   for (double by = lo; by <= hi; by = by < hi && by + step > hi ? hi : by + step)
     if (const TAxleScore score = Score(v, stops, by, length); score < best)
       best = score, byBest = by;

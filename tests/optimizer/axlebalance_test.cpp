@@ -99,7 +99,8 @@ TEST(AxleBalance, HeavyListsComeOutLegalWithEverythingLoaded) {
 
 // 11 t in six crates that fill the rigid truck from wall to doors overloads
 // its rear axle however they stand: one crate is left out, no more, and
-// Optimize thoroughly gives it to a second truck when it may open one.
+// Optimize thoroughly gives it to a second truck when it may open one; what
+// no truck carries anywhere is left out without opening truck after truck.
 TEST(AxleBalance, WhatNoPlaceCarriesIsLeftOut) {
   for (TRun run : {TRun::Optimize, TRun::Thorough}) {
     SCOPED_TRACE(run == TRun::Optimize ? "Optimize" : "thoroughly");
@@ -117,6 +118,18 @@ TEST(AxleBalance, WhatNoPlaceCarriesIsLeftOut) {
   ExpectLegal(more);
   EXPECT_EQ(more.Containers.Count(), 2);
   EXPECT_EQ(ComputeLoadTotals(more.List).Loaded, 6);
+  // One piece as long as the truck, too heavy at its middle for the rear
+  // axle: no truck carries it, so it is left out and no more trucks open.
+  for (TRun run : {TRun::Optimize, TRun::Thorough}) {
+    SCOPED_TRACE(run == TRun::Optimize ? "one piece, Optimize" : "one piece, thoroughly");
+    TPlan piece;
+    AddItem(piece.List, 2480, 2500, 7200, 1)->Weight = 11000;
+    AddContainerOfType(piece.Containers, Factory("Truck 7.2 m 18 t"));
+    Optimize(run, piece, More(piece, "Truck 7.2 m 18 t"));
+    ExpectLegal(piece);
+    EXPECT_EQ(ComputeLoadTotals(piece.List).Loaded, 0);
+    EXPECT_LE(piece.Containers.Count(), 2);
+  }
 }
 
 // Placed by hand at the front wall: the load moves back as one block, and a
