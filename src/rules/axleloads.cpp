@@ -159,7 +159,10 @@ TLoadPlanRow LoadPlanAt(const TVehicle &vehicle, double position, double payload
 std::vector<TLoadPlanRow> LoadDistributionPlan(const TVehicle &vehicle, double length, double payload,
                                                double step, bool driveShare) {
   std::vector<TLoadPlanRow> rows;
-  if (!(step > 0) || !(length >= 0))
+  // Never more rows than anyone draws or prints: a tiny step or an endless
+  // length gives none rather than running for ever.
+  constexpr double MaxRows = 1e6;
+  if (!(step > 0) || !(length >= 0) || !std::isfinite(length) || length / step > MaxRows)
     return rows;
   for (long i = 0; double(i) * step < length; ++i)
     rows.push_back(LoadPlanAt(vehicle, double(i) * step, payload, driveShare));

@@ -62,7 +62,8 @@ struct TLoadPlanRow {
 
 // The plan from the front wall to length in steps of step mm (and at length
 // itself); the drive-axle share bounds it only when driveShare is set, as it
-// is a warning. payload caps every row.
+// is a warning. payload caps every row. No rows for a step of 0 or less, a
+// length that is no finite number, or more than a million rows.
 std::vector<TLoadPlanRow> LoadDistributionPlan(const TVehicle &vehicle, double length, double payload,
                                                double step, bool driveShare);
 TLoadPlanRow LoadPlanAt(const TVehicle &vehicle, double position, double payload, bool driveShare);

@@ -1,5 +1,6 @@
 #include "model/container.h"
 #include "rules/axleloads.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,7 +110,9 @@ TEST(AxleLoads, LoadDistributionPlan) {
   EXPECT_EQ(std::lround(rows[20].MaxPayload), 9187);
   EXPECT_EQ(rows.back().Position, 13600);
   EXPECT_EQ(LoadDistributionPlan(semi, 13600, 25500, 5000, false).size(), 4u); // 0, 5000, 10000, 13600
-  EXPECT_TRUE(LoadDistributionPlan(semi, 13600, 25500, 0, false).empty());
+  for (double step : {0.0, -1.0, 1e-6, std::nan("")})
+    EXPECT_TRUE(LoadDistributionPlan(semi, 13600, 25500, step, false).empty()) << step;
+  EXPECT_TRUE(LoadDistributionPlan(semi, HUGE_VAL, 25500, 100, false).empty());
 }
 
 // An empty vehicle that already breaks a rule leaves nothing to load where
