@@ -62,6 +62,25 @@ void CheckPlan5000Stops(benchmark::State &state) {
 }
 BENCHMARK(CheckPlan5000Stops)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same plan in two semi-trailers (the factory figures): the time over
+// CheckPlan5000 (Arg 0, one stop) or CheckPlan5000Stops (Arg 1, five stops
+// in unloading order) is the axle rules'.
+void CheckPlan5000Vehicles(benchmark::State &state) {
+  TPlan plan;
+  Build(plan, false);
+  TContainerTypes types;
+  types.CreateFactoryTypes();
+  for (int c = 0; c < plan.Containers.Count(); ++c)
+    plan.Containers[c]->Vehicle = types.FindByDescription(QStringLiteral("Semi-trailer 13.6 m"))->Vehicle;
+  if (state.range(0))
+    for (TPackingListItem *item : plan.List.List())
+      item->Stop = 5 - std::min(4, int(item->Package(0)->Z / 2400));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CheckPlan(plan.List, plan.Containers));
+  state.counters["problems"] = double(CheckPlan(plan.List, plan.Containers).Problems.size());
+}
+BENCHMARK(CheckPlan5000Vehicles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void CarriedLoads5000(benchmark::State &state) {
   TPlan plan;
   Build(plan, state.range(0) != 0);

@@ -6,6 +6,7 @@
 #include "cli/itemcommands.h"
 #include "cli/optimizecommand.h"
 #include "cli/thoroughcommand.h"
+#include "cli/vehiclecommands.h"
 #include "cli/wizardcommands.h"
 #include "formats/brproblem.h"
 #include "formats/columntitles.h"
@@ -298,6 +299,15 @@ const TCliCommand Commands[] = {
                                       packing list needs; the plan is only read
 )",
      FitContainersCommand},
+    {"ldp",
+     R"(  quolt-cli ldp TYPE [--json] [--step MM] [--drive-share]
+                                      the load distribution plan of a road vehicle type: for
+                                      each position of the load's centre of gravity behind the
+                                      front wall (every MM, default 100) the largest payload
+                                      and the rule that binds; --drive-share adds the drive
+                                      axle's least share (a warning rule)
+)",
+     [](const QStringList &a, const TCliHooks &) { return LoadPlanCommand(a); }},
 };
 
 const char *const ProgramOptions = R"(  quolt-cli COMMAND --help            the usage of one command

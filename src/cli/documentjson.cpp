@@ -1,6 +1,7 @@
 #include "cli/documentjson.h"
 #include "model/containerstats.h"
 #include "model/document.h"
+#include "rules/axlelines.h"
 #include "rules/plancheck.h"
 #include <QJsonArray>
 #include <QTextStream>
@@ -43,9 +44,18 @@ const char *RuleName(TPlanRule rule) {
   case TPlanRule::LoadOnTop: return "loadOnTop";
   case TPlanRule::WeightDistribution: return "weightDistribution";
   case TPlanRule::UnloadingOrder: return "unloadingOrder";
+  case TPlanRule::AxleOverload: return "axleOverload";
+  case TPlanRule::KingPinNegative: return "kingPinNegative";
+  case TPlanRule::SteerAxleShare: return "steerAxleShare";
+  case TPlanRule::DriveAxleShare: return "driveAxleShare";
   case TPlanRule::NotChecked: return "notChecked";
   }
   return "unknown";
+}
+
+bool IsAxleRule(TPlanRule rule) {
+  return rule == TPlanRule::AxleOverload || rule == TPlanRule::KingPinNegative ||
+         rule == TPlanRule::SteerAxleShare || rule == TPlanRule::DriveAxleShare;
 }
 
 const char *SeverityName(TPlanSeverity severity) {
@@ -60,6 +70,25 @@ QJsonValue NumberOrNull(double value) {
   return std::isfinite(value) ? QJsonValue(value) : QJsonValue();
 }
 
+// A road vehicle's axle loads as the load leaves; the king-pin load of a
+// semi-trailer is null when the load lies so far back that the trailer would
+// lift the tractor (no weight below 0 is ever given).
+void AddAxles(QJsonObject &container, const TDocument &doc, int index) {
+  const TVehicle &v = doc.Containers[index]->Vehicle;
+  const std::vector<TAxleState> states = ContainerAxleLoads(doc.PackingList, doc.Containers, index);
+  if (states.empty())
+    return;
+  const TAxleLoads &loads = states.front().Loads;
+  QJsonArray axles;
+  for (TAxle a : AxlesOf(v))
+    axles.append(
+        QJsonObject{{"name", AxleName(v, a)}, {"loadKg", loads.Of(a)}, {"limitKg", AxleLimit(v, a)}});
+  container.insert(QStringLiteral("axles"), axles);
+  if (v.IsSemiTrailer())
+    container.insert(QStringLiteral("kingPinKg"),
+                     loads.KingPin >= 0 ? QJsonValue(loads.KingPin) : QJsonValue());
+}
+
 } // namespace
 
 QJsonObject PlanCheckToJson(const TPlanCheck &check, const TDocument &doc) {
@@ -69,13 +98,13 @@ QJsonObject PlanCheckToJson(const TPlanCheck &check, const TDocument &doc) {
     for (const TPackage *package : p.Packages)
       packages.append(QJsonObject{{"item", doc.PackingList.IndexOf(package->Item)},
                                   {"package", package->Item->IndexOf(package)}});
-    problems.append(QJsonObject{{"rule", RuleName(p.Rule)},
-                                {"severity", SeverityName(p.Severity)},
-                                {"container", p.Container},
-                                {"text", p.Text},
-                                {"packages", packages},
-                                {"amount", NumberOrNull(p.Amount)},
-                                {"limit", NumberOrNull(p.Limit)}});
+    QJsonObject problem{{"rule", RuleName(p.Rule)},      {"severity", SeverityName(p.Severity)},
+                        {"container", p.Container},      {"text", p.Text},
+                        {"packages", packages},          {"amount", NumberOrNull(p.Amount)},
+                        {"limit", NumberOrNull(p.Limit)}};
+    if (IsAxleRule(p.Rule))
+      problem.insert(QStringLiteral("afterStop"), p.AfterStop);
+    problems.append(problem);
   }
   return QJsonObject{{"rulesKept", check.RulesKept()},  {"complete", check.Complete()},
                      {"breaks", check.Breaks()},        {"warnings", check.Warnings()},
@@ -90,29 +119,30 @@ QJsonObject DocumentToJson(const TDocument &doc, const QString &fileName) {
     QJsonObject centre;
     if (load.HasCentreOfGravity)
       centre = QJsonObject{{"along", load.CentreAlong}, {"across", load.CentreAcross}};
-    containers.append(
-        QJsonObject{{"index", i},
-                    {"id", c->Id},
-                    {"description", c->Description},
-                    {"type", c->TypeName},
-                    {"width", c->Width},
-                    {"height", c->Height},
-                    {"length", c->Length},
-                    {"maxload", c->MaxLoad},
-                    {"packages", load.Packages},
-                    {"cubage", load.Cubage},
-                    {"weight", load.Weight},
-                    {"loadingLength", load.LoadingLength},
-                    {"maxCubage", load.MaxCubage},
-                    {"maxWeight", load.MaxWeight},
-                    {"maxLength", load.MaxLength},
-                    {"cubagePercent", PercentValue(load.CubagePercent)},
-                    {"weightPercent", PercentValue(load.WeightPercent)},
-                    {"lengthPercent", PercentValue(load.LengthPercent)},
-                    {"cubageOver", load.CubageOver},
-                    {"weightOver", load.WeightOver},
-                    {"lengthOver", load.LengthOver},
-                    {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}});
+    QJsonObject container{{"index", i},
+                          {"id", c->Id},
+                          {"description", c->Description},
+                          {"type", c->TypeName},
+                          {"width", c->Width},
+                          {"height", c->Height},
+                          {"length", c->Length},
+                          {"maxload", c->MaxLoad},
+                          {"packages", load.Packages},
+                          {"cubage", load.Cubage},
+                          {"weight", load.Weight},
+                          {"loadingLength", load.LoadingLength},
+                          {"maxCubage", load.MaxCubage},
+                          {"maxWeight", load.MaxWeight},
+                          {"maxLength", load.MaxLength},
+                          {"cubagePercent", PercentValue(load.CubagePercent)},
+                          {"weightPercent", PercentValue(load.WeightPercent)},
+                          {"lengthPercent", PercentValue(load.LengthPercent)},
+                          {"cubageOver", load.CubageOver},
+                          {"weightOver", load.WeightOver},
+                          {"lengthOver", load.LengthOver},
+                          {"centreOfGravity", load.HasCentreOfGravity ? QJsonValue(centre) : QJsonValue()}};
+    AddAxles(container, doc, i);
+    containers.append(container);
   }
   QJsonArray items;
   // kg resting on each package, in list order (null: not loaded).
@@ -170,6 +200,8 @@ QString DocumentSummary(const TDocument &doc, const QString &fileName) {
     if (load.HasCentreOfGravity)
       s << "  centre of gravity " << QString::number(load.CentreAlong, 'f', 0) << " mm along, "
         << QString::number(load.CentreAcross, 'f', 0) << " mm across the middle\n";
+    for (const TAxleLine &line : AxleLoadLines(doc.PackingList, doc.Containers, i, {}))
+      s << "  " << line.Caption << ": " << line.Text << "\n";
   }
   s << "\nItems:\n";
   for (const TPackingListItem *item : doc.PackingList.List()) {

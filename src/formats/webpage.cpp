@@ -3,6 +3,7 @@
 #include "model/document.h"
 #include "model/itemcolours.h"
 #include "model/loadingsteps.h"
+#include "rules/axlelines.h"
 #include "rules/notloaded.h"
 #include "rules/plancheck.h"
 #include "rules/rulesline.h"
@@ -46,6 +47,17 @@ QJsonObject Labels() {
   return o;
 }
 
+// A road vehicle's axle loads, as it leaves and after each stop, one line
+// each; none for a container.
+QJsonArray AxleLines(const TDocument &doc, int container) {
+  TPlanUnits units;
+  units.Weight = [](double kg) { return FormatWeightCurrent(true, kg); };
+  QJsonArray lines;
+  for (const TAxleLine &line : AxleLoadLines(doc.PackingList, doc.Containers, container, units))
+    lines.append(line.Caption + QStringLiteral(": ") + line.Text);
+  return lines;
+}
+
 } // namespace
 
 QJsonObject PlanToViewerJson(const TDocument &doc) {
@@ -54,7 +66,7 @@ QJsonObject PlanToViewerJson(const TDocument &doc) {
   for (int c = 0; c < containers.Count(); ++c) {
     const TContainer &box = *containers[c];
     const TContainerStats s = ComputeContainerStats(doc.PackingList, &box);
-    jsonContainers.append(QJsonObject{
+    QJsonObject container{
         {"name", box.Description},
         {"type", box.TypeName},
         {"width", box.Width},
@@ -63,7 +75,10 @@ QJsonObject PlanToViewerJson(const TDocument &doc) {
         {"packages", s.Packages},
         {"weight", FormatWeightCurrent(true, s.Weight)},
         {"cubage", FormatVolumeCurrent(true, s.Cubage)},
-        {"utilisation", std::isnan(s.CubagePercent) ? QString() : FormatPercent(s.CubagePercent)}});
+        {"utilisation", std::isnan(s.CubagePercent) ? QString() : FormatPercent(s.CubagePercent)}};
+    if (const QJsonArray axles = AxleLines(doc, c); !axles.isEmpty())
+      container.insert(QStringLiteral("axles"), axles);
+    jsonContainers.append(container);
   }
   QJsonArray items, packages;
   std::unordered_map<const TPackage *, int> packageIndex;

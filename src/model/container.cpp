@@ -12,7 +12,7 @@ int TContainerTypes::IndexOf(const TContainerType *t) const {
 bool TContainerTypes::IsDuplicate(const TContainerType &t) const {
   for (const auto &o : m_types)
     if (o->Description == t.Description && o->Width == t.Width && o->Height == t.Height &&
-        o->Length == t.Length && o->MaxLoad == t.MaxLoad)
+        o->Length == t.Length && o->MaxLoad == t.MaxLoad && o->Vehicle == t.Vehicle)
       return true;
   return false;
 }
@@ -24,7 +24,7 @@ TContainerTypeKeys::TContainerTypeKeys(const TContainerTypes &types) {
 }
 
 bool TContainerTypeKeys::Insert(const TContainerType &t) {
-  return m_keys.insert({t.Description, t.Width, t.Height, t.Length, t.MaxLoad}).second;
+  return m_keys.insert({t.Description, t.Width, t.Height, t.Length, t.MaxLoad, t.Vehicle}).second;
 }
 
 std::size_t TContainerTypeKeys::THash::operator()(const TKey &k) const {
@@ -63,6 +63,19 @@ void TContainerTypes::CreateFactoryTypes() {
   for (const Row &r : rows)
     Add(std::make_unique<TContainerType>(QString::fromUtf8(r.group), QString::fromUtf8(r.description), r.w,
                                          r.h, r.l, r.load));
+  // Typical figures, to be replaced by the vehicle's own papers.
+  TVehicle semi = DefaultVehicle(TVehicleKind::SemiTrailer);
+  semi.FrontEmpty = 5348, semi.DriveEmpty = 4242, semi.TrailerEmpty = 4910, semi.KingPinEmpty = 2091;
+  semi.KingPin = 1600, semi.TrailerAxles = 9300, semi.Wheelbase = 3600, semi.FifthWheel = 3000;
+  semi.FrontLimit = 8000, semi.DriveLimit = 11500, semi.TrailerLimit = 24000, semi.GrossLimit = 40000;
+  TVehicle truck = DefaultVehicle(TVehicleKind::RigidTruck);
+  truck.FrontEmpty = 4480, truck.DriveEmpty = 2520, truck.FrontAxleToWall = 900, truck.Wheelbase = 5000;
+  truck.FrontLimit = 7100, truck.DriveLimit = 11500, truck.GrossLimit = 18000;
+  const QString road = QStringLiteral("Road vehicles");
+  Add(std::make_unique<TContainerType>(road, QStringLiteral("Semi-trailer 13.6 m"), 2480, 2700, 13600, 25500))
+      ->Vehicle = semi;
+  Add(std::make_unique<TContainerType>(road, QStringLiteral("Truck 7.2 m 18 t"), 2480, 2500, 7200, 11000))
+      ->Vehicle = truck;
 }
 
 TContainer::~TContainer() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/sceneobject.h"
 #include "model/space.h"
+#include "model/vehicle.h"
 #include <QString>
 #include <memory>
 #include <unordered_set>
@@ -21,6 +22,7 @@ public:
   float Length = 0;
   float MaxLoad = 0;
   bool ExportMark = false;
+  TVehicle Vehicle; // a container unless its kind says otherwise
 };
 
 // The container type library; it owns its types.
@@ -39,10 +41,12 @@ public:
   }
   void Delete(int i) { m_types.erase(m_types.begin() + i); }
   int IndexOf(const TContainerType *t) const;
-  // Same Description and exactly equal Width, Height, Length and MaxLoad.
+  // Same Description and exactly equal Width, Height, Length, MaxLoad and
+  // vehicle figures.
   bool IsDuplicate(const TContainerType &t) const;
   TContainerType *FindByDescription(const QString &text) const;
-  // Empties the library and adds the nine factory types.
+  // Empties the library and adds the factory types: the nine containers,
+  // then the road vehicles.
   void CreateFactoryTypes();
 
 private:
@@ -63,9 +67,10 @@ private:
   struct TKey {
     QString Description;
     float Width, Height, Length, MaxLoad;
+    TVehicle Vehicle;
     bool operator==(const TKey &o) const {
       return Description == o.Description && Width == o.Width && Height == o.Height && Length == o.Length &&
-             MaxLoad == o.MaxLoad;
+             MaxLoad == o.MaxLoad && Vehicle == o.Vehicle;
     }
   };
   struct THash {
@@ -88,6 +93,7 @@ public:
   QString Description;
   QString TypeName;
   float MaxLoad = 0;
+  TVehicle Vehicle;                    // taken over from the type, kept in the plan
   float SceneLeft = 0, SceneRight = 0; // metres, in the 3D scene
   QString Id;
   bool WallsVisible = true;

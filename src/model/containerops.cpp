@@ -7,6 +7,7 @@ void ApplyType(TContainer &container, const TContainerType &type) {
   container.Height = type.Height;
   container.Length = type.Length;
   container.MaxLoad = type.MaxLoad;
+  container.Vehicle = type.Vehicle;
   container.TypeName = type.Description;
 }
 
@@ -24,7 +25,9 @@ TContainer *AddContainer(TContainers &containers, const TContainerTypes &types,
 }
 
 TContainerType TypeOf(const TContainer &c) {
-  return TContainerType(QString(), c.TypeName, c.Width, c.Height, c.Length, c.MaxLoad);
+  TContainerType type(QString(), c.TypeName, c.Width, c.Height, c.Length, c.MaxLoad);
+  type.Vehicle = c.Vehicle;
+  return type;
 }
 
 TContainer *AddContainerOfType(TContainers &containers, const TContainerType &type) {
@@ -51,7 +54,7 @@ void MatchTypes(TContainers &containers, const TContainerTypes &types) {
     for (int t = 0; t < types.Count(); ++t) {
       const TContainerType *type = types[t];
       if (type->Width == con->Width && type->Height == con->Height && type->Length == con->Length &&
-          type->MaxLoad == con->MaxLoad)
+          type->MaxLoad == con->MaxLoad && type->Vehicle == con->Vehicle)
         dimensionMatch = t;
       if (type->Description == con->TypeName)
         nameMatch = t;

@@ -8,7 +8,8 @@ class TContainerType;
 class TContainerTypes;
 class TPackingList;
 
-// Copies the type's size and load into the container and records its name.
+// Copies the type's size, load and vehicle figures into the container and
+// records its name.
 void ApplyType(TContainer &container, const TContainerType &type);
 
 // Appends a container of the named type (the first library type when no type

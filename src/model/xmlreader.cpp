@@ -9,6 +9,7 @@
 #include "model/sizebounds.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <optional>
@@ -181,6 +182,8 @@ private:
         c->Description = ElementText();
       else if (name == QLatin1String("type"))
         c->TypeName = ElementText();
+      else if (name == QLatin1String("vehicle"))
+        c->Vehicle = ReadVehicle();
       else
         m_xml.skipCurrentElement(), CheckError();
     }
@@ -209,6 +212,8 @@ private:
         ReadNumber(t->Length);
       else if (name == QLatin1String("maxload") || name == QLatin1String("maxpayload"))
         ReadNumber(t->MaxLoad);
+      else if (name == QLatin1String("vehicle"))
+        t->Vehicle = ReadVehicle();
       else
         m_xml.skipCurrentElement(), CheckError();
     }
@@ -217,6 +222,44 @@ private:
       m_typeKeys.emplace(m_libs.ContainerTypes);
     if (m_typeKeys->Insert(*t))
       m_libs.ContainerTypes.Add(std::move(t));
+  }
+
+  static bool IsVehicleElement(const QString &name) {
+    for (const TVehicleField &f : VehicleFields())
+      for (const char *element : {f.RigidElement, f.SemiElement})
+        if (element && name == QLatin1String(element))
+          return true;
+    return false;
+  }
+
+  // A road vehicle's figures. The elements a kind has depend on the kind,
+  // which may come last, so the numbers are kept by name until the end.
+  // Figures that cannot describe a vehicle are refused, naming the field.
+  TVehicle ReadVehicle() {
+    const qint64 line = m_xml.lineNumber();
+    QString kindText;
+    QHash<QString, float> numbers;
+    while (Next() && m_xml.isStartElement()) {
+      const QString name = m_xml.name().toString();
+      if (name == QLatin1String("kind"))
+        kindText = ElementText();
+      else if (IsVehicleElement(name))
+        ReadNumber(numbers[name]);
+      else
+        m_xml.skipCurrentElement(), CheckError();
+    }
+    TVehicleKind kind = TVehicleKind::Container;
+    if (!ParseVehicleKind(kindText, kind))
+      throw EQuoltError(QStringLiteral("A vehicle in line %1: '%2' is no vehicle kind (element <kind>)")
+                            .arg(line)
+                            .arg(Excerpt(kindText)));
+    TVehicle v = DefaultVehicle(kind);
+    for (const TVehicleField &f : VehicleFields())
+      if (const char *element = f.Element(kind); element && numbers.contains(QLatin1String(element)))
+        v.*f.Member = numbers.value(QLatin1String(element));
+    if (const QString problem = VehicleProblem(v); !problem.isEmpty())
+      throw EQuoltError(QStringLiteral("A vehicle in line %1: %2").arg(line).arg(problem));
+    return v;
   }
 
   void ReadDangerousGoods() {

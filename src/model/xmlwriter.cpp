@@ -118,6 +118,20 @@ void WriteItem(TLineWriter &w, int level, const char *tag, const TPackingListIte
   w.Line(level, QStringLiteral("</%1>").arg(QLatin1String(tag)));
 }
 
+// A road vehicle's figures, after every other child of a container or a
+// type: only vehicles write it, so container files stay as they were and
+// older readers skip it.
+void WriteVehicle(TLineWriter &w, int level, const TVehicle &vehicle) {
+  if (!vehicle.IsVehicle())
+    return;
+  w.Line(level, QStringLiteral("<vehicle>"));
+  w.Text(level + 1, "kind", QLatin1String(VehicleKindName(vehicle.Kind)));
+  for (const TVehicleField &f : VehicleFields())
+    if (const char *element = f.Element(vehicle.Kind))
+      w.Number(level + 1, element, vehicle.*f.Member);
+  w.Line(level, QStringLiteral("</vehicle>"));
+}
+
 } // namespace
 
 QByteArray DocumentToXml(TDocument &document) {
@@ -135,6 +149,7 @@ QByteArray DocumentToXml(TDocument &document) {
     w.Number(1, "maxload", c->MaxLoad);
     w.Text(1, "description", c->Description);
     w.Text(1, "type", c->TypeName);
+    WriteVehicle(w, 1, c->Vehicle);
     w.Line(0, QStringLiteral("</container>"));
   }
   w.Line(1, QStringLiteral("<packinglist>"));
@@ -159,6 +174,7 @@ QByteArray ContainerTypesToXml(const TContainerTypes &types, bool all) {
     w.Number(2, "height", t->Height);
     w.Number(2, "length", t->Length);
     w.Number(2, "maxload", t->MaxLoad);
+    WriteVehicle(w, 2, t->Vehicle);
     w.Line(1, QStringLiteral("</containertype>"));
   }
   w.Line(0, QStringLiteral("</quolt>"));

@@ -38,6 +38,10 @@ struct TState {
   // any one of its packages (TBlock::Room less what was put on it since).
   std::vector<double> Room;
   std::uint64_t Key = 0; // the same for states holding the same blocks at the same places
+  // Along the length, for a vehicle's axles: kg·units about the front wall,
+  // and the first and last unit taken.
+  double Moment = 0;
+  int Front = std::numeric_limits<int>::max(), Back = 0;
 };
 
 // What one thread changes while it judges a node.
@@ -115,7 +119,7 @@ private:
   bool Done() {
     if (m_evaluations == 0)
       return false; // one greedy loading at least, however short the time
-    if (m_stopped || m_best.Volume >= std::min(m_total, m_capacity))
+    if (m_stopped || (m_bestLegal && m_best.Volume >= std::min(m_total, m_capacity)))
       return true;
     if (m_o.MaxEvaluations > 0)
       return m_evaluations >= m_o.MaxEvaluations;
@@ -438,6 +442,8 @@ private:
     }
     s.Weight += b.Weight;
     s.Volume += b.Volume;
+    s.Moment += b.Weight * (pos[2] + b.Size[2] / 2.0);
+    s.Front = std::min(s.Front, pos[2]), s.Back = std::max(s.Back, pos[2] + b.Size[2]);
     if (m_limits) {
       Reach(s, pos[1], pos[0], pos[0] + b.Size[0], pos[2], pos[2] + b.Size[2], t);
       for (int i : t.Reach)
@@ -454,15 +460,30 @@ private:
 
   // Completes s greedily (the largest block that fits, every time); returns
   // the volume reached, and the blocks when that is more than bar.
-  long long Complete(TState s, TScratch &t, long long bar, TPlacedBlocks &blocks) const {
+  long long Complete(TState s, TScratch &t, long long bar, bool barLegal, TPlacedBlocks &blocks,
+                     char &legal) const {
     TChoice c;
     std::vector<int> one;
     bool more = false;
     while (Candidates(s, c, 1, one, more, t))
       Place(s, c, one.front(), t);
-    if (s.Volume > bar)
+    legal = Legal(s);
+    if (Beats(s.Volume, legal, bar, barLegal))
       blocks = std::move(s.Placed);
     return s.Volume;
+  }
+
+  // Whether the vehicle's axles can carry the state's load (always, for a container).
+  bool Legal(const TState &s) const {
+    if (!m_p.AxlesKeepable || s.Placed.empty())
+      return true;
+    constexpr double mm = 1.0 / UnitsPerMm;
+    return m_p.AxlesKeepable(s.Weight, s.Moment * mm, s.Front * mm, s.Back * mm);
+  }
+
+  // A loading the axles carry beats every one they do not; then volume.
+  static bool Beats(long long volume, bool legal, long long bar, bool barLegal) {
+    return legal != barLegal ? legal : volume > bar;
   }
 
   // Judges the children by their greedy completions on all threads and
@@ -470,20 +491,23 @@ private:
   // judging them one by one. Only the clock or a stop (never which thread
   // was faster) leaves some unjudged: value -1. False when the search must
   // end.
-  bool Judge(const std::vector<TState> &children, std::vector<long long> &values) {
+  bool Judge(const std::vector<TState> &children, std::vector<long long> &values, std::vector<char> &legal) {
     std::size_t n = children.size();
     if (m_o.MaxEvaluations > 0)
       n = std::min<std::size_t>(n,
                                 static_cast<std::size_t>(std::max(0LL, m_o.MaxEvaluations - m_evaluations)));
     values.assign(children.size(), -1);
     std::vector<TPlacedBlocks> blocks(n);
+    legal.assign(children.size(), 1);
     const long long bar = m_best.Volume;
+    const bool barLegal = m_bestLegal;
     const bool timed = m_o.MaxEvaluations <= 0;
     const bool first = m_evaluations == 0; // one greedy loading at least, however short the time
     m_workers.Run(n, [&](std::size_t i, int worker) {
       if (!(first && i == 0) && (m_stopped || (timed && m_o.Deadline.Passed())))
         return;
-      values[i] = Complete(children[i], m_scratch[static_cast<std::size_t>(worker)], bar, blocks[i]);
+      values[i] = Complete(children[i], m_scratch[static_cast<std::size_t>(worker)], bar, barLegal, blocks[i],
+                           legal[i]);
       if (worker == 0)
         Report(false);
     });
@@ -491,8 +515,9 @@ private:
       if (values[i] < 0)
         continue;
       ++m_evaluations;
-      if (values[i] > m_best.Volume) {
+      if (Beats(values[i], legal[i], m_best.Volume, m_bestLegal)) {
         m_best.Volume = values[i];
+        m_bestLegal = legal[i];
         m_best.Boxes.clear();
         for (const auto &[block, pos] : blocks[i])
           ExpandBlock(m_blocks.Blocks, block, pos.data(), m_best.Boxes);
@@ -514,6 +539,7 @@ private:
     std::vector<TState> level{root}, children;
     std::vector<int> choices;
     std::vector<long long> values;
+    std::vector<char> legal;
     while (!level.empty() && !Done()) {
       children.clear();
       for (TState &node : level) {
@@ -527,12 +553,13 @@ private:
           Place(children.back(), c, block, m_scratch[0]);
         }
       }
-      const bool go = Judge(children, values);
+      const bool go = Judge(children, values, legal);
       if (!go)
         return true;
-      std::vector<std::pair<long long, TState>> next;
+      // Children whose completion the axles carry first, then by volume.
+      std::vector<std::pair<std::pair<char, long long>, TState>> next;
       for (std::size_t i = 0; i < children.size(); ++i)
-        next.emplace_back(values[i], std::move(children[i]));
+        next.emplace_back(std::pair{legal[i], values[i]}, std::move(children[i]));
       std::stable_sort(next.begin(), next.end(),
                        [](const auto &a, const auto &b) { return a.first > b.first; });
       // The same blocks placed in another order make the same state: keep one.
@@ -553,6 +580,7 @@ private:
   const TSearchOptions &m_o;
   TBlockSet m_blocks;
   TLoading m_best;
+  bool m_bestLegal = false; // whether the axles carry m_best (see Legal)
   long long m_total = 0, m_capacity = 0, m_evaluations = 0;
   std::atomic<bool> m_stopped = false;
   std::vector<long long> m_volumes; // packed volume of the blocks in Order

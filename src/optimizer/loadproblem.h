@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One container's loading problem in whole units (a tenth of a millimetre),
@@ -42,6 +43,11 @@ struct TProblem {
   // Fill from the front wall towards the door, the space nearest the front
   // first: a stop's goods then take as little of the length as they can.
   bool FromFront = false;
+  // A road vehicle's axles: whether a loading of weight kg, with its moment
+  // about the front wall in kg·mm, lying from front to back mm behind the
+  // front wall, can stand where the axles carry it. Loadings it refuses lose
+  // to every loading it takes. Empty: any loading can.
+  std::function<bool(double weight, double moment, double front, double back)> AxlesKeepable;
 };
 
 struct TPlaced {

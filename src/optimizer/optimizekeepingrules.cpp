@@ -15,6 +15,9 @@ TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &contain
   if (result.Stopped)
     return result;
 
+  // A draft that breaks only a vehicle's axle rules is mended by moving its
+  // load, not by planning it again; what moving cannot mend, the search does.
+  BalanceAxles(list, containers, false);
   TPlanCheckOptions check;
   check.Support = o.Support;
   check.Directions = o.Directions;
@@ -56,6 +59,7 @@ TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &contain
     }
   } else {
     BalanceAlongLength(list, containers);
+    BalanceAxles(list, containers);
   }
   result.Parked = ComputeLoadTotals(list).NotLoaded;
   return result;

@@ -33,7 +33,8 @@ struct TRuleKeepingResult {
 // through needContainer while packages remain. A list whose draft keeps every
 // rule gets the draft package for package. Then each container's load moves
 // along the length as a whole where that brings its centre of gravity into
-// the guidance (BalanceAlongLength). Packages no container takes legally are
+// the guidance (BalanceAlongLength), and a road vehicle's load where its
+// axles allow it (BalanceAxles). Packages no container takes legally are
 // parked.
 TRuleKeepingResult OptimizeKeepingRules(TPackingList &list, TContainers &containers,
                                         const TNeedContainer &needContainer,

@@ -60,6 +60,11 @@ TProblem MakeProblem(const TContainer &c, const std::vector<TWork> &work, const 
   }
   p.MaxLoad = c.MaxLoad;
   p.Support = o.Support;
+  if (c.Vehicle.IsVehicle() && VehicleProblem(c.Vehicle).isEmpty())
+    p.AxlesKeepable = [vehicle = c.Vehicle, length = double(c.Length)](double weight, double moment,
+                                                                       double front, double back) {
+      return AxlesKeepable(vehicle, length, weight, moment, front, back);
+    };
   std::vector<const TPackingListItem *> items;
   kindOfWork.assign(work.size(), -1);
   for (std::size_t w = 0; w < work.size(); ++w) {
@@ -109,6 +114,7 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   auto more = [&containers, &first] {
     TContainer *c = containers.AddNew();
     c->Width = first.Width, c->Height = first.Height, c->Length = first.Length, c->MaxLoad = first.MaxLoad;
+    c->Vehicle = first.Vehicle; // a plan that breaks an axle rule loses
     c->Description = first.Description;
   };
   more();
@@ -287,6 +293,9 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
     }
     problem.Occupied = occupied;
     problem.FromFront = true;
+    // A stop's goods are judged with the others once the vehicle is full
+    // (ReturnAxleOverload), not alone.
+    problem.AxlesKeepable = {};
     TSearchOptions so = SearchOptions(o);
     // Time a stop leaves unused goes to the next; evaluations are shared out.
     so.Deadline = {o.CpuSeconds, started + seconds * double(s + 1) / double(stops.size())};
@@ -317,6 +326,18 @@ int LoadByStops(TContainer &container, int c, std::vector<TWork> &work, const TT
       work[from[w]].Left = std::move(part[w].Left);
   }
   return loaded;
+}
+
+// A road vehicle's load where its axles allow it; what they cannot carry
+// goes back to the packages left, for the next container.
+// Returns how many went back.
+int ReturnAxleOverload(TPackingList &list, TContainer &container, std::vector<TWork> &work) {
+  const std::vector<TPackage *> back = BalanceAxles(list, container, true);
+  for (TPackage *p : back)
+    for (TWork &w : work)
+      if (w.Item == p->Item)
+        w.Left.push_back(p);
+  return static_cast<int>(back.size());
 }
 
 } // namespace
@@ -365,8 +386,9 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     }
     TContainer &container = *containers[c];
     if (SeveralStops(work)) {
-      if (LoadByStops(container, c, work, o, result) == 0 && fresh)
-        break; // what is left fits no container of this type
+      const int loaded = LoadByStops(container, c, work, o, result);
+      if ((loaded == 0 || ReturnAxleOverload(list, container, work) == loaded) && fresh)
+        break; // what is left fits no container of this type, or no such vehicle carries it
       continue;
     }
     std::vector<int> kindOfWork;
@@ -409,8 +431,8 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
     } else {
       loaded = TakeLoading(loading, kindOfWork, work, container, {});
     }
-    if (loaded == 0 && fresh)
-      break; // what is left fits no container of this type
+    if ((loaded == 0 || ReturnAxleOverload(list, container, work) == loaded) && fresh)
+      break; // what is left fits no container of this type, or no such vehicle carries it
   }
   for (TWork &w : work)
     for (TPackage *p : w.Left) {
@@ -418,6 +440,7 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
       ++result.Parked;
     }
   BalanceAlongLength(list, containers);
+  result.Parked += BalanceAxles(list, containers);
   list.NumberInLoadingOrder(containers);
   return result;
 }

@@ -2,6 +2,7 @@
 #include "model/container.h"
 #include "model/dangerousgoods.h"
 #include "model/packinglist.h"
+#include "rules/axleloads.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -206,6 +207,32 @@ std::vector<double> TransferLoads(const std::vector<TLoaded> &loaded, const std:
   return carried;
 }
 
+// The axle loads as the load leaves and after each stop is unloaded (stops
+// are delivered in their order); none once the vehicle is empty.
+std::vector<TAxleState> AxleStates(const TVehicle &vehicle, const std::vector<TLoaded> &loaded) {
+  std::vector<TAxleState> states;
+  std::vector<std::pair<int, const TLoaded *>> byStop;
+  byStop.reserve(loaded.size());
+  double weight = 0, moment = 0;
+  for (const TLoaded &l : loaded) {
+    byStop.push_back({l.P->Item->Stop, &l});
+    weight += l.Weight, moment += l.Weight * (l.Z0 + l.Z1) / 2;
+  }
+  std::sort(byStop.begin(), byStop.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  int afterStop = 0;
+  for (std::size_t next = 0; !byStop.empty();) {
+    states.push_back({afterStop, ComputeAxleLoads(vehicle, weight, weight > 0 ? moment / weight : 0)});
+    afterStop = byStop[next].first;
+    for (; next < byStop.size() && byStop[next].first == afterStop; ++next) {
+      const TLoaded &l = *byStop[next].second;
+      weight -= l.Weight, moment -= l.Weight * (l.Z0 + l.Z1) / 2;
+    }
+    if (next >= byStop.size())
+      break;
+  }
+  return states;
+}
+
 class TChecker {
 public:
   TChecker(const TPackingList &list, const TContainers &containers, const TPlanCheckOptions &options)
@@ -216,6 +243,14 @@ public:
     for (int c = 0; c < m_containers.Count(); ++c)
       CheckContainer(c);
     return std::move(m_result);
+  }
+
+  std::vector<TAxleState> Axles(int ci) {
+    const TVehicle &v = m_containers[ci]->Vehicle;
+    if (!v.IsVehicle() || !VehicleProblem(v).isEmpty())
+      return {};
+    const std::vector<TAxleState> states = AxleStates(v, Loaded(ci, false));
+    return states.empty() ? std::vector<TAxleState>{{0, ComputeAxleLoads(v, 0, 0)}} : states;
   }
 
   // The loaded packages of container c with what they carry (NaN for none).
@@ -369,6 +404,69 @@ private:
     CheckUnloadingOrder(ci, cn, loaded);
     if (m_options.WeightDistribution)
       CheckWeightDistribution(ci, cn, c, loaded, weight);
+    if (c.Vehicle.IsVehicle())
+      CheckAxles(ci, cn, c.Vehicle, loaded);
+  }
+
+  // A road vehicle's axles for the load as it leaves and again after each
+  // stop is unloaded (stops are delivered in their order): the centre of
+  // gravity moves as goods come off.
+  void CheckAxles(int ci, const QString &cn, const TVehicle &vehicle, const std::vector<TLoaded> &loaded) {
+    if (loaded.empty())
+      return;
+    if (const QString problem = VehicleProblem(vehicle); !problem.isEmpty()) {
+      Report(
+          TPlanRule::NotChecked, ci,
+          QStringLiteral("%1: the vehicle's figures cannot describe a vehicle (%2); its axle loads were not "
+                         "checked")
+              .arg(cn, problem),
+          {}, TPlanSeverity::NotChecked);
+      return;
+    }
+    for (const TAxleState &state : AxleStates(vehicle, loaded))
+      CheckAxleLoads(ci, cn, vehicle, state.Loads, state.AfterStop);
+  }
+
+  void CheckAxleLoads(int ci, const QString &cn, const TVehicle &vehicle, const TAxleLoads &loads,
+                      int afterStop) {
+    const QString where = afterStop > 0 ? QStringLiteral("%1, after stop %2").arg(cn).arg(afterStop) : cn;
+    const auto percent = [](double p) { return QString::number(p, 'f', 1) + QStringLiteral(" %"); };
+    for (const TAxleFinding &f : AxleFindings(vehicle, loads)) {
+      TPlanRule rule = TPlanRule::AxleOverload;
+      TPlanSeverity severity = TPlanSeverity::Break;
+      QString text;
+      switch (f.Rule) {
+      case TAxleRuleKind::Axle:
+        text = QStringLiteral("%1: the %2 %3 %4, %5 over its limit of %6")
+                   .arg(where, QLatin1String(AxleName(vehicle, f.Axle)),
+                        f.Axle == TAxle::Trailer ? QStringLiteral("axles carry")
+                                                 : QStringLiteral("axle carries"),
+                        Kg(f.Amount), Kg(f.Amount - f.Limit), Kg(f.Limit));
+        break;
+      case TAxleRuleKind::Gross:
+        text = QStringLiteral("%1: the gross weight of %2 is %3 over its limit of %4")
+                   .arg(where, Kg(f.Amount), Kg(f.Amount - f.Limit), Kg(f.Limit));
+        break;
+      case TAxleRuleKind::KingPin:
+        rule = TPlanRule::KingPinNegative;
+        text = QStringLiteral("%1: load too far back: the trailer would lift the tractor").arg(where);
+        break;
+      case TAxleRuleKind::SteerShare:
+        rule = TPlanRule::SteerAxleShare;
+        text =
+            QStringLiteral("%1: the front axle carries only %2 of the motor vehicle's axle loads, less than "
+                           "the %3 it needs to steer")
+                .arg(where, percent(f.Amount), percent(f.Limit));
+        break;
+      case TAxleRuleKind::DriveShare:
+        rule = TPlanRule::DriveAxleShare, severity = TPlanSeverity::Warning;
+        text = QStringLiteral("%1: the drive axle carries only %2 of the whole weight, less than %3")
+                   .arg(where, percent(f.Amount), percent(f.Limit));
+        break;
+      }
+      TPlanProblem &p = Report(rule, ci, text, {}, severity);
+      p.Amount = f.Amount, p.Limit = f.Limit, p.AfterStop = afterStop;
+    }
   }
 
   // Overlaps and "must be on top": every pair in the same floor cell (one
@@ -610,6 +708,12 @@ std::vector<double> CarriedLoads(const TPackingList &list, const TContainers &co
   std::vector<double> out;
   TChecker(list, containers, options).Loads(out);
   return out;
+}
+
+std::vector<TAxleState> ContainerAxleLoads(const TPackingList &list, const TContainers &containers,
+                                           int container) {
+  const TPlanCheckOptions options;
+  return TChecker(list, containers, options).Axles(container);
 }
 
 QString SeverityLabel(TPlanSeverity severity) {

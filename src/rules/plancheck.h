@@ -1,4 +1,5 @@
 #pragma once
+#include "rules/axleloads.h"
 #include "rules/loadrules.h"
 #include <QString>
 #include <functional>
@@ -40,6 +41,10 @@ enum class TPlanRule {
   LoadOnTop,          // a package carries more than its item's max. load on top
   WeightDistribution, // centre of gravity off the middle, or too much in one half
   UnloadingOrder,     // a package of a later stop on or in front of one unloaded earlier
+  AxleOverload,       // a road vehicle's axle, axle group or gross weight over its limit
+  KingPinNegative,    // the load lies so far back that the semi-trailer would lift the tractor
+  SteerAxleShare,     // too little of the motor vehicle's weight on its steered front axle
+  DriveAxleShare,     // too little of the whole weight on the drive axle (a warning)
   NotChecked,         // a package or container the checker could not look at
 };
 
@@ -64,8 +69,14 @@ struct TPlanProblem {
   std::vector<const TPackage *> Packages;
   // LoadOnTop: kg carried and the limit; PayloadExceeded: kg loaded and the
   // payload; WeightDistribution: the centre's distance from the middle in mm
-  // and the 5 % allowed, or the heavier half's share in % and 60.
+  // and the 5 % allowed, or the heavier half's share in % and 60;
+  // AxleOverload: kg on the axle (or in all) and its limit; KingPinNegative:
+  // the kg by which the trailer pulls up on the fifth wheel, and 0; the axle
+  // shares: the share in % and the least share.
   double Amount = 0, Limit = 0;
+  // The axle rules: the stop after whose unloading the load breaks it; 0 for
+  // the load as it leaves.
+  int AfterStop = 0;
 };
 
 struct TPlanCheck {
@@ -93,6 +104,17 @@ TPlanCheck CheckPlan(const TPackingList &list, const TContainers &containers,
 // packages, then the second's...); NaN for a package that is not loaded or
 // could not be checked. Linear in the number of packages and contacts.
 std::vector<double> CarriedLoads(const TPackingList &list, const TContainers &containers);
+
+// A road vehicle's axle loads for the load as it leaves (AfterStop 0) and
+// after each stop but the last is unloaded, from the packages the checker
+// looks at; the empty vehicle's when nothing is loaded. None for a container,
+// or a vehicle whose figures cannot describe one.
+struct TAxleState {
+  int AfterStop = 0;
+  TAxleLoads Loads;
+};
+std::vector<TAxleState> ContainerAxleLoads(const TPackingList &list, const TContainers &containers,
+                                           int container);
 
 // The text a problem's severity is printed with: "broken rule", "warning",
 // "not checked".

@@ -42,6 +42,10 @@ QString RuleTitle(TPlanRule rule) {
   case TPlanRule::LoadOnTop: return Text(5183);
   case TPlanRule::WeightDistribution: return Text(5184);
   case TPlanRule::UnloadingOrder: return Text(5185);
+  case TPlanRule::AxleOverload: return Text(5187);
+  case TPlanRule::KingPinNegative: return Text(5188);
+  case TPlanRule::SteerAxleShare: return Text(5189);
+  case TPlanRule::DriveAxleShare: return Text(5190);
   case TPlanRule::NotChecked: break;
   }
   return Text(5186);

@@ -81,7 +81,7 @@ private slots:
       TForm1 w;
       Quiet(w);
       w.LoadLibraryFiles(folder);
-      QCOMPARE(Libraries().ContainerTypes.Count(), 9);
+      QCOMPARE(Libraries().ContainerTypes.Count(), 11); // nine containers, two road vehicles
       QVERIFY(Libraries().DangerousGoodsTypes.FindByUNNumber(QStringLiteral("1203")));
       w.show();
       QCOMPARE(w.Document().Containers.Count(), 1);

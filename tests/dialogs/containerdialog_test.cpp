@@ -6,8 +6,10 @@
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
 #include "model/xmlreader.h"
+#include "settings/translation.h"
 #include "settings/units.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -181,7 +183,7 @@ private slots:
 
     form.ResetToFactory();
     QCOMPARE(messages.last(), 7006);
-    QCOMPARE(Libraries().ContainerTypes.Count(), 9);
+    QCOMPARE(Libraries().ContainerTypes.Count(), 11); // nine containers, two road vehicles
     QCOMPARE(Libraries().ContainerTypes[0]->Description, QStringLiteral("20' Standard Container"));
   }
 
@@ -230,6 +232,87 @@ private slots:
     QVERIFY(t);
     QCOMPARE(t->Group, QStringLiteral("user defined"));
     QCOMPARE(t->Length, 7450.0f);
+  }
+
+  // The vehicle's kind shows the figures it has; a refused value names its
+  // field and keeps OK off; OK writes every figure back.
+  void vehicleFields() {
+    TContainerType semi =
+        *Libraries().ContainerTypes.FindByDescription(QStringLiteral("Semi-trailer 13.6 m"));
+    TDefineContainerTypeForm editor(semi);
+    editor.show();
+    const auto edit = [&](const char *name) { return editor.findChild<QLineEdit *>(QLatin1String(name)); };
+    const auto type = [&](const char *name, const char *text) {
+      edit(name)->clear();
+      QTest::keyClicks(edit(name), QString::fromLatin1(text));
+    };
+    auto *ok = editor.findChild<QPushButton *>(QStringLiteral("OKbutton"));
+    auto *kind = editor.findChild<QComboBox *>(QStringLiteral("ComboKind"));
+    auto *problem = editor.findChild<QLabel *>(QStringLiteral("VehicleProblem"));
+    QCOMPARE(kind->currentIndex(), 2);
+    QVERIFY(edit("Edit_kingpin")->isVisible());
+    QVERIFY(!edit("Edit_frontaxletowall")->isVisible());
+    QCOMPARE(edit("Edit_wheelbase")->text(), QStringLiteral("3600"));
+    QVERIFY(ok->isEnabled());
+    // The side view draws the vehicle as typed, and nothing from refused figures.
+    auto *sketch = editor.findChild<QWidget *>(QStringLiteral("VehicleSketch"));
+    QVERIFY(sketch && sketch->isVisible());
+    const auto drawn = [sketch] {
+      const QImage image = sketch->grab().toImage();
+      int dark = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          dark += qGray(image.pixel(x, y)) < 100;
+      return dark;
+    };
+    QVERIFY(drawn() > 100);
+    if (const QString folder = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !folder.isEmpty())
+      editor.grab().save(folder + QStringLiteral("/container-type-vehicle.png"));
+    const struct {
+      const char *field, *text, *message;
+    } refused[] = {{"Edit_wheelbase", "0", "tractor wheelbase must be above 0"},
+                   {"Edit_traileraxlescentre", "1000", "must be behind the king pin"},
+                   {"Edit_traileraxles", "-5", "trailer axles empty must not be below 0"},
+                   {"Edit_grosslimit", "abc", "gross weight limit is no number"},
+                   {"Edit_driveshare", "120", "least drive axle share must be from 0 to 100"}};
+    for (const auto &r : refused) {
+      const QString before = edit(r.field)->text();
+      type(r.field, r.text);
+      QVERIFY2(!ok->isEnabled(), r.field);
+      QVERIFY2(problem->isVisible() && problem->text().contains(QLatin1String(r.message)),
+               qPrintable(problem->text()));
+      QCOMPARE(drawn(), 0);
+      editor.accept();
+      QCOMPARE(editor.result(), int(QDialog::Rejected)); // refused: not written back
+      type(r.field, qPrintable(before));
+      QVERIFY(ok->isEnabled());
+    }
+    type("Edit_drivelimit", "11000");
+    // A rigid truck: its own figures and captions; the typed ones stay.
+    kind->setCurrentIndex(1);
+    QVERIFY(edit("Edit_frontaxletowall")->isVisible());
+    QVERIFY(!edit("Edit_kingpin")->isVisible());
+    QString caption;
+    for (const QLabel *label : editor.findChildren<QLabel *>())
+      if (label->buddy() == edit("Edit_driveaxle"))
+        caption = label->text();
+    QCOMPARE(caption, Text(5325) + QStringLiteral(":"));
+    type("Edit_frontaxletowall", "900");
+    editor.accept();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(semi.Vehicle.Kind, TVehicleKind::RigidTruck);
+    QCOMPARE(semi.Vehicle.DriveLimit, 11000.0f);
+    QCOMPARE(semi.Vehicle.Wheelbase, 3600.0f);
+    QCOMPARE(semi.Vehicle.FrontAxleToWall, 900.0f);
+    QCOMPARE(semi.Vehicle.GrossLimit, 18000.0f); // left at the default: follows the kind
+
+    TContainerType box = *Libraries().ContainerTypes[0];
+    TDefineContainerTypeForm plain(box);
+    plain.show();
+    QVERIFY(!plain.findChild<QWidget *>(QStringLiteral("VehiclePanel"))->isVisible());
+    plain.findChild<QComboBox *>(QStringLiteral("ComboKind"))->setCurrentIndex(2);
+    // A new semi-trailer has no geometry yet: refused until it is typed.
+    QVERIFY(!plain.findChild<QPushButton *>(QStringLiteral("OKbutton"))->isEnabled());
   }
 };
 

@@ -8,6 +8,8 @@
 #include "model/libraries.h"
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -146,6 +148,21 @@ TEST(WebPage, OpensOfflineInABrowser) {
   const QColor background(0xf4, 0xf4, 0xee);
   const TPixelCount drawn = CountPixels(dir, url, [&](QColor c) { return c != background; });
   EXPECT_GT(drawn.Matching, drawn.Total / 20) << drawn.Matching << " of " << drawn.Total;
+}
+
+// A road vehicle's axle loads go on the page; a container has none.
+TEST(WebPage, VehiclesGiveTheirAxleLoads) {
+  TDocument doc;
+  TContainerTypes types;
+  types.CreateFactoryTypes();
+  AddContainer(doc.Containers, types, QStringLiteral("Truck 7.2 m 18 t"));
+  AddContainer(doc.Containers, types, QString());
+  const QJsonArray containers = PlanToViewerJson(doc)["containers"].toArray();
+  ASSERT_EQ(containers.size(), 2);
+  const QJsonArray axles = containers[0].toObject()["axles"].toArray();
+  ASSERT_EQ(axles.size(), 1);
+  EXPECT_TRUE(axles[0].toString().startsWith("Axle loads: front ")) << axles[0].toString().toStdString();
+  EXPECT_FALSE(containers[1].toObject().contains("axles"));
 }
 
 // Containers stand side by side, away from the origin: each one shown alone

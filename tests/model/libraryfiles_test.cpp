@@ -14,7 +14,7 @@ TEST(LibraryFiles, FirstStartAndExit) {
   TLibraries libs;
   const QStringList errors = LoadLibraries(user.path(), QStringLiteral(QUOLT_BUILD_DATA), doc, libs);
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-  ASSERT_EQ(libs.ContainerTypes.Count(), 9);
+  ASSERT_EQ(libs.ContainerTypes.Count(), 11); // nine containers, two road vehicles
   ASSERT_NE(libs.DangerousGoodsTypes.FindByUNNumber("1203"), nullptr);
   EXPECT_EQ(libs.DangerousGoodsTypes.FindByUNNumber("1203")->IMDGClass, "3");
   EXPECT_EQ(libs.Segregation.Lookup("3", "5.1"), "2");
@@ -27,10 +27,10 @@ TEST(LibraryFiles, FirstStartAndExit) {
   EXPECT_TRUE(dir.exists("quolt.packagetypes"));
   EXPECT_FALSE(dir.exists("quolt.dangerousgoodstypes"));
 
-  // The next start reads the written library back: the same nine types, no duplicates.
+  // The next start reads the written library back: the same eleven types, no duplicates.
   TLibraries again;
   LoadLibraries(sub, QString(), doc, again);
-  EXPECT_EQ(again.ContainerTypes.Count(), 9);
+  EXPECT_EQ(again.ContainerTypes.Count(), 11);
   EXPECT_EQ(again.DangerousGoodsTypes.Count(), 0);
 }
 
@@ -100,7 +100,7 @@ TEST(LibraryFiles, ExportImportAndReset) {
   EXPECT_TRUE(doc.DocumentFileName.isEmpty());
   other.ContainerTypes.Add(std::make_unique<TContainerType>("g", "d", 1, 1, 1, 1));
   ResetContainerTypes(other);
-  EXPECT_EQ(other.ContainerTypes.Count(), 9);
+  EXPECT_EQ(other.ContainerTypes.Count(), 11);
 }
 
 } // namespace

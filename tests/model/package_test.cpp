@@ -201,9 +201,20 @@ TEST(Containers, FactoryTypesAndDuplicates) {
   TContainerTypes types;
   types.Add(std::make_unique<TContainerType>("Mine", "Custom", 1, 2, 3, 4));
   types.CreateFactoryTypes();
-  ASSERT_EQ(types.Count(), 9);
+  ASSERT_EQ(types.Count(), 11);
   EXPECT_EQ(types[0]->Description, "20' Standard Container");
   EXPECT_EQ(types[8]->Description, "40' Flat Rack");
+  for (int i = 0; i < 9; ++i)
+    EXPECT_FALSE(types[i]->Vehicle.IsVehicle()) << i;
+  EXPECT_EQ(types[9]->Group, "Road vehicles");
+  EXPECT_EQ(types[9]->Description, "Semi-trailer 13.6 m");
+  EXPECT_EQ(types[9]->Vehicle.Kind, TVehicleKind::SemiTrailer);
+  EXPECT_EQ(types[9]->Vehicle.Tare(), 14500);
+  EXPECT_EQ(types[10]->Description, "Truck 7.2 m 18 t");
+  EXPECT_EQ(types[10]->Vehicle.Kind, TVehicleKind::RigidTruck);
+  EXPECT_EQ(types[10]->Length, 7200);
+  for (int i = 9; i < 11; ++i)
+    EXPECT_TRUE(VehicleProblem(types[i]->Vehicle).isEmpty()) << i;
   EXPECT_EQ(types[2]->Width, 2350);
   TContainerType same("x", "40' Open Top", 2333, 2318, 12017, 26530);
   EXPECT_TRUE(types.IsDuplicate(same));

@@ -47,7 +47,8 @@ TEST_F(WizardFit, SingleItemRowsForEveryTypeOfTheGroupInLibraryOrder) {
   EXPECT_EQ(reefers[0].Description, QStringLiteral("20' Insulated Reefer Container"));
   EXPECT_EQ(reefers[1].Description, QStringLiteral("20' Non-Insulated Reefer Container"));
   EXPECT_EQ(ContainerGroups(Libraries().ContainerTypes),
-            QStringList({"Containers", "Flat Rack Containers", "Open Top Containers", "Reefer Containers"}));
+            QStringList({"Containers", "Flat Rack Containers", "Open Top Containers", "Reefer Containers",
+                         "Road vehicles"}));
 }
 
 TEST_F(WizardFit, WeightAndRestrictionsBoundTheCount) {

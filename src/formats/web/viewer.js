@@ -263,6 +263,7 @@
   plan.containers.forEach(function (c) {
     element('div', totals, (c.name || L.container) + ': ' + c.packages + ' ' + (c.packages === 1 ? L.package : L.packages) + ', ' + c.weight +
       (c.utilisation ? ', ' + L.utilisation + ' ' + c.utilisation : ''));
+    (c.axles || []).forEach(function (line) { element('div', totals, line).className = 'axles'; });
   });
   var rules = document.getElementById('rules');
   rules.textContent = plan.rules.line;

@@ -5,6 +5,7 @@
 #include "report/reports/hazardlabel.h"
 #include "report/reports/loadingplanreport.h"
 #include "report/reports/packinglistreport.h"
+#include "rules/axlelines.h"
 #include "settings/itemtexts.h"
 #include "settings/translation.h"
 #include "settings/units.h"
@@ -90,6 +91,12 @@ void AddPicture(TRenderRect &parent, const QString &key, const QImage &image, fl
   parent.Frame.KeepAspect = true;
 }
 
+TPlanUnits ReportUnits() {
+  TPlanUnits units;
+  units.Weight = [](double kg) { return FormatWeightCurrent(true, kg); };
+  return units;
+}
+
 void AddContainerPage(TReport &report, const TDocument &doc, int index, const TInstructionsInput &input) {
   const TContainer &c = *doc.Containers[index];
   const TContainerStats stats = ComputeContainerStats(doc.PackingList, &c);
@@ -112,6 +119,8 @@ void AddContainerPage(TReport &report, const TDocument &doc, int index, const TI
     const auto offset = [](double mm) { return FormatLength(LengthUnit, true, mm); };
     AddFact(report, Text(5113), Text(5114).arg(offset(stats.CentreAlong), offset(stats.CentreAcross)));
   }
+  for (const TAxleLine &line : AxleLoadLines(doc.PackingList, doc.Containers, index, ReportUnits()))
+    AddFact(report, line.Caption, line.Text);
   AddFact(report, Text(5151), input.RulesLine);
   TextBlock(report, 0, 6);
   TRenderRect &picture = report.AddBlock(nullptr, nullptr);

@@ -4,6 +4,7 @@
 #include "model/listsort.h"
 #include "report/reports/packinglistreport.h"
 #include "report/reports/report.h"
+#include "rules/axlelines.h"
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <algorithm>
@@ -159,6 +160,16 @@ void AddLines(TReport &report, TDisplayListBuilder *builder, const std::vector<T
     b.Frame.BackgroundColor = 0xE0E0E0;
   }
 }
+// A road vehicle's axle loads, as it leaves and after each stop.
+void AddAxleLoads(TReport &report, const TDocument &doc, int container) {
+  TPlanUnits units;
+  units.Weight = [](double kg) { return FormatWeightCurrent(true, kg); };
+  for (const TAxleLine &line : AxleLoadLines(doc.PackingList, doc.Containers, container, units)) {
+    TRenderRect &b = TextBlock(report, 0, 10);
+    b.AddText(line.Caption + QStringLiteral(": ") + line.Text).ShowMarker = true;
+  }
+}
+
 } // namespace
 
 QString ContainerHeading(const TContainer &c, int index) {
@@ -186,6 +197,7 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
               FormatWeightCurrent(true, stats.MaxWeight), stats.WeightPercent);
     AddFigure(*report, Text(5112), FormatLengthCurrent(true, stats.LoadingLength),
               FormatLengthCurrent(true, stats.MaxLength), stats.LengthPercent);
+    AddAxleLoads(*report, doc, i);
     TextBlock(*report, 0, 6); // a little space before the items
     AddColumnTitles(*report);
     AddLines(*report, builder, LinesInLoadingOrder(doc, c, true), SeveralStops(doc));
