@@ -2,13 +2,16 @@
 #include "model/container.h"
 #include "model/containerstats.h"
 #include "model/packinglist.h"
+#include "rules/axlelines.h"
 #include "settings/textutil.h"
 #include "settings/translation.h"
 #include "settings/units.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +68,12 @@ TContainerPanel::TContainerPanel(QWidget *parent) : QFrame(parent) {
   grid->addWidget(AddLabel("LabelLoadTotals", Qt::AlignLeft | Qt::AlignVCenter), row++, 1, 1, 3);
   Label("LabelLoadTotals")->setWordWrap(true); // the pane is narrow
   grid->addWidget(AddLabel("LabelLoadWeight", Qt::AlignLeft | Qt::AlignVCenter), row++, 1, 1, 3);
+  m_axles = new QWidget(this);
+  m_axles->setObjectName(QStringLiteral("AxleBars"));
+  new QGridLayout(m_axles);
+  m_axles->layout()->setContentsMargins(0, 2, 0, 2);
+  m_axles->hide();
+  grid->addWidget(m_axles, row++, 0, 1, 4);
   auto *rules = new QHBoxLayout;
   m_rules = new QToolButton(this);
   m_rules->setObjectName(QStringLiteral("RulesLine"));
@@ -91,6 +100,7 @@ void TContainerPanel::ShowTotals(const TLoadTotals &t) {
   Label("LabelLoadWeight")
       ->setText(FormatWeightCurrent(true, t.Weight) + QStringLiteral(", ") +
                 FormatVolumeCurrent(true, t.Cubage));
+  FitHeight();
 }
 
 void TContainerPanel::ShowRules(const QString &line, bool bad, bool offerThorough) {
@@ -99,6 +109,68 @@ void TContainerPanel::ShowRules(const QString &line, bool bad, bool offerThoroug
   m_offer->setText(StripAllAmpersands(Text(1142)));
   m_offer->setToolTip(Text(5124));
   m_offer->setVisible(offerThorough);
+}
+
+void TContainerPanel::ShowAxles(const TContainer *container, const std::vector<TAxleState> &states) {
+  auto *grid = static_cast<QGridLayout *>(m_axles->layout());
+  while (QLayoutItem *item = grid->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  const bool vehicle = container && !states.empty();
+  m_axles->setVisible(vehicle);
+  if (!vehicle)
+    return;
+  const TVehicle &v = container->Vehicle;
+  const TAxleLoads &loads = states.front().Loads; // as the load leaves; later stops go to the rules line
+  int row = 0;
+  for (TAxle a : AxlesOf(v)) {
+    const double load = loads.Of(a), limit = AxleLimit(v, a);
+    auto *caption = new QLabel(AxleCaption(v, a), m_axles);
+    auto *bar = new QProgressBar(m_axles);
+    bar->setObjectName(QStringLiteral("AxleBar-") + QLatin1String(AxleName(v, a)));
+    // The bar runs to a fifth beyond the limit, so an overload shows how far it goes.
+    bar->setRange(0, static_cast<int>(std::lround(limit * 1.2)));
+    bar->setValue(static_cast<int>(std::lround(std::clamp(load, 0.0, limit * 1.2))));
+    bar->setFormat(
+        QStringLiteral("%1 / %2").arg(FormatWeightCurrent(true, load), FormatWeightCurrent(true, limit)));
+    bar->setTextVisible(true);
+    bar->setMaximumHeight(caption->sizeHint().height() + 2);
+    const bool over = load > limit;
+    bar->setProperty("overLimit", over);
+    bar->setProperty("loadKg", load);
+    bar->setProperty("limitKg", limit);
+    bar->setStyleSheet(over
+                           ? QStringLiteral("QProgressBar { color: white; background-color: rgb(128, 0, 0); }"
+                                            "QProgressBar::chunk { background-color: rgb(176, 0, 0); }")
+                           : QString());
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(bar, row++, 1);
+  }
+  if (v.IsSemiTrailer()) {
+    auto *pin = new QLabel(
+        loads.KingPin >= 0 ? QStringLiteral("%1 %2").arg(Text(5347), FormatWeightCurrent(true, loads.KingPin))
+                           : Text(5348),
+        m_axles);
+    pin->setObjectName(QStringLiteral("AxleKingPin"));
+    MarkLimit(pin, loads.KingPin < 0);
+    grid->addWidget(pin, row, 0, 1, 2);
+  }
+  grid->setColumnStretch(1, 1);
+  // Rows come and go with the container: the panel makes room for them now
+  // (a hidden child would not count).
+  for (QWidget *child : m_axles->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    child->show();
+  m_axles->setFixedHeight(grid->sizeHint().height());
+  FitHeight();
+}
+
+void TContainerPanel::FitHeight() {
+  // The wrapping totals line makes the panel's height depend on its width,
+  // which the pane's layout does not ask: tell it the height needed.
+  const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(std::max(width(), 200))
+                                                   : layout()->totalSizeHint().height();
+  setMinimumHeight(needed);
 }
 
 QLabel *TContainerPanel::AddLabel(const char *objectName, Qt::Alignment alignment) {

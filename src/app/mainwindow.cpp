@@ -14,6 +14,7 @@
 #include "model/containerops.h"
 #include "model/libraries.h"
 #include "model/libraryfiles.h"
+#include "rules/plancheck.h"
 #include "rules/rulessummary.h"
 #include "settings/settingsstore.h"
 #include "settings/translation.h"
@@ -466,6 +467,9 @@ void TForm1::RefreshPanels() {
     SetCurrentContainer(0);
   }
   m_containerPanel->Refresh(m_doc.PackingList, container);
+  m_containerPanel->ShowAxles(container, container ? ContainerAxleLoads(m_doc.PackingList, m_doc.Containers,
+                                                                        m_doc.Containers.IndexOf(container))
+                                                   : std::vector<TAxleState>{});
   ScheduleRulesCheck();
 }
 

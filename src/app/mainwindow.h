@@ -149,6 +149,8 @@ private:
   bool m_rulesCheckPending = false;
   QLabel *m_weightWarning = nullptr;
   QPointer<class TRulesListForm> m_rulesList; // open while the user keeps it
+  QLabel *m_loadPlan = nullptr;               // a road vehicle's load distribution plan
+  void ShowLoadPlan();
   void ConnectRules();
   void ScheduleRulesCheck();
   void ShowRulesList();

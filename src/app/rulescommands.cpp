@@ -3,6 +3,7 @@
 // statistics panel shows its rules line, the 3D view marks the packages that
 // break a rule, and the weight view names a weight distribution warning.
 #include "app/containerpanel.h"
+#include "app/loadplanchart.h"
 #include "app/mainwindow.h"
 #include "dialogs/ruleslistform.h"
 #include "model/containerstats.h"
@@ -12,6 +13,7 @@
 #include "view3d/loadscene.h"
 #include "view3d/loadview.h"
 #include <QLabel>
+#include <QPixmap>
 
 void TForm1::ConnectRules() {
   connect(m_containerPanel, &TContainerPanel::RulesClicked, this, &TForm1::ShowRulesList);
@@ -55,6 +57,35 @@ void TForm1::ShowWeightWarning() {
   m_weightWarning->move(8, 8);
   m_weightWarning->setVisible(!text.isEmpty());
   m_weightWarning->raise();
+  ShowLoadPlan();
+}
+
+void TForm1::ShowLoadPlan() {
+  // The weight view of a road vehicle shows its load distribution plan with
+  // the plan's own load on it.
+  const TContainer *c = CurrentContainer >= 0 && CurrentContainer < m_doc.Containers.Count()
+                            ? m_doc.Containers[CurrentContainer]
+                            : nullptr;
+  const bool shown = c && m_loadView && m_loadView->Mode() == TViewMode::WeightDistribution &&
+                     c->Vehicle.IsVehicle() && VehicleProblem(c->Vehicle).isEmpty();
+  if (!shown) {
+    if (m_loadPlan)
+      m_loadPlan->hide();
+    return;
+  }
+  if (!m_loadPlan) {
+    m_loadPlan = new QLabel(m_viewArea);
+    m_loadPlan->setObjectName(QStringLiteral("LoadDistributionPlan"));
+  }
+  const TContainerStats s = ComputeContainerStats(m_doc.PackingList, c);
+  const double centre = s.HasCentreOfGravity ? c->Length / 2 + s.CentreAlong : c->Length / 2;
+  m_loadPlan->setPixmap(
+      QPixmap::fromImage(LoadPlanChart(LoadDistributionPlan(c->Vehicle, c->Length, c->MaxLoad, 100, false),
+                                       c->Length, c->MaxLoad, centre, s.Weight, Text(5191))));
+  m_loadPlan->adjustSize();
+  m_loadPlan->move(8, m_viewArea->height() - m_loadPlan->height() - 8);
+  m_loadPlan->show();
+  m_loadPlan->raise();
 }
 
 void TForm1::ShowRulesList() {

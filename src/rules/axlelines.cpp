@@ -2,6 +2,10 @@
 #include "model/container.h"
 #include "settings/translation.h"
 
+QString AxleCaption(const TVehicle &v, TAxle a) {
+  return Text(a == TAxle::Front ? 5343 : a == TAxle::Trailer ? 5346 : v.IsSemiTrailer() ? 5344 : 5345);
+}
+
 std::vector<TAxleLine> AxleLoadLines(const TPackingList &list, const TContainers &containers, int container,
                                      const TPlanUnits &units) {
   std::vector<TAxleLine> lines;
@@ -12,12 +16,8 @@ std::vector<TAxleLine> AxleLoadLines(const TPackingList &list, const TContainers
   for (const TAxleState &state : ContainerAxleLoads(list, containers, container)) {
     QStringList parts;
     for (TAxle a : AxlesOf(v)) {
-      const int name = a == TAxle::Front     ? 5343
-                       : a == TAxle::Trailer ? 5346
-                       : v.IsSemiTrailer()   ? 5344
-                                             : 5345;
       parts << QStringLiteral("%1 %2 (%3 %4)")
-                   .arg(Text(name), kg(state.Loads.Of(a)), Text(5119), kg(AxleLimit(v, a)));
+                   .arg(AxleCaption(v, a), kg(state.Loads.Of(a)), Text(5119), kg(AxleLimit(v, a)));
     }
     if (v.IsSemiTrailer())
       parts << (state.Loads.KingPin >= 0 ? QStringLiteral("%1 %2").arg(Text(5347), kg(state.Loads.KingPin))

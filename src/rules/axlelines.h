@@ -1,4 +1,5 @@
 #pragma once
+#include "rules/axleloads.h"
 #include "rules/plancheck.h"
 #include <QString>
 #include <vector>
@@ -14,3 +15,6 @@ struct TAxleLine {
 };
 std::vector<TAxleLine> AxleLoadLines(const TPackingList &list, const TContainers &containers, int container,
                                      const TPlanUnits &units);
+
+// "front", "drive", "rear", "trailer" in the user's language.
+QString AxleCaption(const TVehicle &vehicle, TAxle axle);

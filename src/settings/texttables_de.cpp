@@ -303,6 +303,7 @@ const TTextEntry kGerman[] = {
     {5188, "Ladung zu weit hinten"},
     {5189, "Zu wenig auf der Lenkachse"},
     {5190, "Zu wenig auf der Antriebsachse"},
+    {5191, "Lastverteilungsplan"},
     {5200, "Container Ihrer Ladung"},
     {5205, "Ihre Ladung"},
     {5210, "Containerbezeichnung"},

@@ -310,6 +310,7 @@ const TTextEntry kEnglish[] = {
     {5188, "Load too far back"},
     {5189, "Too little on the steered axle"},
     {5190, "Too little on the drive axle"},
+    {5191, "Load distribution plan"},
     {5200, "Containers in your Load"},
     {5205, "Your Load"},
     {5210, "Container Description"},

@@ -20,15 +20,18 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QtTest>
+#include <cmath>
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -441,6 +444,62 @@ private slots:
     QVERIFY2(model->index(0, 0).data().toString().startsWith(QStringLiteral("Nicht unterstützt")),
              qPrintable(model->index(0, 0).data().toString()));
     SetLanguage(LanguageEnglish);
+    doc.Modified = false;
+  }
+
+  // A semi-trailer's axle loads stand in the statistics as bars against
+  // their limits: 25 t spread over the length are legal, in the front half
+  // they overload the drive axle.
+  void axleBarsOfASemiTrailer() {
+    TForm1 w;
+    Quiet(w);
+    TDocument &doc = w.Document();
+    TContainer *c =
+        AddContainer(doc.Containers, Libraries().ContainerTypes, QStringLiteral("Semi-trailer 13.6 m"));
+    QVERIFY(c->Vehicle.IsSemiTrailer());
+    auto *item = new TPackingListItem(&doc.PackingList);
+    item->Width = 2400, item->Height = 1000, item->Weight = 25000;
+    auto *p = new TPackage(item, c);
+    p->X = p->Y = p->Z = 0;
+    const struct {
+      float Length; // of the load from the front wall: its centre lies at half of it
+      double Front, Drive, Trailer;
+      bool DriveOver, FrontOver;
+    } cases[] = {{13600, 6701, 11006, 21793, false, false}, {6800, 0, 20205, 0, true, true}};
+    const auto near = [&w](const char *axle, double kg) {
+      auto *bar = w.findChild<QProgressBar *>(QStringLiteral("AxleBar-") + QLatin1String(axle));
+      return bar && bar->isVisibleTo(&w) && std::fabs(bar->property("loadKg").toDouble() - kg) <= 2;
+    };
+    const auto over = [&w](const char *axle) {
+      return w.findChild<QProgressBar *>(QStringLiteral("AxleBar-") + QLatin1String(axle))
+          ->property("overLimit")
+          .toBool();
+    };
+    for (const auto &k : cases) {
+      item->Depth = k.Length;
+      w.RefreshPanels();
+      QVERIFY(near("drive", k.Drive));
+      QCOMPARE(over("drive"), k.DriveOver);
+      QCOMPARE(over("front"), k.FrontOver); // 8,541 kg on the steered axle in the front half
+      QVERIFY(!over("trailer"));
+      if (k.Front > 0)
+        QVERIFY(near("front", k.Front) && near("trailer", k.Trailer));
+    }
+    // Where the 3D view can be drawn, its weight view shows the load
+    // distribution plan beside the load.
+    if (w.LoadView()) {
+      w.resize(1100, 900);
+      w.show();
+      w.Action("ViewWeightDistribution")->trigger();
+      auto *plan = w.findChild<QLabel *>(QStringLiteral("LoadDistributionPlan"));
+      QVERIFY(plan && plan->isVisible());
+      if (const QString keep = qEnvironmentVariable("QUOLT_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        QTest::qWait(200); // the layouts settle
+        w.grab().save(QDir(keep).filePath(QStringLiteral("axles.png")));
+      }
+      w.Action("ViewNormal")->trigger();
+      QVERIFY(!plan->isVisible());
+    }
     doc.Modified = false;
   }
 
