@@ -30,14 +30,18 @@ set(CPACK_PACKAGE_NAME quolt)
 set(CPACK_PACKAGE_VENDOR "Quolt!")
 set(CPACK_PACKAGE_CONTACT "Quolt! maintainers <maintainers@quolt.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "load planner for freight containers")
+# Debian shows the description as it is: lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quolt! plans how goods are stowed in freight containers: keep a packing list, choose
-containers from a library of container types, and let it compute where every package
-goes. Includes quolt-cli for planning without a display.")
+    "Quolt! plans how goods are stowed in freight containers: keep a packing
+list, choose containers from a library of container types, and let it
+compute where every package goes. Includes quolt-cli for planning without
+a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Depends is what dpkg-shlibdeps finds the programs linked against (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The control files 0644 whatever the umask of the build.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev libgl-
           libbenchmark-dev xvfb xauth fonts-dejavu-core python3
           fonts-liberation2 fonts-wqy-microhei fonts-kacst poppler-utils
           libzip-dev libxlsxwriter-dev libfreexl-dev catdoc python3-openpyxl
-          dpkg-dev desktop-file-utils librsvg2-bin clang-format libjs-three chromium)
+          dpkg-dev lintian desktop-file-utils librsvg2-bin clang-format libjs-three chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

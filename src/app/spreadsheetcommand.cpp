@@ -14,6 +14,8 @@ void ImportSpreadsheet(TWindowServices &w, const QString &fileName,
     w.RunExcelWizard(form);
   else
     form.exec();
+  if (!form.Warning().isEmpty() && w.ShowWarning)
+    w.ShowWarning(QStringLiteral("Warning!"), form.Warning());
   if (!form.Error().isEmpty())
     throw EQuoltError(form.Error());
 }

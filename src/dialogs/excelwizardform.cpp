@@ -338,7 +338,7 @@ void TExcelWizardForm::Import() {
     BeforeAppend();
   try {
     TBusyCursor busy;
-    m_import->Import(m_list);
+    m_warning = m_import->Import(m_list);
   } catch (const EQuoltError &e) {
     m_error = QStringLiteral("Cannot read \"%1\": %2").arg(m_fileName, e.Message());
   }

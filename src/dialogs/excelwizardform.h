@@ -40,6 +40,9 @@ public:
   void Import();
   // Why the import stopped; empty when it did not.
   QString Error() const { return m_error; }
+  // What the user should know of an import that went through (the columns
+  // chosen could not be remembered); empty when nothing.
+  QString Warning() const { return m_warning; }
 
   // Called just before the items are appended (the main window clears the
   // plan there when the spreadsheet is opened as a new plan).
@@ -60,7 +63,7 @@ private:
   TPackingList &m_list;
   TWorkbook m_book;
   int m_sheet = -1;
-  QString m_error;
+  QString m_error, m_warning;
   std::unique_ptr<TSheetImport> m_import;
   QLabel *m_fileLabel, *m_sheetLabel, *m_remembered, *m_count;
   QListWidget *m_sheets;

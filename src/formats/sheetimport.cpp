@@ -2,20 +2,45 @@
 #include "model/container.h"
 #include "model/packinglist.h"
 #include "settings/settingsstore.h"
+#include "settings/translation.h"
 #include "settings/units.h"
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 
 namespace {
 
-// Where the import window keeps what it remembers, within the program's settings.
-constexpr char kMappings[] = "SpreadsheetImport/Mappings";
-constexpr char kOrder[] = "SpreadsheetImport/MappingOrder";
-constexpr char kUntitledUnits[] = "SpreadsheetImport/UntitledUnits";
+// What the import window remembers lives in a settings file of its own
+// beside the program's ("QuoltImport"): the mappings as one list of "titles
+// key=columns and units", newest last, and the units of untitled columns.
+// A file far larger than 50 mappings take is dropped unread: reading a
+// value of a hundred thousand mappings takes minutes, and so does listing
+// as many keys (as earlier versions kept them, in the program's own file,
+// which is no longer read for them).
+constexpr char kImportApplication[] = "QuoltImport";
+constexpr char kRemembered[] = "RememberedMappings";
+constexpr char kUntitledUnits[] = "UntitledUnits";
+constexpr qint64 kMaxStoreBytes = 64 * 1024;
 
 QSettings Settings() {
-  return QSettings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
+  const QString program =
+      QSettings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)}.fileName();
+  const QFileInfo own(QFileInfo(program).dir(), QLatin1String(kImportApplication) + QStringLiteral(".conf"));
+  if (own.size() > kMaxStoreBytes)
+    QFile::remove(own.filePath());
+  return QSettings{QLatin1String(SettingsOrganisation), QLatin1String(kImportApplication)};
+}
+
+// The mapping stored for a titles key; empty when none.
+QStringList StoredMapping(const QStringList &mappings, const QString &key) {
+  const QString prefix = key + QLatin1Char('=');
+  for (auto it = mappings.crbegin(); it != mappings.crend(); ++it)
+    if (it->startsWith(prefix))
+      return it->mid(prefix.size()).split(QLatin1Char(','));
+  return {};
 }
 
 int UnitCount(TSheetField field) {
@@ -75,7 +100,7 @@ TSheetImport::TSheetImport(const TSheet &sheet) : m_sheet(sheet), m_titles(Sheet
     if (int TColumnUnits::*member = UnitMember(TSheetField(f)); member && m_untitled.*member < 0)
       m_untitled.*member = UnitKindOf(TSheetField(f)) == TUnitKind::Length ? 0 : 1;
   const QStringList stored =
-      Settings().value(QLatin1String(kMappings) + QLatin1Char('/') + TitlesKey(m_titles)).toStringList();
+      StoredMapping(Settings().value(QLatin1String(kRemembered)).toStringList(), TitlesKey(m_titles));
   TColumnUnits rememberedUnits;
   if (!stored.isEmpty()) {
     m_remembered = true;
@@ -158,12 +183,13 @@ bool TSheetImport::NoPackageFits(const TContainerTypes &types) const {
   return anyPackage && types.Count() > 0;
 }
 
-void TSheetImport::Import(TPackingList &list) const {
-  Remember();
+QString TSheetImport::Import(TPackingList &list) const {
+  const QString problem = Remember();
   ReadPackingListSheet(m_sheet, list, 0, 1, &m_columns, &m_units);
+  return problem;
 }
 
-void TSheetImport::Remember() const {
+QString TSheetImport::Remember() const {
   QSettings settings = Settings();
   // Units of columns whose titles name none are what the next such column starts on.
   TColumnUnits untitled = m_untitled;
@@ -179,11 +205,15 @@ void TSheetImport::Remember() const {
     if (f != FieldStop)
       mapping << QString::number(Column(TSheetField(f)));
   const QString key = TitlesKey(m_titles);
-  settings.setValue(QLatin1String(kMappings) + QLatin1Char('/') + key, mapping + UnitsToList(m_units));
-  QStringList order = settings.value(QLatin1String(kOrder)).toStringList();
-  order.removeAll(key);
-  order.append(key);
-  while (order.size() > MaxRemembered)
-    settings.remove(QLatin1String(kMappings) + QLatin1Char('/') + order.takeFirst());
-  settings.setValue(QLatin1String(kOrder), order);
+  QStringList mappings = settings.value(QLatin1String(kRemembered)).toStringList();
+  const QString prefix = key + QLatin1Char('=');
+  mappings.removeIf([&prefix](const QString &m) { return m.startsWith(prefix); });
+  mappings << prefix + (mapping + UnitsToList(m_units)).join(QLatin1Char(','));
+  if (mappings.size() > MaxRemembered)
+    mappings = mappings.mid(mappings.size() - MaxRemembered);
+  settings.setValue(QLatin1String(kRemembered), mappings);
+  settings.sync();
+  if (settings.status() == QSettings::NoError)
+    return {};
+  return Text(5822).arg(QDir::toNativeSeparators(settings.fileName()));
 }

@@ -60,13 +60,16 @@ public:
 
   // Appends the items (see ReadPackingListSheet) and remembers the mapping
   // for these titles and the units chosen for columns whose titles name none.
-  void Import(TPackingList &list) const;
+  // Returns why the mapping could not be remembered (the settings cannot be
+  // written: a full disk); empty when it was. The items are appended either way.
+  [[nodiscard]] QString Import(TPackingList &list) const;
 
-  // The most mappings kept; the oldest is forgotten first.
+  // The most mappings kept; the oldest is forgotten first, also of a list
+  // that holds more (stored by hand, or by an earlier version).
   static constexpr int MaxRemembered = 50;
 
 private:
-  void Remember() const;
+  QString Remember() const;
 
   const TSheet &m_sheet;
   QStringList m_titles;

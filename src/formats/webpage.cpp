@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -40,7 +41,9 @@ QJsonObject Labels() {
                 {"all", 5144},       {"container", 5100},  {"loaded", 5145},      {"notLoaded", 5146},
                 {"weight", 5111},    {"cubage", 5110},     {"utilisation", 5147}, {"restrictions", 5010},
                 {"dangerous", 5030}, {"legend", 5148},     {"packages", 5149},    {"size", 5150},
-                {"rules", 5151},     {"containers", 5152}, {"steps", 5153},       {"package", 5154}};
+                {"rules", 5151},     {"containers", 5152}, {"steps", 5153},       {"package", 5154},
+                {"stop", 5019},      {"colours", 5167},    {"byItem", 5168},      {"byStop", 5169},
+                {"allStops", 5192},  {"unloadedAt", 5193}};
   QJsonObject o;
   for (const auto &l : labels)
     o.insert(QLatin1String(l.key), StripAllAmpersands(Text(l.text)));
@@ -56,6 +59,31 @@ QJsonArray AxleLines(const TDocument &doc, int container) {
   for (const TAxleLine &line : AxleLoadLines(doc.PackingList, doc.Containers, container, units))
     lines.append(line.Caption + QStringLiteral(": ") + line.Text);
   return lines;
+}
+
+// A stop's colour: the hues of the window's Colour by Stop (saturation 0.75,
+// value 0.95), repeating after eight stops. QtCore has no colour type.
+QString StopColour(int stop) {
+  constexpr int kHues = 8;
+  const double h = double((((stop - 1) % kHues) + kHues) % kHues) / kHues * 6, s = 0.75, v = 0.95;
+  const int sector = static_cast<int>(h);
+  const double f = h - sector, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  const double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+  QString out = QStringLiteral("#");
+  for (double c : rgb[sector % 6])
+    out += QStringLiteral("%1").arg(qRound(c * 255), 2, 16, QLatin1Char('0'));
+  return out;
+}
+
+// The stops of the plan's items, first to last, with their colours.
+QJsonArray Stops(const TPackingList &list) {
+  std::set<int> stops;
+  for (const TPackingListItem *item : list.List())
+    stops.insert(item->Stop);
+  QJsonArray out;
+  for (int stop : stops)
+    out.append(QJsonObject{{"stop", stop}, {"colour", StopColour(stop)}});
+  return out;
 }
 
 } // namespace
@@ -94,7 +122,7 @@ QJsonObject PlanToViewerJson(const TDocument &doc) {
       ++loaded;
       packageIndex[p] = static_cast<int>(packages.size());
       packages.append(QJsonArray{i, containers.IndexOf(p->Container), p->X, p->Y, p->Z, p->ExtentX(),
-                                 p->ExtentY(), p->ExtentZ()});
+                                 p->ExtentY(), p->ExtentZ(), p->Direction});
     }
     QString dangerous = item.IMDGClass;
     if (!item.UNNumber.isEmpty())
@@ -113,6 +141,7 @@ QJsonObject PlanToViewerJson(const TDocument &doc) {
                     {"weight", FormatWeightCurrent(true, item.Weight)},
                     {"restrictions", RestrictionsText(item)},
                     {"dangerous", dangerous},
+                    {"stop", item.Stop},
                     {"count", item.Quantity()},
                     {"loaded", loaded}});
   }
@@ -145,6 +174,7 @@ QJsonObject PlanToViewerJson(const TDocument &doc) {
       {"items", items},
       {"packages", packages},
       {"steps", steps},
+      {"stops", Stops(doc.PackingList)},
       {"totals", QJsonObject{{"containers", totals.ContainersUsed},
                              {"loaded", totals.Loaded},
                              {"notLoaded", totals.NotLoaded},

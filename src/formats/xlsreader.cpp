@@ -1,4 +1,5 @@
 #include "formats/xlsreader.h"
+#include "formats/childsandbox.h"
 #include "formats/compoundfile.h"
 #include "model/errors.h"
 #include "model/xmlreader.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <freexl.h>
+#include <functional>
 #include <new>
 #include <poll.h>
 #include <sys/resource.h>
@@ -97,11 +99,18 @@ QString ColumnLetters(unsigned column) {
   return letters;
 }
 
-TWorkbook ReadXlsHere(const QString &fileName) {
+// Calls restrict (when given) with true before the library opens the file
+// (and reads the whole of it) and with false once it is open.
+TWorkbook ReadXlsHere(const QString &fileName, const std::function<void(bool opening)> &restrict = {}) {
   THandle xls;
-  const int opened = freexl_open(QFile::encodeName(fileName).constData(), &xls.Handle);
-  if (opened != FREEXL_OK)
-    throw EQuoltError(Why(opened));
+  const QByteArray name = QFile::encodeName(fileName);
+  if (restrict)
+    restrict(true);
+  const int code = freexl_open(name.constData(), &xls.Handle);
+  if (restrict)
+    restrict(false);
+  if (code != FREEXL_OK)
+    throw EQuoltError(Why(code));
   unsigned int info = 0;
   if (freexl_get_info(xls.Handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
     throw EQuoltError(QStringLiteral("the workbook is protected by a password"));
@@ -278,7 +287,19 @@ TWorkbook ReadXlsFile(const QString &fileName) {
     LimitChildMemory();
     QByteArray reply;
     try {
-      reply = EncodeWorkbook(ReadXlsHere(fileName));
+      // From here on the child can only read, use memory, write the pipe
+      // and end (and open files for reading while the library opens the
+      // workbook): a fault the file provokes in the library can do no more.
+      // Not under the sanitizers: their own checks make calls (pipes they
+      // write to) no reader needs.
+      const auto restrict = [&](bool opening) {
+#ifndef QUOLT_SANITIZED_BUILD
+        RestrictToReadingAndWriting(pipeFds[1], opening);
+#else
+        (void)opening;
+#endif
+      };
+      reply = EncodeWorkbook(ReadXlsHere(fileName, restrict));
     } catch (const EQuoltError &e) {
       QDataStream(&reply, QIODevice::WriteOnly) << false << e.Message();
     } catch (const std::bad_alloc &) {

@@ -150,6 +150,12 @@ TFirst StandardFirst(const TPackingList &list, const TContainer &first, const TT
   return result;
 }
 
+void PutInto(TPackage &p, TContainer &container, std::uint8_t direction, float x, float y, float z) {
+  p.Container = &container;
+  p.Direction = direction;
+  p.X = x, p.Y = y, p.Z = z;
+}
+
 // Puts the search's boxes into the container, each the next package left of
 // its kind's item, and tells placed (when given) about each. Returns how
 // many were put.
@@ -163,14 +169,25 @@ int TakeLoading(const TLoading &loading, const std::vector<int> &kindOfWork, std
     TWork &w = work[workOfKind[static_cast<std::size_t>(b.Kind)]];
     TPackage *p = w.Left.back();
     w.Left.pop_back();
-    p->Container = &container;
-    p->Direction = static_cast<std::uint8_t>(b.Direction);
-    p->X = float(b.Pos[0]) / UnitsPerMm, p->Y = float(b.Pos[1]) / UnitsPerMm,
-    p->Z = float(b.Pos[2]) / UnitsPerMm;
+    PutInto(*p, container, static_cast<std::uint8_t>(b.Direction), float(b.Pos[0]) / UnitsPerMm,
+            float(b.Pos[1]) / UnitsPerMm, float(b.Pos[2]) / UnitsPerMm);
     if (placed)
       placed(b, w);
   }
   return static_cast<int>(loading.Boxes.size());
+}
+
+// Puts the standard optimizer's packages where it placed them and takes them
+// off what is left to load. Returns how many were put.
+int TakeStandard(const TFirst &standard, std::vector<TWork> &work, TContainer &container) {
+  std::unordered_set<const TPackage *> taken;
+  for (const TSpot &spot : standard.Packages) {
+    PutInto(*spot.Package, container, spot.Direction, spot.X, spot.Y, spot.Z);
+    taken.insert(spot.Package);
+  }
+  for (TWork &w : work)
+    std::erase_if(w.Left, [&taken](const TPackage *p) { return taken.count(p) > 0; });
+  return static_cast<int>(standard.Packages.size());
 }
 
 TLoading TimedSearch(const TProblem &problem, const TSearchOptions &so, TThoroughResult &result) {
@@ -416,21 +433,8 @@ TThoroughResult OptimizeThoroughly(TPackingList &list, TContainers &containers,
       loading = TimedSearch(problem, so, result);
     if (standard.Volume * units3 <= double(loading.Volume))
       standard.Packages.clear();
-    int loaded = 0;
-    if (!standard.Packages.empty()) {
-      for (const TSpot &spot : standard.Packages) {
-        TPackage *p = spot.Package;
-        p->Container = &container;
-        p->Direction = spot.Direction;
-        p->X = spot.X, p->Y = spot.Y, p->Z = spot.Z;
-        for (TWork &w : work)
-          if (w.Item == p->Item)
-            std::erase(w.Left, p);
-        ++loaded;
-      }
-    } else {
-      loaded = TakeLoading(loading, kindOfWork, work, container, {});
-    }
+    const int loaded = standard.Packages.empty() ? TakeLoading(loading, kindOfWork, work, container, {})
+                                                 : TakeStandard(standard, work, container);
     if ((loaded == 0 || ReturnAxleOverload(list, container, work) == loaded) && fresh)
       break; // what is left fits no container of this type, or no such vehicle carries it
   }

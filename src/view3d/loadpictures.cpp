@@ -6,6 +6,7 @@
 #include "view3d/packagelabels.h"
 #include "view3d/renderer.h"
 #include <QPainter>
+#include <algorithm>
 
 TLoadPictures::TLoadPictures(TDocument &document) : m_document(document) {
   m_scene = std::make_unique<TLoadScene>(&document);
@@ -144,25 +145,34 @@ QImage TLoadPictures::Step(const std::vector<TLoadingStep> &steps, std::size_t i
     for (const TPackage *p : steps[m_stepsShown].Packages)
       if (TSceneNode *node = TLoadScene::PackageObject(*p))
         node->Visible = true;
-  float front = 0, back = c.Length;
+  QVector3D low(c.Width, c.Height, c.Length), high(0, 0, 0); // the step's packages, mm
   for (const TPackage *p : step.Packages) {
     if (TSceneNode *node = TLoadScene::PackageObject(*p)) {
       m_highlighted.emplace_back(node, node->Material);
       node->Material = QStringLiteral("PackagePick");
     }
-    front = std::max(front, p->Z + p->ExtentZ());
-    back = std::min(back, p->Z);
+    low = QVector3D(std::min(low.x(), p->X), std::min(low.y(), p->Y), std::min(low.z(), p->Z));
+    high = QVector3D(std::max(high.x(), p->X + p->ExtentX()), std::max(high.y(), p->Y + p->ExtentY()),
+                     std::max(high.z(), p->Z + p->ExtentZ()));
   }
+  if (step.Packages.empty())
+    low = high = QVector3D(c.Width / 2, 0, c.Length / 2);
   // From a little above and to the left of the door side, in front of the
-  // step: far enough that the container's cross-section fits the picture.
+  // step, looking at it: close enough that the step and about a metre of its
+  // neighbours fill the picture (among a hundred cartons late in the load a
+  // view of the whole cross-section leaves the step a speck), never farther
+  // than the cross-section needs.
   const float w = c.Width / 1000, h = c.Height / 1000;
   const QVector3D origin = s->CentreMarker->AbsolutePosition() - QVector3D(w / 2, h / 2, c.Length / 2000);
-  const float middle = (std::min(back, front) + front) / 2000;
-  const float distance = 1.9f * std::max(h, w * 0.55f);
+  const QVector3D centre = origin + (low + high) / 2000;
+  const float reach = (high - low).length() / 1000;
+  const float distance = std::min(1.9f * std::max(h, w * 0.55f), 1.2f * reach + 2.0f);
   TCameraNode &camera = m_scene->Camera();
   camera.Orthographic = false; // the crew's view from the door
-  camera.Position = origin + QVector3D(w * 0.25f, 1.3f * h, front / 1000 + distance);
-  camera.PointTo(origin + QVector3D(w / 2, 0.4f * h, middle), {0, 1, 0});
+  QVector3D eye = centre + QVector3D(-0.2f, 0.55f, 1.0f).normalized() * distance;
+  eye.setX(std::clamp(eye.x(), origin.x() + 0.05f * w, origin.x() + 0.95f * w)); // not through a side wall
+  camera.Position = eye;
+  camera.PointTo(centre, {0, 1, 0});
   QImage image = Render(size, error);
   if (!image.isNull())
     image = image.convertToFormat(QImage::Format_RGB16); // thousands of them: half the memory

@@ -151,11 +151,10 @@ void TLoadScene::LayOutContainers() {
   if (!m_document)
     return;
   const TContainers &containers = m_document->Containers;
+  CreateMissingContainerObjects();
   float a = 0;
   for (int i = 0; i < containers.Count(); ++i) {
     TContainer &c = *containers[i];
-    if (!OwnBundle(c))
-      CreateContainerObjects(c);
     PlaceContainerObjects(c, a / 1000);
     a -= 1.2f * c.Width;
   }
@@ -164,13 +163,32 @@ void TLoadScene::LayOutContainers() {
   NotifyChanged();
 }
 
-void TLoadScene::CreateContainerObjects(TContainer &container) {
-  // Objects of another scene are dropped: this scene draws the container now.
+void TLoadScene::CreateMissingContainerObjects() {
+  if (!m_document)
+    return;
+  std::vector<TContainer *> missing;
+  for (int i = 0; i < m_document->Containers.Count(); ++i)
+    if (!OwnBundle(*m_document->Containers[i]))
+      missing.push_back(m_document->Containers[i]);
+  CreateContainerObjects(missing);
+}
+
+void TLoadScene::CreateContainerObjects(std::span<TContainer *const> containers) {
+  if (containers.empty())
+    return;
+  // Objects of another scene are dropped: this scene draws the containers
+  // now. One pass over the packages, however many containers are new.
+  const std::unordered_set<const TContainer *> fresh(containers.begin(), containers.end());
   for (TPackingListItem *item :
        m_document ? m_document->PackingList.List() : std::vector<TPackingListItem *>{})
     for (TPackage *p : item->Items())
-      if (p->Container == &container)
+      if (p->Container && fresh.count(p->Container))
         DestroySceneObject(*p);
+  for (TContainer *c : containers)
+    CreateContainerBundle(*c);
+}
+
+void TLoadScene::CreateContainerBundle(TContainer &container) {
   auto s = std::make_unique<TContainerScene>();
   const QString material = QStringLiteral("Container");
   s->Floor = NewBox(QStringLiteral("Floor"), &container, material);
@@ -255,9 +273,7 @@ void TLoadScene::RefreshScene(bool rebuild, bool updateAll) {
     LoadedWeightRange(m_document->PackingList, &LightestPackage, &HeaviestPackage);
   TContainers &containers = m_document->Containers;
   TPackingList &list = m_document->PackingList;
-  for (int i = 0; i < containers.Count(); ++i)
-    if (!OwnBundle(*containers[i]))
-      CreateContainerObjects(*containers[i]);
+  CreateMissingContainerObjects();
 
   if (rebuild || Mode == TViewMode::WeightDistribution) {
     for (int i = 0; i < containers.Count(); ++i)
@@ -362,8 +378,10 @@ void TLoadScene::CreateSceneObject(TPackage &package) {
   DestroySceneObject(package);
   if (!package.Container || !package.Item)
     return;
-  if (!OwnBundle(*package.Container))
-    CreateContainerObjects(*package.Container);
+  if (!OwnBundle(*package.Container)) {
+    TContainer *const one[] = {package.Container};
+    CreateContainerObjects(one);
+  }
   TSceneNode *frame = ContainerScene(*package.Container)->PackageFrame;
   std::unique_ptr<TSceneNode> node;
   if (package.Item->Shape == ShapeCylinder) {

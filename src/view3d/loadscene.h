@@ -3,6 +3,7 @@
 #include "view3d/scenenode.h"
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_set>
 
 struct TDocument;
@@ -69,7 +70,11 @@ public:
   // along -X (each 1.2 widths beyond the one before), centres FocusCenter.
   void LayOutContainers();
   static TContainerScene *ContainerScene(const TContainer &container);
-  void CreateContainerObjects(TContainer &container);
+  // Makes this scene's bundles (floor, walls, frames) of the containers, and
+  // drops the package objects another scene left in them.
+  void CreateContainerObjects(std::span<TContainer *const> containers);
+  // The same for every container of the document without a bundle of ours.
+  void CreateMissingContainerObjects();
   void PlaceContainerObjects(TContainer &container, float centreX);
   void SetContainerVisible(TContainer &container, bool visible);
   void ClearXRay(TContainer &container);
@@ -113,6 +118,7 @@ public:
   static bool HasNoVolume(const TBoxNode &box);
 
 private:
+  void CreateContainerBundle(TContainer &container);
   void NotifyChanged() {
     if (Changed)
       Changed();

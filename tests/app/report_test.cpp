@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <csignal>
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -267,8 +268,10 @@ private slots:
     QCOMPARE(Runs(layout, "Box 3 – 20' Standard Container").size(), 0);
     QCOMPARE(Runs(layout, "Not loaded").size(), 1);
     QCOMPARE(report->PageCount(), 3);
-    // Counts per section: page 1 holds 3 crates, page 2 2 crates and 1 drum, page 3 the parked drum.
-    auto countOn = [&](int page, const char *item) {
+    // Per section the item's number in the packing list (at the margin) and
+    // its count there (10 mm right of it): page 1 holds 3 crates, page 2 2 crates
+    // and 1 drum, page 3 the parked drum.
+    auto cellOn = [&](int page, const char *item, double left) {
       const double top = [&] {
         for (const auto &v : Runs(layout, item))
           if (v.toObject()["page"].toInt() == page)
@@ -277,14 +280,21 @@ private slots:
       }();
       for (const auto &v : layout)
         if (v.toObject()["page"].toInt() == page && v.toObject()["top"].toDouble() == top &&
-            v.toObject()["left"].toDouble() < 11)
+            std::abs(v.toObject()["left"].toDouble() - left) < 0.5)
           return v.toObject()["text"].toString();
       return QString();
     };
-    QCOMPARE(countOn(1, "Crate"), QStringLiteral("3"));
-    QCOMPARE(countOn(2, "Crate"), QStringLiteral("2"));
-    QCOMPARE(countOn(2, "Drum"), QStringLiteral("1"));
-    QCOMPARE(countOn(3, "Drum"), QStringLiteral("1"));
+    const struct {
+      int page;
+      const char *item, *number, *count;
+    } lines[] = {
+        {1, "Crate", "1", "3"}, {2, "Crate", "1", "2"}, {2, "Drum", "2", "1"}, {3, "Drum", "2", "1"}};
+    for (const auto &l : lines) {
+      QCOMPARE(cellOn(l.page, l.item, 0), QString::fromLatin1(l.number));
+      QCOMPARE(cellOn(l.page, l.item, 10), QString::fromLatin1(l.count));
+    }
+    QCOMPARE(Runs(layout, "No.").size(), 2);
+    QCOMPARE(Runs(layout, "Crate")[0].toObject().value("left").toDouble(), 20.0);
     // Column titles over each container's lines, the weight of each line, the
     // container's total and the load's.
     QCOMPARE(Runs(layout, "Description").size(), 2);

@@ -1,13 +1,20 @@
 // Reading sheets from elsewhere: units from the titles, a unit per column,
-// titles in either language, rows read one by one for a preview.
+// titles in either language, rows read one by one for a preview, the
+// columns chosen remembered.
+#include "formats/sheetimport.h"
 #include "formats/spreadsheetfiles.h"
 #include "formats/xlsexport.h"
 #include "formats/xlsxexport.h"
 #include "model/errors.h"
 #include "model/packinglist.h"
+#include "settings/settingsstore.h"
 #include "settings/translation.h"
 #include "settings/units.h"
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -226,6 +233,102 @@ TEST_F(SheetReading, ShapeWordsAreReadOrRefused) {
       EXPECT_EQ(list.Count(), 0);
     }
   }
+}
+
+// What the import remembers of a sheet's columns: it says so when it cannot
+// write it, and a settings file grown huge neither slows an import down nor
+// stays huge.
+// Settings in a folder of the test's own.
+class RememberedMapping : public testing::Test {
+protected:
+  void UseSettingsIn(const QString &folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+  }
+  void SetUp() override { UseSettingsIn(m_dir.path()); }
+  QSettings Settings() const {
+    return QSettings{QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication)};
+  }
+  QTemporaryDir m_dir;
+  // The height's column is chosen by hand: no title names it.
+  const TSheet m_sheet = SheetOf(
+      {{"Quantity", "Description", "Width", "Depth", "Tall", "Weight"}, {2, "Crate", 1200, 800, 1000, 50}});
+};
+
+TEST_F(RememberedMapping, ASettingsFileThatCannotBeWrittenIsReportedAndTheItemsStay) {
+  // The settings' folder cannot be made (a file stands in its place), as on a full disk.
+  QFile blocker(m_dir.filePath(QLatin1String(SettingsOrganisation)));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TPackingList list;
+  TSheetImport import(m_sheet);
+  import.SetColumn(FieldHeight, 4);
+  const QString problem = import.Import(list);
+  EXPECT_TRUE(problem.contains(QStringLiteral("could not be remembered"))) << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QLatin1String(SettingsOrganisation))) << "names the file";
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0]->Quantity(), 2);
+
+  QFile::remove(blocker.fileName());
+  TPackingList again;
+  TSheetImport writable(m_sheet);
+  EXPECT_FALSE(writable.Remembered());
+  writable.SetColumn(FieldHeight, 4);
+  EXPECT_EQ(writable.Import(again), QString()) << "a writable file: no word";
+  EXPECT_TRUE(TSheetImport(m_sheet).Remembered());
+}
+
+// 100,000 stored mappings, in the import's own list and as an earlier
+// version's keys in the program's settings: an import takes no longer than
+// with a few, and what is stored is cut back.
+TEST_F(RememberedMapping, AHugeStoreIsCutToTheBoundQuickly) {
+  const QDir folder(m_dir.filePath(QLatin1String(SettingsOrganisation)));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  const QString own = folder.filePath(QStringLiteral("QuoltImport.conf"));
+  {
+    // Written as the settings files hold them (through QSettings, 100,000
+    // values take longer than the import under test).
+    QByteArray list, keys;
+    for (int i = 0; i < 100000; ++i) {
+      const QByteArray key = QByteArray::number(i, 16).rightJustified(40, '0');
+      list += (list.isEmpty() ? "" : ", ") + key + "=0";
+      keys += "Mappings\\" + key + "=0, 1, 2\n";
+    }
+    QFile ownFile(own), program(folder.filePath(QStringLiteral("Quolt.conf")));
+    ASSERT_TRUE(ownFile.open(QIODevice::WriteOnly) && program.open(QIODevice::WriteOnly));
+    ownFile.write("[General]\nRememberedMappings=" + list + "\n");
+    program.write("[SpreadsheetImport]\n" + keys);
+  }
+  QElapsedTimer clock;
+  clock.start();
+  TPackingList list;
+  TSheetImport import(m_sheet);
+  import.SetColumn(FieldHeight, 4);
+  EXPECT_EQ(import.Import(list), QString());
+  EXPECT_LT(clock.elapsed(), 10000) << "ms for one import";
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_LT(QFileInfo(own).size(), 1000) << "the list is cut";
+  const TSheetImport next(m_sheet);
+  EXPECT_TRUE(next.Remembered());
+  EXPECT_EQ(next.Column(FieldHeight), 4);
+}
+
+// The newest mappings are kept, the oldest forgotten.
+TEST_F(RememberedMapping, TheOldestIsForgottenBeyondTheBound) {
+  const auto sheet = [](int n) {
+    return SheetOf({{"Quantity", "Description", "Width", "Depth", QStringLiteral("Tall %1").arg(n), "Weight"},
+                    {1, "Crate", 100, 100, 100, 1}});
+  };
+  for (int n = 0; n <= TSheetImport::MaxRemembered; ++n) {
+    const TSheet s = sheet(n);
+    TPackingList list;
+    TSheetImport import(s);
+    import.SetColumn(FieldHeight, 4);
+    ASSERT_EQ(import.Import(list), QString());
+  }
+  EXPECT_FALSE(TSheetImport(sheet(0)).Remembered());
+  EXPECT_TRUE(TSheetImport(sheet(1)).Remembered());
+  EXPECT_TRUE(TSheetImport(sheet(TSheetImport::MaxRemembered)).Remembered());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "formats/childsandbox.h"
 #include "formats/filekinds.h"
 #include "formats/spreadsheetfiles.h"
 #include "formats/xlsexport.h"
@@ -8,8 +9,16 @@
 #include "model/xmlwriter.h"
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -134,6 +143,73 @@ TEST_F(XlsReader, DamagedSectorTablesAreErrors) {
   const QString file = Path(QStringLiteral("good.xls"));
   WriteFileSafely(file, good);
   EXPECT_EQ(DocumentError(file), QString());
+}
+
+// The reading child's restriction: what reading needs still works (the
+// readings above all went through it), anything else ends the process at
+// once, before the call does anything.
+TEST(ReaderChildRestriction, AllowsReadingMemoryAndItsPipeOnly) {
+  const struct {
+    const char *name;
+    bool opening, allowed;
+    std::function<void(int pipe, int file)> act;
+  } cases[] = {
+      {"read and seek the open file, take memory, write the pipe", false, true,
+       [](int pipe, int file) {
+         char head[4];
+         if (::read(file, head, sizeof head) != 4 || ::lseek(file, 0, SEEK_SET) != 0)
+           ::_exit(4);
+         std::vector<char> large(64 << 20, 'x');
+         if (::write(pipe, "ok", 2) != 2 || large.back() != 'x')
+           ::_exit(5);
+       }},
+      {"open another file", false, false, [](int, int) { ::open("/etc/hostname", O_RDONLY); }},
+      {"write elsewhere", false, false, [](int, int) { (void)!::write(STDERR_FILENO, "x", 1); }},
+      {"start a program", false, false, [](int, int) { ::execl("/bin/true", "true", nullptr); }},
+      {"reach the network", false, false, [](int, int) { ::socket(AF_INET, SOCK_STREAM, 0); }},
+      {"make memory executable", false, false,
+       [](int, int) { ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0); }},
+      {"signal another process", false, false, [](int, int) { ::kill(::getppid(), 0); }},
+      // While the library opens its file: files for reading, nothing more.
+      {"open a file for reading while opening", true, true,
+       [](int pipe, int) {
+         if (::open("/etc/hostname", O_RDONLY) < 0 || ::write(pipe, "ok", 2) != 2)
+           ::_exit(4);
+       }},
+      {"open a file for writing while opening", true, false,
+       [](int, int) { ::open("/tmp/quolt-sandbox-test", O_WRONLY | O_CREAT, 0600); }},
+      {"start a program while opening", true, false, [](int, int) { ::execl("/bin/true", "true", nullptr); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const int file = ::open("/proc/self/exe", O_RDONLY);
+    ASSERT_GE(file, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      if (!RestrictToReadingAndWriting(fds[1], c.opening))
+        ::_exit(3);
+      c.act(fds[1], file);
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    ::close(file);
+    char said[8] = {};
+    const ssize_t n = ::read(fds[0], said, sizeof said);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "no filter on this kernel";
+    if (c.allowed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+      EXPECT_EQ(QByteArray(said, int(std::max<ssize_t>(n, 0))), QByteArray("ok"));
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "status " << status;
+    }
+  }
 }
 
 } // namespace

@@ -11,18 +11,23 @@ fail() {
   exit 1
 }
 
-# Uncompressed: the test build's programs are large and the bytes are never shipped.
-cpack --config "$build/CPackConfig.cmake" -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=none >"$work/cpack.log" 2>&1 ||
+# gzip, the fastest compression Debian accepts: the test build's programs are large.
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb="$work/out/quolt_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
+
+# Debian's own checks of a package: any error or warning fails (the copyright file, the
+# changelog and the description's line lengths among them).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian"; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6core6* ]] || fail "Depends lacks the Qt libraries: $depends"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-expected=(usr/bin/quolt-cli usr/share/man/man1/quolt-cli.1.gz usr/share/quolt/quolt.dangerousgoodstypes)
+expected=(usr/bin/quolt-cli usr/share/man/man1/quolt-cli.1.gz usr/share/quolt/quolt.dangerousgoodstypes
+          usr/share/doc/quolt/copyright usr/share/doc/quolt/changelog.gz)
 if [ "$gui" = ON ]; then
   expected+=(usr/bin/quolt usr/share/man/man1/quolt.1.gz usr/share/applications/quolt.desktop
              usr/share/mime/packages/quolt.xml usr/share/icons/hicolor/scalable/apps/quolt.svg)

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "model/loadingsteps.h"
 #include "view3d/frametimer.h"
 #include "view3d/loadpictures.h"
 #include "view3d/loadview.h"
@@ -353,4 +354,37 @@ TEST(LoadPictures, OneContainerFromAboveAndAtAnAngleOnWhite) {
   EXPECT_GT(InkIn(top, 0, 200), 0.05);
   EXPECT_GT(InkIn(top, 200, 400), 0.05);
   EXPECT_GT(InkIn(angle, 0, 400), 0.05);
+}
+
+// A late step among many small packages: its package, highlighted among
+// lilac ones, covers enough of the picture to be picked out (the step
+// is framed on its neighbourhood, not on the whole cross-section).
+TEST(LoadPictures, ALateStepFillsEnoughOfItsPicture) {
+  TDocument doc;
+  TContainer *c = AddContainer(doc);
+  for (int z = 0; z < 6; ++z)
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x)
+        Place(AddItem(doc, 400, 400, 400), c, 400.0f * x, 400.0f * y, 400.0f * z);
+  const std::vector<TLoadingStep> steps = LoadingSteps(doc.PackingList, doc.Containers);
+  ASSERT_EQ(steps.size(), 150u);
+  TLoadPictures pictures(doc);
+  QString error;
+  for (std::size_t index : {std::size_t(0), std::size_t(140), std::size_t(149)}) {
+    SCOPED_TRACE(index);
+    const QImage image =
+        pictures.Step(steps, index, QSize(400, 220), &error).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    if (qEnvironmentVariableIsSet("QUOLT_SAVE_IMAGES"))
+      image.save(QStringLiteral("step-%1.png").arg(index + 1));
+    // The highlight is a pale yellow, the other packages lilac, the walls bluish.
+    int highlighted = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb px = image.pixel(x, y);
+        highlighted += qRed(px) > qBlue(px) + 10 && qGreen(px) > qBlue(px) + 10;
+      }
+    EXPECT_GT(double(highlighted) / (image.width() * image.height()), 0.01)
+        << highlighted << " highlighted pixels";
+  }
 }

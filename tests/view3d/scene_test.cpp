@@ -387,6 +387,32 @@ TEST(SceneLifetime, ObjectsOfAGoneSceneAreReplacedByTheNextScene) {
   EXPECT_EQ(BoxOf(p)->Material, "PackageSelected");
 }
 
+// A second scene of a living one (a report's picture beside the window)
+// takes over the packages of every container at once.
+TEST(SceneLifetime, ANewSceneTakesOverThePackagesOfEveryContainer) {
+  TDocument doc;
+  std::vector<TPackage *> packages;
+  for (int i = 0; i < 3; ++i) {
+    TContainer *c = AddContainer(doc);
+    packages.push_back(Place(AddItem(doc, 500, 500, 500), c, 0, 0, 0));
+  }
+  packages.push_back(new TPackage(AddItem(doc, 400, 400, 400), nullptr)); // parked: never drawn
+  TLoadScene first(&doc);
+  first.LayOutContainers();
+  first.RefreshScene(true, true);
+  TLoadScene second(&doc);
+  second.LayOutContainers();
+  for (TPackage *p : packages)
+    EXPECT_EQ(BoxOf(p), nullptr) << "the first scene's object stays in the second scene's container";
+  second.RefreshScene(false, false);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(BoxOf(packages[i]), nullptr);
+    EXPECT_TRUE(second.Owns(BoxOf(packages[i])));
+    EXPECT_EQ(BoxOf(packages[i])->Parent(), TLoadScene::ContainerScene(*doc.Containers[i])->PackageFrame);
+  }
+  EXPECT_EQ(BoxOf(packages[3]), nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -7,6 +7,9 @@
   var L = plan.labels;
   var MM = 0.001; // the plan is in millimetres, the scene in metres
   var GAP = 1.2;  // containers side by side, 1.2 of their width apart
+  var ROW_GAP = 0.3; // rows of containers a third of a length apart
+  // Where the first view looks from (towards the door, from the right, above).
+  var VIEW_FROM = new THREE.Vector3(0.55, 0.75, 0.95).normalize();
 
   function text(id, value) { document.getElementById(id).textContent = value; }
   function element(tag, parent, value) {
@@ -16,9 +19,29 @@
     return e;
   }
 
-  // Where each container stands: side by side across.
-  var offsets = [], x = 0;
-  plan.containers.forEach(function (c) { offsets.push(x); x += c.width * MM * (1 + GAP); });
+  // Where each container stands: in rows of equal cells, as many per row as
+  // make the whole about as wide on the screen as the view, each row behind
+  // the one before. Returns the number per row.
+  var places = [];
+  var cellX = 0, cellZ = 0;
+  plan.containers.forEach(function (c) {
+    cellX = Math.max(cellX, c.width * MM * (1 + GAP));
+    cellZ = Math.max(cellZ, c.length * MM * (1 + ROW_GAP));
+  });
+  function layOut(aspect) {
+    var n = plan.containers.length, best = 1, bestMiss = Infinity;
+    for (var columns = 1; columns <= n; columns++) {
+      var rows = Math.ceil(n / columns);
+      // Seen from above at an angle, depth looks about 0.65 of its size.
+      var miss = Math.abs(Math.log(columns * cellX / (rows * cellZ * 0.65) / aspect));
+      if (miss < bestMiss - 1e-9) { bestMiss = miss; best = columns; }
+    }
+    places = plan.containers.map(function (c, i) {
+      return { x: (i % best) * cellX, z: -Math.floor(i / best) * cellZ };
+    });
+    return best;
+  }
+  var columnsLaidOut = layOut(16 / 9);
 
   var view = document.getElementById('view');
   var renderer = new THREE.WebGLRenderer({ antialias: true, preserveDrawingBuffer: true });
@@ -33,6 +56,9 @@
   var camera = new THREE.PerspectiveCamera(40, 1, 0.05, 2000);
   var controls = new THREE.OrbitControls(camera, renderer.domElement);
   controls.addEventListener('change', render);
+  // Until the user turns or zooms, a new window size frames the view again.
+  var framed = false;
+  controls.addEventListener('start', function () { framed = false; });
 
   // The containers: a see-through shell with its edges and a floor.
   var containerGroups = plan.containers.map(function (c, i) {
@@ -47,7 +73,6 @@
     floor.rotation.x = -Math.PI / 2;
     floor.position.set(size.x / 2, -0.002, size.z / 2);
     g.add(shell, edges, floor);
-    g.position.x = offsets[i];
     scene.add(g);
     return g;
   });
@@ -63,8 +88,23 @@
   var byItem = plan.items.map(function () { return []; });
   plan.packages.forEach(function (p, i) { byItem[p[0]].push(i); });
 
+  // A pallet's base as the window draws it: a deck (its upper 0.3) on three
+  // runners (0.16 of the footprint wide each), along the depth unless turned.
+  var DECK = 0.3, RUNNER = 0.16;
+  function palletParts(p, base, height) {
+    var parts = [[unit, base, height - base], [unit, base * (1 - DECK), base * DECK, true]];
+    var along = p[8] === 0;
+    [0, (1 - RUNNER) / 2, 1 - RUNNER].forEach(function (at) {
+      parts.push(along ? [unit, 0, base * (1 - DECK), true, at, RUNNER, 0, 1]
+                       : [unit, 0, base * (1 - DECK), true, 0, 1, at, RUNNER]);
+    });
+    return parts;
+  }
+
   function partsOf(item, p) {
-    // [geometry, y from, height] of each part of a package.
+    // [geometry, y from, height, wood, x from, width, z from, depth] of each
+    // part of a package; the last four are shares of its footprint (0, 1, 0, 1
+    // when left out).
     var ex = p[5], ey = p[6], ez = p[7];
     if (item.shape === 'cylinder') {
       var g = drum;
@@ -75,16 +115,17 @@
       return [[g, 0, ey]];
     }
     if (item.shape === 'pallet' && item.baseHeight > 0 && item.baseHeight < ey)
-      return [[unit, 0, item.baseHeight, true], [unit, item.baseHeight, ey - item.baseHeight]];
+      return palletParts(p, item.baseHeight, ey);
     return [[unit, 0, ey]];
   }
 
   var wood = new THREE.MeshLambertMaterial({ color: 0xb08850 });
   var highlight = new THREE.MeshLambertMaterial({ color: 0xffd21f, emissive: 0x553300 });
   var meshes = []; // {mesh, members: [package index], part}
+  var itemMaterials = plan.items.map(function (item) { return new THREE.MeshLambertMaterial({ color: item.colour }); });
   plan.items.forEach(function (item, i) {
     if (!byItem[i].length) return;
-    var material = new THREE.MeshLambertMaterial({ color: item.colour });
+    var material = itemMaterials[i];
     var sample = partsOf(item, plan.packages[byItem[i][0]]);
     sample.forEach(function (part, k) {
       var groups = {};
@@ -132,8 +173,10 @@
         var part = partsOf(item, p)[m.part];
         var state = part ? shown(pi) : 0;
         part = part || [null, 0, 0];
-        matrix.makeScale(p[5] * MM, part[2] * MM, p[7] * MM)
-          .setPosition(offsets[p[1]] + p[2] * MM, (p[3] + part[1]) * MM, p[4] * MM);
+        var at = places[p[1]], x0 = part[4] || 0, xs = part.length > 5 ? part[5] : 1;
+        var z0 = part[6] || 0, zs = part.length > 7 ? part[7] : 1;
+        matrix.makeScale(p[5] * xs * MM, part[2] * MM, p[7] * zs * MM)
+          .setPosition(at.x + (p[2] + p[5] * x0) * MM, (p[3] + part[1]) * MM, at.z + (p[4] + p[7] * z0) * MM);
         m.mesh.setMatrixAt(n, state === 1 ? matrix : hidden);
         m.hi.setMatrixAt(n, state === 2 ? matrix : hidden);
         if (state && m.part === 0) visibleCount++;
@@ -141,7 +184,10 @@
       m.mesh.instanceMatrix.needsUpdate = true;
       m.hi.instanceMatrix.needsUpdate = true;
     });
-    containerGroups.forEach(function (g, i) { g.visible = onlyContainer < 0 || onlyContainer === i; });
+    containerGroups.forEach(function (g, i) {
+      g.position.set(places[i].x, 0, places[i].z);
+      g.visible = onlyContainer < 0 || onlyContainer === i;
+    });
     document.body.setAttribute('data-visible', String(visibleCount));
     showStep();
     render();
@@ -160,24 +206,36 @@
       s.packages.length + ' × ' + item.description + ' (' + s.weight + ') – ' + (c.name || L.container));
   }
 
+  // The camera looks at what is shown from VIEW_FROM, just far enough away
+  // that every corner of it is inside the picture.
   function frame() {
-    // The camera looks at what is shown from the door side, a little above.
-    var box = new THREE.Box3();
-    containerGroups.forEach(function (g, i) {
+    var corners = [];
+    plan.containers.forEach(function (c, i) {
       if (onlyContainer >= 0 && onlyContainer !== i) return;
-      var c = plan.containers[i];
-      box.expandByPoint(new THREE.Vector3(offsets[i], 0, 0));
-      box.expandByPoint(new THREE.Vector3(offsets[i] + c.width * MM, c.height * MM, c.length * MM));
+      for (var k = 0; k < 8; k++)
+        corners.push(new THREE.Vector3(places[i].x + (k & 1 ? c.width * MM : 0), k & 2 ? c.height * MM : 0,
+                                       places[i].z + (k & 4 ? c.length * MM : 0)));
     });
-    if (box.isEmpty()) box.set(new THREE.Vector3(0, 0, 0), new THREE.Vector3(2, 2, 6));
-    var centre = box.getCenter(new THREE.Vector3()), size = box.getSize(new THREE.Vector3());
-    var reach = Math.max(size.x, size.y, size.z);
+    if (!corners.length) corners = [new THREE.Vector3(0, 0, 0), new THREE.Vector3(2, 2, 6)];
+    var centre = new THREE.Box3().setFromPoints(corners).getCenter(new THREE.Vector3());
+    camera.position.copy(centre).add(VIEW_FROM);
+    camera.lookAt(centre);
+    camera.updateMatrixWorld();
+    var tanY = Math.tan(camera.fov * Math.PI / 360) / 1.06, tanX = tanY * camera.aspect; // a small margin
+    var back = 0, reach = 0;
+    corners.forEach(function (corner) {
+      var v = corner.clone().applyMatrix4(camera.matrixWorldInverse); // depth is -z, one unit away now
+      back = Math.max(back, v.z + Math.abs(v.x) / tanX, v.z + Math.abs(v.y) / tanY);
+      reach = Math.max(reach, corner.distanceTo(centre));
+    });
+    var distance = Math.max(1 + back, 0.5);
     controls.target.copy(centre);
-    camera.position.set(centre.x + reach * 0.55, centre.y + reach * 0.75, centre.z + reach * 0.95);
-    camera.near = reach / 500;
-    camera.far = reach * 20;
+    camera.position.copy(centre).addScaledVector(VIEW_FROM, distance);
+    camera.near = Math.max(0.01, distance - reach) / 4;
+    camera.far = distance + reach * 4;
     camera.updateProjectionMatrix();
     controls.update();
+    framed = true;
   }
 
   function resize() {
@@ -185,6 +243,15 @@
     renderer.setSize(w, h);
     camera.aspect = w / h;
     camera.updateProjectionMatrix();
+    // Another shape of window may want another number of containers per row.
+    var columns = layOut(camera.aspect);
+    if (columns !== columnsLaidOut) {
+      columnsLaidOut = columns;
+      frame();
+      update();
+    } else if (framed) {
+      frame();
+    }
     render();
   }
 
@@ -211,7 +278,7 @@
     var best = -1, bestDistance = Infinity;
     plan.packages.forEach(function (p, i) {
       if (!shown(i)) return;
-      box.min.set(offsets[p[1]] + p[2] * MM, p[3] * MM, p[4] * MM);
+      box.min.set(places[p[1]].x + p[2] * MM, p[3] * MM, places[p[1]].z + p[4] * MM);
       box.max.set(box.min.x + p[5] * MM, box.min.y + p[6] * MM, box.min.z + p[7] * MM);
       if (ray.ray.intersectBox(box, hit)) {
         var d = hit.distanceTo(ray.ray.origin);
@@ -269,16 +336,82 @@
   rules.textContent = plan.rules.line;
   rules.title = plan.rules.problems.join('\n');
   if (!plan.rules.kept) rules.className = 'bad';
+
+  // Colours by item or by stop, and the packages unloaded at one stop: those
+  // of other stops stay in place, greyed and see-through.
+  var colourBy = 'item'; // or 'stop'
+  var onlyStop = -1;     // -1: every stop
+  var stopColour = {};
+  plan.stops.forEach(function (s) { stopColour[s.stop] = s.colour; });
+  var loadedAtStop = {};
+  plan.items.forEach(function (item) { loadedAtStop[item.stop] = (loadedAtStop[item.stop] || 0) + item.loaded; });
+
+  function paint() {
+    plan.items.forEach(function (item, i) {
+      var m = itemMaterials[i], away = onlyStop >= 0 && item.stop !== onlyStop;
+      m.color.set(away ? '#b4b4b4' : colourBy === 'stop' ? stopColour[item.stop] : item.colour);
+      m.transparent = away;
+      m.opacity = away ? 0.25 : 1;
+      m.depthWrite = !away;
+      m.needsUpdate = true;
+    });
+    fillLegend();
+    fillUnloading();
+    document.body.setAttribute('data-colours', colourBy);
+    render();
+  }
+
   var legend = document.getElementById('legend');
-  element('div', legend, L.legend).style.fontWeight = 'bold';
-  plan.items.forEach(function (item) {
+  function swatchRow(colour, caption) {
     var row = element('div', legend);
     element('span', row).className = 'swatch';
-    row.firstChild.style.background = item.colour;
-    element('span', row, item.description + ' (' + item.loaded + '/' + item.count + ')');
-  });
+    row.firstChild.style.background = colour;
+    element('span', row, caption);
+  }
+  function fillLegend() {
+    legend.textContent = '';
+    element('div', legend, L.legend).style.fontWeight = 'bold';
+    if (colourBy === 'stop')
+      plan.stops.forEach(function (s) {
+        var n = loadedAtStop[s.stop] || 0;
+        swatchRow(s.colour, L.stop + ' ' + s.stop + ' (' + n + ' ' + (n === 1 ? L.package : L.packages) + ')');
+      });
+    else
+      plan.items.forEach(function (item) {
+        swatchRow(item.colour, item.description + ' (' + item.loaded + '/' + item.count + ')');
+      });
+  }
 
-  // "#step=3" or "#step=last", "#container=1": a view to open with.
+  // What comes off at the chosen stop, container by container.
+  var unloading = document.getElementById('unloading');
+  function fillUnloading() {
+    unloading.textContent = '';
+    if (onlyStop < 0) return;
+    element('div', unloading, L.unloadedAt.replace('%1', String(onlyStop))).style.fontWeight = 'bold';
+    var counts = plan.containers.map(function () { return {}; });
+    plan.packages.forEach(function (p) {
+      if (plan.items[p[0]].stop === onlyStop) counts[p[1]][p[0]] = (counts[p[1]][p[0]] || 0) + 1;
+    });
+    counts.forEach(function (items, c) {
+      var parts = Object.keys(items).map(function (i) { return items[i] + ' × ' + plan.items[i].description; });
+      if (parts.length)
+        element('div', unloading, (plan.containers[c].name || L.container + ' ' + (c + 1)) + ': ' + parts.join(', '));
+    });
+    if (unloading.childNodes.length === 1) element('div', unloading, '–');
+  }
+
+  var colourChoice = document.getElementById('colourChoice');
+  text('colourLabel', L.colours + ' ');
+  element('option', colourChoice, L.byItem).value = 'item';
+  element('option', colourChoice, L.byStop).value = 'stop';
+  colourChoice.addEventListener('change', function () { colourBy = colourChoice.value; paint(); });
+  var stopChoice = document.getElementById('stopChoice');
+  element('option', stopChoice, L.allStops).value = '-1';
+  plan.stops.forEach(function (s) { element('option', stopChoice, L.stop + ' ' + s.stop).value = String(s.stop); });
+  stopChoice.addEventListener('change', function () { onlyStop = Number(stopChoice.value); paint(); });
+  if (plan.stops.length < 2) document.getElementById('stops').style.display = 'none';
+
+  // "#step=3" or "#step=last", "#container=1", "#colours=stop", "#stop=2": a view to open with.
   var args = {};
   location.hash.replace(/^#/, '').split('&').forEach(function (kv) {
     var at = kv.indexOf('=');
@@ -290,10 +423,16 @@
   }
   if (args.step !== undefined)
     step = args.step === 'last' ? plan.steps.length - 1 : Math.max(0, Number(args.step) - 1 || 0);
+  if (args.colours === 'stop' || args.colours === 'item') colourChoice.value = colourBy = args.colours;
+  if (args.stop !== undefined && stopColour[Number(args.stop)] !== undefined) {
+    onlyStop = Number(args.stop);
+    stopChoice.value = String(onlyStop);
+  }
 
   document.body.setAttribute('data-packages', String(plan.packages.length));
   window.addEventListener('resize', resize);
-  frame();
   resize();
+  frame();
+  paint();
   update();
 })();

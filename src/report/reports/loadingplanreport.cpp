@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace {
 const QString FontFace = QStringLiteral("Arial");
@@ -19,6 +20,16 @@ struct TPlanLine {
   const TPackingListItem *Item = nullptr;
   int Count = 0;
 };
+
+// The items' numbers in the packing list (from 1), looked up once per report.
+using TItemNumbers = std::unordered_map<const TPackingListItem *, int>;
+
+TItemNumbers ItemNumbers(const TDocument &doc) {
+  TItemNumbers numbers;
+  for (int i = 0; i < doc.PackingList.Count(); ++i)
+    numbers.emplace(doc.PackingList[i], i + 1);
+  return numbers;
+}
 
 std::vector<TPlanLine> LinesInLoadingOrder(const TDocument &doc, const TContainer *container, bool loaded) {
   std::vector<TPackage *> packages;
@@ -116,7 +127,7 @@ void AddColumnTitles(TReport &report) {
   const struct {
     int text;
     float at;
-  } columns[] = {{5002, 0}, {5003, 10}, {5004, 115}, {5005, 133}, {5006, 151}, {5007, 169}};
+  } columns[] = {{5166, 0}, {5002, 10}, {5003, 20}, {5004, 115}, {5005, 133}, {5006, 151}, {5007, 169}};
   for (const auto &c : columns) {
     if (c.at > 0)
       b.AddTab(c.at);
@@ -146,9 +157,10 @@ void AddFigure(TReport &report, const QString &caption, const QString &total, co
 }
 
 void AddLines(TReport &report, TDisplayListBuilder *builder, const std::vector<TPlanLine> &lines,
-              bool stops) {
+              const TItemNumbers &numbers, bool stops) {
   for (size_t i = 0; i < lines.size(); ++i) {
     TReportLine copy = TReportLine::Of(*lines[i].Item);
+    copy.Number = numbers.at(lines[i].Item);
     copy.Quantity = lines[i].Count;
     copy.Weight = lines[i].Count * std::max(0.0f, lines[i].Item->Weight);
     copy.ClassLabel = true;
@@ -183,6 +195,7 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
   FillReportHeader(report->Header(), Text(1303), doc.DocumentFileName);
   report->SetPageFooter(Text(1306));
   TDisplayListBuilder *builder = report->Own(std::make_unique<TPackingListItemBuilder>());
+  const TItemNumbers numbers = ItemNumbers(doc);
   int sections = 0;
   for (int i = 0; i < doc.Containers.Count(); ++i) {
     const TContainer *c = doc.Containers[i];
@@ -200,13 +213,13 @@ std::unique_ptr<TReport> BuildLoadingPlanReport(const TDocument &doc, const TCon
     AddAxleLoads(*report, doc, i);
     TextBlock(*report, 0, 6); // a little space before the items
     AddColumnTitles(*report);
-    AddLines(*report, builder, LinesInLoadingOrder(doc, c, true), SeveralStops(doc));
+    AddLines(*report, builder, LinesInLoadingOrder(doc, c, true), numbers, SeveralStops(doc));
     AddTotal(*report, Text(9722), stats.Packages, stats.Weight);
   }
   const std::vector<TPlanLine> parked = LinesInLoadingOrder(doc, nullptr, false);
   if (!parked.empty()) {
     AddSectionTitle(*report, Text(1304), sections > 0);
-    AddLines(*report, builder, parked, SeveralStops(doc));
+    AddLines(*report, builder, parked, numbers, SeveralStops(doc));
   }
   const TLoadTotals totals = ComputeLoadTotals(doc.PackingList);
   if (sections > 0) {

@@ -90,7 +90,8 @@ void TPackingListItemBuilder::Build(TRenderRect &rect, const void *data) {
     delete rect.Child(rect.ChildCount() - 1);
   const auto &line = *static_cast<const TReportLine *>(data);
   rect.SetFont(FontFace, 0, 12, 0);
-  const TRenderRect &quantity = ValueColumn(rect, 10, QString::number(line.Quantity));
+  const float number = line.Number > 0 ? ValueColumn(rect, 10, QString::number(line.Number)).Width : 0;
+  const float quantity = number + ValueColumn(rect, 10, QString::number(line.Quantity)).Width;
   const QString width = FormatLengthCurrent(true, line.Width);
   const QString depth = FormatLengthCurrent(true, line.Depth);
   const QString height = FormatLengthCurrent(true, line.Height);
@@ -105,7 +106,7 @@ void TPackingListItemBuilder::Build(TRenderRect &rect, const void *data) {
                         (weight.isEmpty() ? heightWidth
                                           : std::max(step, heightWidth + ColumnGap) +
                                                 MeasureText(weight, FontFace, 0, 12).Width);
-  TRenderRect &description = Column(rect, DescriptionWidth(rect.Width, quantity.Width, lengths));
+  TRenderRect &description = Column(rect, DescriptionWidth(rect.Width, quantity, lengths));
   if (line.ClassLabel && !line.IMDGClass.isEmpty()) {
     auto *label = new TRenderRect(&description, nullptr, nullptr);
     label->Kind = KindFlow;
@@ -130,13 +131,16 @@ void TPackingListItemBuilder::Build(TRenderRect &rect, const void *data) {
 }
 
 bool TPackingListItemBuilder::FitsWidth(const TRenderRect &rect, float width) const {
-  // Columns: quantity, description, gap, width, depth, height (and weight).
-  if (rect.ChildCount() != 6 && rect.ChildCount() != 7)
+  // Columns: (number,) quantity, description, gap, width, depth, height (and weight).
+  const int first = rect.Data && static_cast<const TReportLine *>(rect.Data)->Number > 0 ? 1 : 0;
+  if (rect.ChildCount() != first + 6 && rect.ChildCount() != first + 7)
     return false;
-  float lengths = 0;
-  for (int i = 3; i < rect.ChildCount(); ++i)
+  float lengths = 0, quantity = 0;
+  for (int i = 0; i <= first; ++i)
+    quantity += rect.Child(i)->Width;
+  for (int i = first + 3; i < rect.ChildCount(); ++i)
     lengths += rect.Child(i)->Width;
-  return DescriptionWidth(width, rect.Child(0)->Width, lengths) == rect.Child(1)->Width;
+  return DescriptionWidth(width, quantity, lengths) == rect.Child(first + 1)->Width;
 }
 
 void FillReportHeader(TRenderRect &header, const QString &caption, const QString &documentFileName) {

@@ -17,10 +17,13 @@ struct TReportLine {
   double Weight = -1;
   // The class as its diamond label before the description.
   bool ClassLabel = false;
+  // The item's number in the packing list (from 1), printed before the
+  // quantity so a line can be found in the list; 0 prints none.
+  int Number = 0;
   static TReportLine Of(const TPackingListItem &item);
 };
 
-// Lays out one packing list line as columns: quantity, description (wrapped
+// Lays out one packing list line as columns: (the item's number,) quantity, description (wrapped
 // within its column, with the dangerous goods class and UN number), width,
 // depth and height at 115, 135 and 155 mm in the current length unit (and
 // with a weight, the lengths at 115, 133 and 151 mm and the weight at 169). A
